@@ -5,9 +5,19 @@ function(dorvane_library folder)
     file(GLOB sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
          ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-    add_library(dorvane_${folder} STATIC ${sources})
-    target_include_directories(dorvane_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(dorvane_${folder} PUBLIC ${ARG_DEPS})
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    if(sources)
+        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+             ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+        add_library(dorvane_${folder} STATIC ${sources})
+        target_include_directories(dorvane_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(dorvane_${folder} PUBLIC ${ARG_DEPS})
+    else()
+        # A folder whose code is still headers only.
+        add_library(dorvane_${folder} INTERFACE)
+        target_include_directories(dorvane_${folder} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(dorvane_${folder} INTERFACE ${ARG_DEPS})
+    endif()
 endfunction()
 
 # Every tst_*.cpp in the calling folder becomes one test executable and one ctest test.

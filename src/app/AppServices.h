@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/PlatformPaths.h"
+
+class Autostart;
+class Clock;
+class Dialogs;
+class SystemRestart;
+class UserSettings;
+
+// The services of the platform the main window works with; the real ones in the program,
+// temporary and scripted ones in tests.
+struct AppServices {
+    PlatformPaths paths;
+    Dialogs& dialogs;
+    UserSettings& userSettings;
+    Autostart& autostart;
+    SystemRestart& restart;
+    const Clock& clock;
+    // Ends the program at once, at the end of the closing sequence.
+    std::function<void()> quit;
+};

@@ -1,0 +1,83 @@
+#include "app/Application.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QSessionManager>
+
+#include "app/AppServices.h"
+#include "app/MainWindow.h"
+#include "app/SingleInstance.h"
+#include "platform/Autostart.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/PlatformPaths.h"
+#include "platform/SystemRestart.h"
+#include "platform/UserSettings.h"
+
+QString commandLineText(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    return arguments.join(' ');
+}
+
+namespace {
+
+// Qt sees only the program's name, so none of its own options is taken from the command line.
+int qtArgumentCount = 1;
+
+QFont windowFont() {
+    const QString family = QFontDatabase::families().contains(QStringLiteral("Tahoma"))
+                               ? QStringLiteral("Tahoma")
+                               : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    return QFont(family, 9);
+}
+
+}  // namespace
+
+int runDorvane(const QString& commandLine, char* programName) {
+    char* qtArguments[] = {programName, nullptr};
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const PlatformPaths paths(environment);
+
+    SingleInstance instance(paths.runtimeFolder());
+    if (!instance.IsFirstInstance()) {
+        QCoreApplication core(qtArgumentCount, qtArguments);
+        instance.SendCommandLine(commandLine);
+        return 0;
+    }
+
+    QApplication application(qtArgumentCount, qtArguments);
+    QApplication::setApplicationName(QStringLiteral("Dorvane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setFont(windowFont());
+    paths.ensureProgramFolder();
+
+    QtDialogs dialogs;
+    QtUserSettings userSettings;
+    XdgAutostart autostart(paths.autostartFolder(), PlatformPaths::programPath());
+    LogindRestart restart(environment);
+    SystemClock clock;
+    AppServices services{paths,   dialogs, userSettings, autostart, restart, clock,
+                         [] { QCoreApplication::exit(0); }};
+
+    MainWindow window(services, instance);
+    dialogs.setParentWindow(&window);
+
+    // Logging off or shutting down closes the window like any other way of closing: the user is
+    // asked, and No keeps the session from ending.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager& manager) {
+                         if (manager.allowsInteraction()) {
+                             if (!window.close())
+                                 manager.cancel();
+                             manager.release();
+                         }
+                     });
+
+    window.load();
+    window.runCommandLineStep(commandLine);
+    window.finalShow();
+    return QApplication::exec();
+}

@@ -1,0 +1,241 @@
+#include "app/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+
+#include "app/Controls.h"
+#include "app/KeyedStatusBar.h"
+#include "app/LabelButton.h"
+#include "app/MainWindowUi.h"
+#include "app/SingleInstance.h"
+#include "app/WidgetSettingsForm.h"
+#include "app/WindowViews.h"
+#include "cleaning/CleanCategories.h"
+#include "cleaning/CleanRun.h"
+#include "platform/Autostart.h"
+#include "platform/Dialogs.h"
+#include "popup/PopupBlocker.h"
+#include "settings/SettingsStore.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Dorvane");
+constexpr int kSecureDeletePanel = 12;
+constexpr int kWelcomePanel = 13;
+
+// The panel each side-bar group button brings to the front.
+struct SideBarTarget {
+    int button;
+    int panel;
+};
+constexpr SideBarTarget kSideBarTargets[] = {
+    {11, 12}, {14, 15}, {15, 16}, {6, 0}, {7, 1}, {8, 2},
+    {2, 5},   {3, 6},   {4, 7},   {5, 8}, {0, 3},
+};
+constexpr int kCleanNowButton = 10;
+
+template <typename T>
+int frontMember(const QWidget* parent, const char* array) {
+    // Children are kept in stacking order, the front one last.
+    const QObjectList& children = parent->children();
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        const QString name = (*child)->objectName();
+        if (qobject_cast<T*>(*child) && name.startsWith(QLatin1String(array) + '('))
+            return name.mid(qstrlen(array) + 1).chopped(1).toInt();
+    }
+    return -1;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
+    : m_services(services), m_instance(instance) {
+    MainWindowUi::setup(this);
+    m_statusBar = control<KeyedStatusBar>(this, QStringLiteral("StatusBar1"));
+    m_settingsForm = std::make_unique<WidgetSettingsForm>(*this, *m_statusBar);
+    m_statusReport = std::make_unique<WidgetStatusReport>(*this);
+    m_popupView = std::make_unique<WidgetPopupBlockerView>(*this, *m_statusBar);
+    m_popupBlocker = std::make_unique<PopupBlocker>(*m_popupView);
+    m_settings = std::make_unique<SettingsStore>(services.paths.programFolder(), *m_settingsForm,
+                                                 *m_popupBlocker, services.dialogs);
+    m_cleanRun = std::make_unique<CleanRun>(*this, *m_statusReport, services.dialogs,
+                                            services.restart, services.clock);
+
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    connectSideBar();
+    connectPanels();
+    connectTrayMenu();
+    connectStartUpBoxes();
+    connect(&m_instance, &SingleInstance::commandLineReceived, this, &MainWindow::ParseCommand);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::connectSideBar() {
+    for (int i = 0; i < 3; ++i) {
+        connect(control<QAbstractButton>(this, member("OBarGeneral", i)),
+                &QAbstractButton::clicked, this, [this] {
+                    showGroup(0);
+                    showPanel(kWelcomePanel);
+                });
+        connect(control<QAbstractButton>(this, member("OBarConfig", i)),
+                &QAbstractButton::clicked, this, [this] { showGroup(1); });
+        connect(control<QAbstractButton>(this, member("OBarHelp", i)), &QAbstractButton::clicked,
+                this, [this] { showGroup(2); });
+    }
+    for (const SideBarTarget& target : kSideBarTargets) {
+        connect(control<QAbstractButton>(this, member("OBarButtons", target.button)),
+                &QAbstractButton::clicked, this,
+                [this, button = target.button] { onSideBarButton(button); });
+    }
+    connect(control<QAbstractButton>(this, member("OBarButtons", kCleanNowButton)),
+            &QAbstractButton::clicked, this, &MainWindow::CleanNow);
+}
+
+void MainWindow::onSideBarButton(int index) {
+    if (index == 2) {
+        // "No Old Password" tells the user there is nothing to enter as the old password.
+        control<QLabel>(this, QStringLiteral("lblnopass"))
+            ->setVisible(!QFile::exists(m_services.paths.passwordFile()));
+    }
+    for (const SideBarTarget& target : kSideBarTargets) {
+        if (target.button == index)
+            showPanel(target.panel);
+    }
+}
+
+void MainWindow::connectPanels() {
+    auto onClick = [this](const char* name, auto handler) {
+        connect(control<LabelButton>(this, QString::fromLatin1(name)), &LabelButton::clicked,
+                this, handler);
+    };
+    onClick("lblCleanMyComputer", [this] { CleanNow(); });
+    onClick("lblSecurelyDeleteFiles", [this] { showPanel(kSecureDeletePanel); });
+    onClick("lblDone", [this] { hide(); });
+    onClick("lblClose", [this] { close(); });
+    onClick("lblSelectAllIE", [this] {
+        for (const char* box : CleanCategories::browserBoxes())
+            m_settingsForm->setCheckValue(QString::fromLatin1(box), 1);
+    });
+}
+
+void MainWindow::connectTrayMenu() {
+    auto onTriggered = [this](const char* name, auto handler) {
+        connect(control<QAction>(this, QString::fromLatin1(name)), &QAction::triggered, this,
+                handler);
+    };
+    onTriggered("mnuCleanNow", [this] {
+        showWindow();
+        CleanNow();
+    });
+    onTriggered("mnuCleanMyComputer", [this] { CleanNow(); });
+    onTriggered("mnuSecurelyDeleteFiles", [this] { showPanel(kSecureDeletePanel); });
+    onTriggered("mnuShow", [this] { showWindow(); });
+    onTriggered("mnuHide", [this] { hide(); });
+}
+
+void MainWindow::connectStartUpBoxes() {
+    for (int i = 0; i < 2; ++i) {
+        connect(control<QCheckBox>(this, member("chkStartAtStartup", i)),
+                &QCheckBox::stateChanged, this, [this, i] { onStartAtStartupClicked(i); });
+        connect(control<QCheckBox>(this, member("chkCleanOnStartUp", i)),
+                &QCheckBox::stateChanged, this, [this, i] { onCleanOnStartUpClicked(i); });
+    }
+}
+
+// Setting the other member raises its own click, so one click writes the entry and saves twice;
+// the result is the same.
+void MainWindow::onStartAtStartupClicked(int member) {
+    const bool ticked = isTicked(::member("chkStartAtStartup", member));
+    m_settingsForm->setCheckValue(::member("chkStartAtStartup", 1 - member), ticked ? 1 : 0);
+    if (ticked)
+        m_services.autostart.addEntry();
+    else
+        m_services.autostart.removeEntry();
+    m_settings->SaveSettings();
+}
+
+void MainWindow::onCleanOnStartUpClicked(int member) {
+    const bool ticked = isTicked(::member("chkCleanOnStartUp", member));
+    m_settingsForm->setCheckValue(::member("chkCleanOnStartUp", 1 - member), ticked ? 1 : 0);
+}
+
+void MainWindow::CleanNow() {
+    m_cleanRun->CleanNow();
+}
+
+void MainWindow::showPanel(int panel) {
+    control<QWidget>(this, member("pctInfo", panel))->raise();
+}
+
+void MainWindow::showGroup(int group) {
+    control<QWidget>(this, member("pctMenu", group))->raise();
+}
+
+int MainWindow::frontPanel() const {
+    return frontMember<QWidget>(control<QWidget>(this, member("pctInfo", 0))->parentWidget(),
+                                "pctInfo");
+}
+
+int MainWindow::frontGroup() const {
+    return frontMember<QWidget>(control<QWidget>(this, member("pctMenu", 0))->parentWidget(),
+                                "pctMenu");
+}
+
+void MainWindow::showWindow() {
+    show();
+    raise();
+    activateWindow();
+}
+
+bool MainWindow::isTicked(const QString& checkBox) const {
+    return m_settingsForm->checkValue(checkBox) == 1;
+}
+
+void MainWindow::setWindowEnabled(bool enabled) {
+    setEnabled(enabled);
+}
+
+void MainWindow::setBusyPointer(bool busy) {
+    if (busy == m_busyPointer)
+        return;
+    m_busyPointer = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::refillKeepCookies() {
+    // The keep-cookies list is rebuilt from the browsers' stores once they are read.
+}
+
+void MainWindow::showLastScanStamp(const QString& stamp) {
+    control<QLabel>(this, QStringLiteral("lblDateOfLastScan"))->setText(stamp);
+    m_statusBar->setPanelText(QStringLiteral("lastscan"), QStringLiteral("Last scan on ") + stamp);
+}
+
+void MainWindow::saveSettings() {
+    m_settings->SaveSettings();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    const QString question = QStringLiteral("This will close ") + kTitle +
+                             QStringLiteral(". Are you sure?\r\nPress Yes to continue.");
+    if (!m_services.dialogs.question(question, kTitle, DialogIcon::Critical)) {
+        event->ignore();
+        return;
+    }
+    m_instance.stopListening();
+    m_instance.ReleaseInstanceMutex();
+    m_settings->SaveSettings();
+    event->accept();
+    m_services.quit();
+}

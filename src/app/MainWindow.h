@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+
+#include <QWidget>
+
+#include "app/AppServices.h"
+#include "cleaning/CleanRunWindow.h"
+
+class CleanRun;
+class KeyedStatusBar;
+class PopupBlocker;
+class SettingsStore;
+class SingleInstance;
+class WidgetPopupBlockerView;
+class WidgetSettingsForm;
+class WidgetStatusReport;
+
+// The program's main window: side bar, panels, status bar, tray menu and the closing sequence.
+// Its controls are built by MainWindowUi and found by name; the logic sits in the classes it
+// hands them to.
+class MainWindow : public QWidget, public CleanRunWindow {
+    Q_OBJECT
+public:
+    MainWindow(AppServices& services, SingleInstance& instance);
+    ~MainWindow() override;
+
+    // The start-up: the loading sequence, the command-line step and the final show.
+    void load();
+    void runCommandLineStep(const QString& commandLine);
+    void finalShow();
+
+    // A command line handed over by a later copy.
+    void ParseCommand(const QString& command);
+    void CleanNow();
+
+    // Brings panel pctInfo(n) or side-bar group pctMenu(n) to the front.
+    void showPanel(int panel) override;
+    void showGroup(int group);
+    int frontPanel() const;
+    int frontGroup() const;
+
+    SettingsStore& settings() { return *m_settings; }
+    CleanRun& cleanRun() { return *m_cleanRun; }
+    PopupBlocker& popupBlocker() { return *m_popupBlocker; }
+
+    // CleanRunWindow
+    bool isTicked(const QString& checkBox) const override;
+    void setWindowEnabled(bool enabled) override;
+    void setBusyPointer(bool busy) override;
+    void refillKeepCookies() override;
+    void showLastScanStamp(const QString& stamp) override;
+    void saveSettings() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void connectSideBar();
+    void connectPanels();
+    void connectTrayMenu();
+    void connectStartUpBoxes();
+    void onSideBarButton(int index);
+    void onStartAtStartupClicked(int member);
+    void onCleanOnStartUpClicked(int member);
+    void showWindow();
+    void createSearchPatternFile() const;
+
+    AppServices& m_services;
+    SingleInstance& m_instance;
+    KeyedStatusBar* m_statusBar = nullptr;
+    std::unique_ptr<WidgetSettingsForm> m_settingsForm;
+    std::unique_ptr<WidgetStatusReport> m_statusReport;
+    std::unique_ptr<WidgetPopupBlockerView> m_popupView;
+    std::unique_ptr<PopupBlocker> m_popupBlocker;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<CleanRun> m_cleanRun;
+    bool m_busyPointer = false;
+};

@@ -1,0 +1,67 @@
+// The start-up of the main window: the loading sequence, the command-line step and the final
+// show, in the order the program has always followed.
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include "app/Controls.h"
+#include "app/KeyedStatusBar.h"
+#include "app/MainWindow.h"
+#include "app/SingleInstance.h"
+#include "settings/SettingsStore.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Dorvane");
+constexpr int kSecureDeletePanel = 12;
+
+}  // namespace
+
+void MainWindow::load() {
+    m_instance.startListening();
+
+    setWindowTitle(kTitle);
+    control<QLabel>(this, QStringLiteral("lblWelcome"))->setText(QStringLiteral("Welcome to ") +
+                                                                  kTitle);
+    m_statusBar->setPanelText(QStringLiteral("appname"), kTitle);
+
+    // Visible but not usable while the rest of the loading runs.
+    setWindowEnabled(false);
+    setBusyPointer(true);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+
+    m_settings->LoadSettings();
+    if (isTicked(member("chkCleanOnStartUp", 0)) || isTicked(member("chkCleanOnStartUp", 1)))
+        CleanNow();
+
+    setWindowEnabled(true);
+    setBusyPointer(false);
+    createSearchPatternFile();
+
+    showGroup(0);
+    showPanel(13);
+}
+
+void MainWindow::createSearchPatternFile() const {
+    QFile patterns(m_services.paths.programFile(QStringLiteral("SearchPattern.txt")));
+    if (!patterns.exists())
+        patterns.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
+void MainWindow::runCommandLineStep(const QString& commandLine) {
+    if (!commandLine.isEmpty())
+        showPanel(kSecureDeletePanel);
+}
+
+void MainWindow::finalShow() {
+    showWindow();
+}
+
+void MainWindow::ParseCommand(const QString& command) {
+    if (!command.isEmpty())
+        showPanel(kSecureDeletePanel);
+    showWindow();
+}

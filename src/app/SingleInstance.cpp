@@ -1,0 +1,45 @@
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcInstance, "dorvane.instance", QtWarningMsg)
+
+SingleInstance::SingleInstance(const QString& runtimeFolder, QObject* parent)
+    : QObject(parent), m_runtimeFolder(runtimeFolder) {
+    connect(&m_server, &CommandServer::commandReceived, this, [this](const QString& text) {
+        qCDebug(lcInstance) << "command line received:" << text;
+        Q_EMIT commandLineReceived(text);
+    });
+}
+
+QString SingleInstance::lockPath() const {
+    return m_runtimeFolder + QStringLiteral("/dorvane.lock");
+}
+
+QString SingleInstance::socketPath() const {
+    return m_runtimeFolder + QStringLiteral("/dorvane.socket");
+}
+
+bool SingleInstance::IsFirstInstance() {
+    QDir().mkpath(m_runtimeFolder);
+    return m_lock.acquire(lockPath());
+}
+
+bool SingleInstance::SendCommandLine(const QString& text) const {
+    const bool handled = CommandClient::send(socketPath(), text);
+    qCDebug(lcInstance) << "command line handed over:" << handled;
+    return handled;
+}
+
+bool SingleInstance::startListening() {
+    return m_server.listen(socketPath());
+}
+
+void SingleInstance::stopListening() {
+    m_server.close();
+}
+
+void SingleInstance::ReleaseInstanceMutex() {
+    m_lock.release();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "platform/CommandChannel.h"
+#include "platform/InstanceLock.h"
+
+// Makes sure only one copy runs: the first copy holds the instance lock and listens for the
+// command lines of later copies, which hand theirs over and end.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleInstance(const QString& runtimeFolder, QObject* parent = nullptr);
+
+    // True when this copy now holds the lock.
+    bool IsFirstInstance();
+    // Hands text to the running copy and waits until it has been handled; false when no copy
+    // listens.
+    bool SendCommandLine(const QString& text) const;
+
+    // Starts and stops taking command lines from later copies.
+    bool startListening();
+    void stopListening();
+    void ReleaseInstanceMutex();
+
+    QString lockPath() const;
+    QString socketPath() const;
+
+Q_SIGNALS:
+    void commandLineReceived(const QString& text);
+
+private:
+    QString m_runtimeFolder;
+    InstanceLock m_lock;
+    CommandServer m_server;
+};

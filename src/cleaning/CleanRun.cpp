@@ -1,0 +1,84 @@
+#include "cleaning/CleanRun.h"
+
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+
+#include "cleaning/CleanRunWindow.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/StatusReport.h"
+#include "platform/SystemRestart.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Dorvane");
+constexpr int kCleanStatusPanel = 11;
+
+}  // namespace
+
+CleanRun::CleanRun(CleanRunWindow& window, StatusReport& status, Dialogs& dialogs,
+                   SystemRestart& restart, const Clock& clock)
+    : m_window(window), m_status(status), m_dialogs(dialogs), m_restart(restart), m_clock(clock) {}
+
+void CleanRun::setCleaner(CleanCategories::Step step, Cleaner cleaner) {
+    m_cleaners[step] = std::move(cleaner);
+}
+
+void CleanRun::CleanNow() {
+    // The tray menu stays usable while a run lets events through; a second run must not start
+    // inside the first.
+    if (m_running)
+        return;
+    const QString question =
+        QStringLiteral("You are about to clean all your privacy related files.\r\n"
+                       "Please ensure that all instances of Internet Explorer, Media Player and "
+                       "other applications are closed.\r\n"
+                       "Press Yes to continue?");
+    if (!m_dialogs.question(question, kTitle, DialogIcon::Question))
+        return;
+
+    {
+        QScopedValueRollback running(m_running, true);
+        m_window.setWindowEnabled(false);
+        m_window.setBusyPointer(true);
+        RunCleaners();
+        m_window.refillKeepCookies();
+        m_status.showCleanStatus(
+            QStringLiteral("Finished cleaning the system\r\nPlease restart your pc"));
+        m_window.showLastScanStamp(stamp(m_clock.now()));
+        m_window.saveSettings();
+        m_window.setWindowEnabled(true);
+        m_window.setBusyPointer(false);
+    }
+
+    const QString restartQuestion = QStringLiteral(
+        "Finished cleaning files. The system needs to be rebooted to complete the cleaning "
+        "process. Press Yes to reboot now!");
+    if (m_dialogs.question(restartQuestion, kTitle, DialogIcon::Question))
+        RebootSystem();
+}
+
+void CleanRun::RunCleaners() {
+    m_window.setBusyPointer(true);
+    m_window.showPanel(kCleanStatusPanel);
+    for (const CleanCategories::Category& category : CleanCategories::inRunOrder()) {
+        if (category.checkBox && !m_window.isTicked(QString::fromLatin1(category.checkBox)))
+            continue;
+        const auto cleaner = m_cleaners.find(category.step);
+        if (cleaner != m_cleaners.end() && cleaner->second)
+            cleaner->second();
+    }
+    m_window.setBusyPointer(false);
+}
+
+void CleanRun::RebootSystem() {
+    m_restart.restart();
+}
+
+QString CleanRun::stamp(const QDateTime& time, const QLocale& locale) {
+    // The long time format may name the time zone; the stamp is local time without it.
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+    return locale.toString(time.date(), QLocale::ShortFormat) + ' ' +
+           locale.toString(time.time(), timeFormat.trimmed());
+}

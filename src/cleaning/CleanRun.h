@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include "cleaning/CleanCategories.h"
+
+class CleanRunWindow;
+class Clock;
+class Dialogs;
+class StatusReport;
+class SystemRestart;
+
+// One clean run: the confirmation, the category pass, the stamp, the save and the offer to
+// restart the machine.
+class CleanRun {
+public:
+    using Cleaner = std::function<void()>;
+
+    CleanRun(CleanRunWindow& window, StatusReport& status, Dialogs& dialogs,
+             SystemRestart& restart, const Clock& clock);
+
+    // Plugs in the cleaner of a category; a category without one has nothing to do.
+    void setCleaner(CleanCategories::Step step, Cleaner cleaner);
+
+    void CleanNow();
+    void RunCleaners();
+    void RebootSystem();
+    bool isRunning() const { return m_running; }
+
+    // The local date and time as the last-scan stamp: short date, then long time.
+    static QString stamp(const QDateTime& time, const QLocale& locale = QLocale::system());
+
+private:
+    CleanRunWindow& m_window;
+    StatusReport& m_status;
+    Dialogs& m_dialogs;
+    SystemRestart& m_restart;
+    const Clock& m_clock;
+    std::map<CleanCategories::Step, Cleaner> m_cleaners;
+    bool m_running = false;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+
+#include "app/AppServices.h"
+#include "app/KeyedStatusBar.h"
+#include "app/LabelButton.h"
+#include "app/MainWindow.h"
+#include "app/SingleInstance.h"
+#include "platform/Autostart.h"
+#include "Fakes.h"
+#include "ScriptedDialogs.h"
+#include "TestWorld.h"
+
+// A main window in a temporary world, with scripted dialogs and no real restart.
+struct WindowFixture {
+    TestWorld world;
+    ScriptedDialogs dialogs;
+    FakeUserSettings userSettings;
+    XdgAutostart autostart{world.paths().autostartFolder(), "/opt/Dorvane Tools/dorvane"};
+    FakeRestart restart;
+    FakeClock clock;
+    int quits = 0;
+    AppServices services{world.paths(), dialogs, userSettings, autostart,
+                         restart,       clock,   [this] { ++quits; }};
+    SingleInstance instance{world.runtimeFolder()};
+    std::unique_ptr<MainWindow> window;
+
+    void writePmIni(const QByteArray& bytes) { world.writeFile("program/pm.ini", bytes); }
+    QByteArray pmIni() const { return world.readFile("program/pm.ini"); }
+
+    MainWindow& start() {
+        instance.IsFirstInstance();
+        window = std::make_unique<MainWindow>(services, instance);
+        window->load();
+        return *window;
+    }
+
+    template <typename T>
+    T* find(const QString& name) const {
+        T* found = window->findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QCheckBox* box(const QString& name) const { return find<QCheckBox>(name); }
+    QRadioButton* option(const QString& name) const { return find<QRadioButton>(name); }
+    QString label(const QString& name) const { return find<QLabel>(name)->text(); }
+    QString statusPanel(const QString& key) const {
+        return find<KeyedStatusBar>("StatusBar1")->panelText(key);
+    }
+    void click(const QString& name) const {
+        QObject* found = window->findChild<QObject*>(name);
+        if (auto* button = qobject_cast<QAbstractButton*>(found))
+            button->click();
+        else if (auto* label = qobject_cast<LabelButton*>(found))
+            QTest::mouseClick(label, Qt::LeftButton);
+        else
+            qFatal("cannot click %s", qPrintable(name));
+    }
+    bool autostartEntryExists() const { return QFile::exists(autostart.entryPath()); }
+};

@@ -1,0 +1,195 @@
+#include <QAction>
+#include <QTest>
+
+#include "WindowFixture.h"
+
+namespace {
+
+const QByteArray kMinimalPmIni = "[Clean]\r\nPopupSecurity0=False\r\nPopupSecurity1=True\r\n"
+                                 "PopupSecurity2=False\r\nBlockingRule0=True\r\n"
+                                 "BlockingRule1=False\r\nAddToWhiteList=False\r\n"
+                                 "AddToBlackList=True\r\n";
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startsOnTheWelcomePanel() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        MainWindow& window = fixture.start();
+        QCOMPARE(window.windowTitle(), QString("Dorvane"));
+        QCOMPARE(window.frontGroup(), 0);
+        QCOMPARE(window.frontPanel(), 13);
+        QCOMPARE(fixture.label("lblWelcome"), QString("Welcome to Dorvane"));
+        QCOMPARE(fixture.statusPanel("appname"), QString("Dorvane"));
+        QVERIFY(window.isEnabled());
+        QCOMPARE(window.size(), QSize(531, 409));
+        QVERIFY(fixture.dialogs.shown().isEmpty());
+        QVERIFY(QFile::exists(fixture.world.programFile("SearchPattern.txt")));
+    }
+
+    void sideBar_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("group");  // the group in front after the click
+        QTest::addColumn<int>("panel");  // the panel in front after the click; 1 stays
+        QTest::newRow("General") << "OBarGeneral(2)" << 0 << 13;
+        QTest::newRow("Configuration keeps the panel") << "OBarConfig(0)" << 1 << 1;
+        QTest::newRow("Popup settings keep the panel") << "OBarHelp(1)" << 2 << 1;
+        QTest::newRow("Secure Delete") << "OBarButtons(11)" << 0 << 12;
+        QTest::newRow("Set Home Page") << "OBarButtons(14)" << 0 << 15;
+        QTest::newRow("Search & Delete Files") << "OBarButtons(15)" << 0 << 16;
+        QTest::newRow("Surfing Files") << "OBarButtons(6)" << 0 << 0;
+        QTest::newRow("Windows Files") << "OBarButtons(7)" << 0 << 1;
+        QTest::newRow("Media Player") << "OBarButtons(8)" << 0 << 2;
+        QTest::newRow("Password") << "OBarButtons(2)" << 0 << 5;
+        QTest::newRow("White List") << "OBarButtons(3)" << 0 << 6;
+        QTest::newRow("Black List") << "OBarButtons(4)" << 0 << 7;
+        QTest::newRow("Configure") << "OBarButtons(5)" << 0 << 8;
+        QTest::newRow("Add URLs") << "OBarButtons(0)" << 0 << 3;
+    }
+    void sideBar() {
+        QFETCH(QString, button);
+        QFETCH(int, group);
+        QFETCH(int, panel);
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        MainWindow& window = fixture.start();
+        window.showPanel(1);
+        fixture.click(button);
+        QCOMPARE(window.frontGroup(), group);
+        QCOMPARE(window.frontPanel(), panel);
+    }
+
+    void passwordPanelSaysWhenNoPasswordIsStored() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        fixture.start();
+        fixture.click("OBarButtons(2)");
+        QVERIFY(fixture.find<QLabel>("lblnopass")->isVisibleTo(fixture.window.get()));
+        fixture.world.writeFile("data/dorvane/system/log.txt", "x");
+        fixture.click("OBarButtons(2)");
+        QVERIFY(!fixture.find<QLabel>("lblnopass")->isVisibleTo(fixture.window.get()));
+    }
+
+    void minimizeHidesAndShowBringsBackTheSamePanel() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        MainWindow& window = fixture.start();
+        window.showPanel(7);
+        fixture.click("lblDone");
+        QVERIFY(window.isHidden());
+        fixture.find<QAction>("mnuShow")->trigger();
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.frontPanel(), 7);
+        fixture.find<QAction>("mnuHide")->trigger();
+        QVERIFY(window.isHidden());
+        fixture.find<QAction>("mnuSecurelyDeleteFiles")->trigger();
+        QVERIFY(window.isHidden());
+        QCOMPARE(window.frontPanel(), 12);
+    }
+
+    void selectAllTicksTheSixBrowserBoxes() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        fixture.start();
+        fixture.box("chkIEDeleteInternetExplorerCache")->setChecked(true);
+        fixture.click("lblSelectAllIE");
+        for (const char* name :
+             {"chkIEDeleteAutocompleteFormData", "chkIEDeleteInternetExplorerCache",
+              "chkIEDeleteInternetExplorerCookies", "chkIEDeleteInternetExplorerTypedUrls",
+              "chkIEDeleteInternetExplorerVisitedURL", "chkDeleteInternetExplorerDownloadFolder"})
+            QVERIFY2(fixture.box(name)->isChecked(), name);
+        QVERIFY(!fixture.box("chkWindowsClearClipboard")->isChecked());
+        QCOMPARE(fixture.pmIni(), kMinimalPmIni);  // nothing saved
+    }
+
+    void cleanRunAnsweredNoChangesNothing() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        MainWindow& window = fixture.start();
+        fixture.dialogs.answerQuestion(false);
+        fixture.click("lblCleanMyComputer");
+        QCOMPARE(fixture.dialogs.shown().size(), 1);
+        QCOMPARE(window.frontPanel(), 13);
+        QCOMPARE(fixture.pmIni(), kMinimalPmIni);
+        QVERIFY(window.isEnabled());
+    }
+
+    void cleanRunWithNothingTicked() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        MainWindow& window = fixture.start();
+        fixture.dialogs.answerQuestion(true);
+        fixture.dialogs.answerQuestion(true);
+        fixture.find<QAction>("mnuCleanMyComputer")->trigger();
+
+        const QString stamp = CleanRun::stamp(fixture.clock.time);
+        QCOMPARE(window.frontPanel(), 11);
+        QCOMPARE(fixture.label("lblProgressIndicator"),
+                 QString("Finished cleaning the system\r\nPlease restart your pc"));
+        QCOMPARE(fixture.label("lblDateOfLastScan"), stamp);
+        QCOMPARE(fixture.statusPanel("lastscan"), "Last scan on " + stamp);
+        QVERIFY(fixture.pmIni().contains("DateOfLastScan=" + stamp.toUtf8() + "\r\n"));
+        QVERIFY(window.isEnabled());
+        QCOMPARE(fixture.restart.restarts, 1);
+        QCOMPARE(fixture.label("lblNumberOfFilesDeleted"), QString("0"));
+    }
+
+    void closingAnsweredNoKeepsEverything() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        MainWindow& window = fixture.start();
+        fixture.box("chkKazaaSearches")->setChecked(true);
+        fixture.dialogs.answerQuestion(false);
+        QVERIFY(!window.close());
+        QCOMPARE(fixture.dialogs.shown().size(), 1);
+        QCOMPARE(fixture.dialogs.shown()[0].text,
+                 QString("This will close Dorvane. Are you sure?\r\nPress Yes to continue."));
+        QCOMPARE(fixture.dialogs.shown()[0].icon, DialogIcon::Critical);
+        QVERIFY(window.isVisible());
+        QCOMPARE(fixture.quits, 0);
+        QCOMPARE(fixture.pmIni(), kMinimalPmIni);
+        QVERIFY(QFile::exists(fixture.instance.socketPath()));
+        SingleInstance other(fixture.world.runtimeFolder());
+        QVERIFY(!other.IsFirstInstance());
+    }
+
+    void closingAnsweredYesSavesAndReleasesTheLock() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        MainWindow& window = fixture.start();
+        fixture.box("chkKazaaSearches")->setChecked(true);
+        fixture.dialogs.answerQuestion(true);
+        fixture.click("lblClose");
+        QVERIFY(!window.isVisible());
+        QCOMPARE(fixture.quits, 1);
+        QVERIFY(fixture.pmIni().contains("CleanKazaaSearches=1\r\n"));
+        QVERIFY(!fixture.instance.SendCommandLine("/tmp/x"));
+        SingleInstance other(fixture.world.runtimeFolder());
+        QVERIFY(other.IsFirstInstance());
+    }
+
+    void forwardedCommandLineShowsTheSecureDeletePanel_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("panel");
+        QTest::newRow("a path") << "/home/user/My Files/a b.txt" << 12;
+        QTest::newRow("empty only shows") << "" << 7;
+    }
+    void forwardedCommandLineShowsTheSecureDeletePanel() {
+        QFETCH(QString, command);
+        QFETCH(int, panel);
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        MainWindow& window = fixture.start();
+        window.showPanel(7);
+        window.hide();
+        window.ParseCommand(command);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.frontPanel(), panel);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,94 @@
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include "TestWorld.h"
+
+// Two real copies of the program in one temporary world.
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+private:
+    static QString binary() { return qEnvironmentVariable("DORVANE_BINARY"); }
+
+    static QProcessEnvironment environmentOf(const TestWorld& world) {
+        QProcessEnvironment environment = world.environment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("QT_LOGGING_RULES", "dorvane.instance.debug=true");
+        return environment;
+    }
+
+    // Starts the first copy and waits until it takes command lines.
+    static bool startFirstCopy(const TestWorld& world, QProcess& first) {
+        world.writeFile("program/pm.ini", "");
+        first.setProcessEnvironment(environmentOf(world));
+        first.start(binary(), {});
+        return QTest::qWaitFor(
+            [&] { return QFile::exists(world.path("runtime/dorvane.socket")); }, 30000);
+    }
+
+    static bool runSecondCopy(const TestWorld& world, const QStringList& arguments,
+                              QByteArray* output = nullptr) {
+        QProcess second;
+        second.setProcessEnvironment(environmentOf(world));
+        second.start(binary(), arguments);
+        const bool ended = second.waitForFinished(30000);
+        if (output)
+            *output = second.readAllStandardOutput() + second.readAllStandardError();
+        return ended && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
+    }
+
+    static void stop(QProcess& process) {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(QFile::exists(binary()), "DORVANE_BINARY is not set"); }
+
+    void commandLineIsForwarded_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("received");
+        QTest::newRow("a path with blanks, unquoted")
+            << QStringList{"/home/user/My", "Files/a", "b.txt"} << "/home/user/My Files/a b.txt";
+        QTest::newRow("a path that starts with a dash")
+            << QStringList{"-platform", "x"} << "-platform x";
+        QTest::newRow("no command line") << QStringList{} << "";
+    }
+    void commandLineIsForwarded() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, received);
+        TestWorld world;
+        QProcess first;
+        QVERIFY(startFirstCopy(world, first));
+        QVERIFY(runSecondCopy(world, arguments));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return first.readAllStandardError().contains("command line received: \"" +
+                                                             received.toUtf8() + "\"");
+            },
+            10000));
+        QCOMPARE(first.state(), QProcess::Running);
+        stop(first);
+    }
+
+    void lockHeldByAnotherProcessMakesEveryStartASecondCopy() {
+        TestWorld world;
+        QProcess holder;
+        holder.start("flock", {"-x", world.path("runtime/dorvane.lock"), "sleep", "60"});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return QFile::exists(world.path("runtime/dorvane.lock")); }, 10000));
+        QTest::qWait(200);
+
+        QByteArray output;
+        QVERIFY(runSecondCopy(world, {"/home/user/a.txt"}, &output));
+        QVERIFY(!output.contains("received"));
+        QVERIFY(!QFile::exists(world.programFile("pm.ini")));
+        QVERIFY(!QFile::exists(world.path("runtime/dorvane.socket")));
+        stop(holder);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"

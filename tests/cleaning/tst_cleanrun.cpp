@@ -1,0 +1,141 @@
+#include <QTest>
+
+#include "cleaning/CleanRun.h"
+#include "cleaning/CleanRunWindow.h"
+#include "Fakes.h"
+#include "ScriptedDialogs.h"
+
+namespace {
+
+// Records what the run did to the window, in order.
+class RecordingWindow : public CleanRunWindow {
+public:
+    bool isTicked(const QString& box) const override { return ticked.contains(box); }
+    void setWindowEnabled(bool enabled) override {
+        events << (enabled ? "enabled" : "disabled");
+        this->enabled = enabled;
+    }
+    void setBusyPointer(bool busy) override { events << (busy ? "busy" : "normal"); }
+    void showPanel(int panel) override { events << "panel " + QString::number(panel); }
+    void refillKeepCookies() override { events << "refill cookies"; }
+    void showLastScanStamp(const QString& stamp) override { events << "stamp " + stamp; }
+    void saveSettings() override { events << "save"; }
+
+    QStringList ticked;
+    QStringList events;
+    bool enabled = true;
+};
+
+class RecordingStatus : public StatusReport {
+public:
+    void showCleanStatus(const QString& text) override { lines << text; }
+    void countDeletedFile() override { ++count; }
+    QStringList lines;
+    int count = 0;
+};
+
+}  // namespace
+
+class TestCleanRun : public QObject {
+    Q_OBJECT
+private:
+    RecordingWindow window;
+    RecordingStatus status;
+    ScriptedDialogs dialogs;
+    FakeRestart restart;
+    FakeClock clock;
+
+private Q_SLOTS:
+    void init() {
+        window = RecordingWindow();
+        status = RecordingStatus();
+        dialogs = ScriptedDialogs();
+        restart = FakeRestart();
+    }
+
+    void noChangesNothing() {
+        CleanRun run(window, status, dialogs, restart, clock);
+        bool cleaned = false;
+        run.setCleaner(CleanCategories::Step::PatternSweep, [&] { cleaned = true; });
+        dialogs.answerQuestion(false);
+        run.CleanNow();
+        QCOMPARE(dialogs.shown().size(), 1);
+        QCOMPARE(dialogs.shown()[0].icon, DialogIcon::Question);
+        QCOMPARE(dialogs.shown()[0].title, QString("Dorvane"));
+        QVERIFY(dialogs.shown()[0].text.startsWith(
+            "You are about to clean all your privacy related files.\r\nPlease ensure"));
+        QVERIFY(window.events.isEmpty());
+        QVERIFY(!cleaned);
+        QCOMPARE(restart.restarts, 0);
+    }
+
+    void yesWithNothingTickedRunsTheWholeSequence() {
+        CleanRun run(window, status, dialogs, restart, clock);
+        run.setCleaner(CleanCategories::Step::PatternSweep, [&] { window.events << "sweep"; });
+        run.setCleaner(CleanCategories::Step::Clipboard, [&] { window.events << "clipboard"; });
+        dialogs.answerQuestion(true);
+        dialogs.answerQuestion(false);
+        run.CleanNow();
+
+        const QString stamp = CleanRun::stamp(clock.time);
+        QCOMPARE(window.events,
+                 QStringList({"disabled", "busy", "busy", "panel 11", "sweep", "normal",
+                              "refill cookies", "stamp " + stamp, "save", "enabled", "normal"}));
+        QCOMPARE(status.lines,
+                 QStringList{"Finished cleaning the system\r\nPlease restart your pc"});
+        QCOMPARE(dialogs.shown().size(), 2);
+        QCOMPARE(dialogs.shown()[1].text,
+                 QString("Finished cleaning files. The system needs to be rebooted to complete "
+                         "the cleaning process. Press Yes to reboot now!"));
+        QCOMPARE(restart.restarts, 0);
+    }
+
+    void restartOnYes() {
+        CleanRun run(window, status, dialogs, restart, clock);
+        dialogs.answerQuestion(true);
+        dialogs.answerQuestion(true);
+        run.CleanNow();
+        QCOMPARE(restart.restarts, 1);
+    }
+
+    void tickedCategoriesRunInTableOrder() {
+        CleanRun run(window, status, dialogs, restart, clock);
+        QStringList ran;
+        for (const CleanCategories::Category& category : CleanCategories::inRunOrder())
+            run.setCleaner(category.step, [&ran, step = int(category.step)] {
+                ran << QString::number(step);
+            });
+        window.ticked = {"chkKazaaSearches", "chkIEDeleteAutocompleteFormData",
+                         "chkWindowsClearClipboard", "chkIEDeleteInternetExplorerCookies"};
+        run.RunCleaners();
+        QCOMPARE(ran, QStringList({"1", "3", "6", "16", "17"}));
+    }
+
+    void noSecondRunInsideARun() {
+        CleanRun run(window, status, dialogs, restart, clock);
+        int sweeps = 0;
+        run.setCleaner(CleanCategories::Step::PatternSweep, [&] {
+            ++sweeps;
+            run.CleanNow();  // e.g. from the tray menu while events are let through
+        });
+        dialogs.answerQuestion(true);
+        run.CleanNow();
+        QCOMPARE(sweeps, 1);
+        QCOMPARE(dialogs.shown().size(), 2);
+    }
+
+    void stampIsLocalDateThenTimeWithoutZone_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("en_US") << "en_US" << "3/14/26 3:09:26 PM";
+        QTest::newRow("de_DE") << "de_DE" << "14.03.26 15:09:26";
+    }
+    void stampIsLocalDateThenTimeWithoutZone() {
+        QFETCH(QString, locale);
+        QFETCH(QString, stamp);
+        QCOMPARE(CleanRun::stamp(clock.time, QLocale(locale)), stamp);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCleanRun)
+#include "tst_cleanrun.moc"

@@ -64,6 +64,7 @@ class CommandChannelTest : public QObject {
     void rawFrames();
     void noServerAnswersFalse();
     void connectionBrokenBeforeAcknowledgement();
+    void clientGoneBeforeAcknowledgement();
     void replacesStaleSocketOwnerOnly();
 
   private:
@@ -152,6 +153,23 @@ void CommandChannelTest::connectionBrokenBeforeAcknowledgement() {
     QVERIFY(!onClientThread(*m_server, [&] { return CommandClient::send(m_socketPath, "/x"); }));
     QCOMPARE(m_received, QStringList{"/x"});
     QVERIFY(!m_server->isListening());
+}
+
+void CommandChannelTest::clientGoneBeforeAcknowledgement() {
+    // The answer then goes to a closed socket; the server must live on and serve the next copy.
+    onClientThread(*m_server, [&] {
+        QLocalSocket socket;
+        socket.connectToServer(m_socketPath);
+        socket.waitForConnected(10000);
+        socket.write(frame("/gone"));
+        socket.waitForBytesWritten(10000);
+        socket.abort();
+        return true;
+    });
+    QTRY_COMPARE(m_received, QStringList{"/gone"});
+    QTest::qWait(100);
+    QVERIFY(onClientThread(*m_server, [&] { return CommandClient::send(m_socketPath, "/next"); }));
+    QCOMPARE(m_received, (QStringList{"/gone", "/next"}));
 }
 
 void CommandChannelTest::replacesStaleSocketOwnerOnly() {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Dorvane needs on Debian 12, when it is missing.
+# With --bench, also what the benchmarks compare against and drive.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,9 @@ packages=(
     libsqlite3-dev libsodium-dev
     xvfb xauth dbus dbus-x11 fonts-dejavu-core
 )
+if [ "${1:-}" = "--bench" ]; then
+    packages+=(libbenchmark-dev hyperfine fd-find bleachbit xdotool x11-utils coreutils)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

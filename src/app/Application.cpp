@@ -59,8 +59,8 @@ int runDorvane(const QString& commandLine, char* programName) {
     XdgAutostart autostart(paths.autostartFolder(), PlatformPaths::programPath());
     LogindRestart restart(environment);
     SystemClock clock;
-    AppServices services{paths,   dialogs, userSettings, autostart, restart, clock,
-                         [] { QCoreApplication::exit(0); }};
+    AppServices services{
+        paths, dialogs, userSettings, autostart, restart, clock, [] { QCoreApplication::exit(0); }};
 
     MainWindow window(services, instance);
     dialogs.setParentWindow(&window);

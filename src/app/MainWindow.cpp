@@ -35,8 +35,7 @@ struct SideBarTarget {
     int panel;
 };
 constexpr SideBarTarget kSideBarTargets[] = {
-    {11, 12}, {14, 15}, {15, 16}, {6, 0}, {7, 1}, {8, 2},
-    {2, 5},   {3, 6},   {4, 7},   {5, 8}, {0, 3},
+    {11, 12}, {14, 15}, {15, 16}, {6, 0}, {7, 1}, {8, 2}, {2, 5}, {3, 6}, {4, 7}, {5, 8}, {0, 3},
 };
 constexpr int kCleanNowButton = 10;
 
@@ -80,13 +79,13 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::connectSideBar() {
     for (int i = 0; i < 3; ++i) {
-        connect(control<QAbstractButton>(this, member("OBarGeneral", i)),
-                &QAbstractButton::clicked, this, [this] {
+        connect(control<QAbstractButton>(this, member("OBarGeneral", i)), &QAbstractButton::clicked,
+                this, [this] {
                     showGroup(0);
                     showPanel(kWelcomePanel);
                 });
-        connect(control<QAbstractButton>(this, member("OBarConfig", i)),
-                &QAbstractButton::clicked, this, [this] { showGroup(1); });
+        connect(control<QAbstractButton>(this, member("OBarConfig", i)), &QAbstractButton::clicked,
+                this, [this] { showGroup(1); });
         connect(control<QAbstractButton>(this, member("OBarHelp", i)), &QAbstractButton::clicked,
                 this, [this] { showGroup(2); });
     }
@@ -113,8 +112,8 @@ void MainWindow::onSideBarButton(int index) {
 
 void MainWindow::connectPanels() {
     auto onClick = [this](const char* name, auto handler) {
-        connect(control<LabelButton>(this, QString::fromLatin1(name)), &LabelButton::clicked,
-                this, handler);
+        connect(control<LabelButton>(this, QString::fromLatin1(name)), &LabelButton::clicked, this,
+                handler);
     };
     onClick("lblCleanMyComputer", [this] { CleanNow(); });
     onClick("lblSecurelyDeleteFiles", [this] { showPanel(kSecureDeletePanel); });
@@ -143,10 +142,10 @@ void MainWindow::connectTrayMenu() {
 
 void MainWindow::connectStartUpBoxes() {
     for (int i = 0; i < 2; ++i) {
-        connect(control<QCheckBox>(this, member("chkStartAtStartup", i)),
-                &QCheckBox::stateChanged, this, [this, i] { onStartAtStartupClicked(i); });
-        connect(control<QCheckBox>(this, member("chkCleanOnStartUp", i)),
-                &QCheckBox::stateChanged, this, [this, i] { onCleanOnStartUpClicked(i); });
+        connect(control<QCheckBox>(this, member("chkStartAtStartup", i)), &QCheckBox::stateChanged,
+                this, [this, i] { onStartAtStartupClicked(i); });
+        connect(control<QCheckBox>(this, member("chkCleanOnStartUp", i)), &QCheckBox::stateChanged,
+                this, [this, i] { onCleanOnStartUpClicked(i); });
     }
 }
 

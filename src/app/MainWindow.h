@@ -21,7 +21,7 @@ class WidgetStatusReport;
 // hands them to.
 class MainWindow : public QWidget, public CleanRunWindow {
     Q_OBJECT
-public:
+  public:
     MainWindow(AppServices& services, SingleInstance& instance);
     ~MainWindow() override;
 
@@ -52,10 +52,10 @@ public:
     void showLastScanStamp(const QString& stamp) override;
     void saveSettings() override;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void connectSideBar();
     void connectPanels();
     void connectTrayMenu();

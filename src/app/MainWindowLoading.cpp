@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QScreen>
 
 #include "app/Controls.h"
@@ -10,6 +11,8 @@
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "settings/SettingsStore.h"
+
+Q_LOGGING_CATEGORY(lcStartup, "dorvane.startup", QtWarningMsg)
 
 namespace {
 
@@ -22,8 +25,8 @@ void MainWindow::load() {
     m_instance.startListening();
 
     setWindowTitle(kTitle);
-    control<QLabel>(this, QStringLiteral("lblWelcome"))->setText(QStringLiteral("Welcome to ") +
-                                                                  kTitle);
+    control<QLabel>(this, QStringLiteral("lblWelcome"))
+        ->setText(QStringLiteral("Welcome to ") + kTitle);
     m_statusBar->setPanelText(QStringLiteral("appname"), kTitle);
 
     // Visible but not usable while the rest of the loading runs.
@@ -58,6 +61,7 @@ void MainWindow::runCommandLineStep(const QString& commandLine) {
 
 void MainWindow::finalShow() {
     showWindow();
+    qCDebug(lcStartup) << "window ready";
 }
 
 void MainWindow::ParseCommand(const QString& command) {

@@ -10,7 +10,7 @@
 // command lines of later copies, which hand theirs over and end.
 class SingleInstance : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit SingleInstance(const QString& runtimeFolder, QObject* parent = nullptr);
 
     // True when this copy now holds the lock.
@@ -27,10 +27,10 @@ public:
     QString lockPath() const;
     QString socketPath() const;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void commandLineReceived(const QString& text);
 
-private:
+  private:
     QString m_runtimeFolder;
     InstanceLock m_lock;
     CommandServer m_server;

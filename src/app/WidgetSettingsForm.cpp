@@ -28,7 +28,9 @@ void WidgetSettingsForm::setCheckValue(const QString& name, int value) {
     auto* box = control<QCheckBox>(&m_window, name);
     if (value == 2)
         box->setTristate(true);
-    box->setCheckState(value == 0 ? Qt::Unchecked : value == 1 ? Qt::Checked : Qt::PartiallyChecked);
+    box->setCheckState(value == 0   ? Qt::Unchecked
+                       : value == 1 ? Qt::Checked
+                                    : Qt::PartiallyChecked);
 }
 
 bool WidgetSettingsForm::optionValue(const QString& name) const {

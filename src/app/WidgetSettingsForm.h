@@ -7,7 +7,7 @@ class KeyedStatusBar;
 
 // The settings' view of the main window: its controls found by name.
 class WidgetSettingsForm : public SettingsForm {
-public:
+  public:
     WidgetSettingsForm(QWidget& window, KeyedStatusBar& statusBar);
 
     int checkValue(const QString& control) const override;
@@ -20,7 +20,7 @@ public:
     void appendListItem(const QString& control, const QString& text) override;
     void setStatusPanelText(const QString& key, const QString& text) override;
 
-private:
+  private:
     QWidget& m_window;
     KeyedStatusBar& m_statusBar;
 };

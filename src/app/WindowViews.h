@@ -10,25 +10,25 @@ class QWidget;
 
 // The clean-status box and the deleted-files counter of the clean-status panel.
 class WidgetStatusReport : public StatusReport {
-public:
+  public:
     explicit WidgetStatusReport(QWidget& window);
     void showCleanStatus(const QString& text) override;
     void countDeletedFile() override;
 
-private:
+  private:
     QLabel* m_progress;
     QLabel* m_counter;
 };
 
 // The on/off button, its status-bar panel and the label of the pop-up configuration panel.
 class WidgetPopupBlockerView : public PopupBlockerView {
-public:
+  public:
     WidgetPopupBlockerView(QWidget& window, KeyedStatusBar& statusBar);
     void setPopupButtonCaption(const QString& caption) override;
     void setPopupStatusPanel(const QString& text) override;
     void setPopupStatusLabel(const QString& caption) override;
 
-private:
+  private:
     QAbstractButton* m_button;
     QLabel* m_label;
     KeyedStatusBar& m_statusBar;

@@ -29,11 +29,11 @@ void CleanRun::CleanNow() {
     // inside the first.
     if (m_running)
         return;
-    const QString question =
-        QStringLiteral("You are about to clean all your privacy related files.\r\n"
-                       "Please ensure that all instances of Internet Explorer, Media Player and "
-                       "other applications are closed.\r\n"
-                       "Press Yes to continue?");
+    const QString question = QStringLiteral(
+        "You are about to clean all your privacy related files.\r\n"
+        "Please ensure that all instances of Internet Explorer, Media Player and "
+        "other applications are closed.\r\n"
+        "Press Yes to continue?");
     if (!m_dialogs.question(question, kTitle, DialogIcon::Question))
         return;
 

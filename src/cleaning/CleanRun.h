@@ -18,11 +18,11 @@ class SystemRestart;
 // One clean run: the confirmation, the category pass, the stamp, the save and the offer to
 // restart the machine.
 class CleanRun {
-public:
+  public:
     using Cleaner = std::function<void()>;
 
-    CleanRun(CleanRunWindow& window, StatusReport& status, Dialogs& dialogs,
-             SystemRestart& restart, const Clock& clock);
+    CleanRun(CleanRunWindow& window, StatusReport& status, Dialogs& dialogs, SystemRestart& restart,
+             const Clock& clock);
 
     // Plugs in the cleaner of a category; a category without one has nothing to do.
     void setCleaner(CleanCategories::Step step, Cleaner cleaner);
@@ -35,7 +35,7 @@ public:
     // The local date and time as the last-scan stamp: short date, then long time.
     static QString stamp(const QDateTime& time, const QLocale& locale = QLocale::system());
 
-private:
+  private:
     CleanRunWindow& m_window;
     StatusReport& m_status;
     Dialogs& m_dialogs;

@@ -4,7 +4,7 @@
 
 // What a clean run does to the main window.
 class CleanRunWindow {
-public:
+  public:
     virtual ~CleanRunWindow() = default;
     virtual bool isTicked(const QString& checkBox) const = 0;
     // Disabled with the hourglass pointer while the run works; enabled with the normal one.

@@ -4,7 +4,7 @@
 
 // The entry that starts the program when the user logs in.
 class Autostart {
-public:
+  public:
     virtual ~Autostart() = default;
     // Both leave things as they were, silently, when the entry cannot be written or removed.
     virtual void addEntry() = 0;
@@ -14,7 +14,7 @@ public:
 // An XDG autostart file, <autostartFolder>/Dorvane.desktop, that runs the quoted program path
 // without arguments.
 class XdgAutostart : public Autostart {
-public:
+  public:
     XdgAutostart(QString autostartFolder, QString programPath);
     void addEntry() override;
     void removeEntry() override;
@@ -23,7 +23,7 @@ public:
     // The desktop entry's text, for a program at programPath.
     static QByteArray desktopEntry(const QString& programPath);
 
-private:
+  private:
     QString m_folder;
     QString m_programPath;
 };

@@ -12,7 +12,7 @@ class QLocalServer;
 // answers one byte after every handler of commandReceived has returned.
 class CommandServer : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit CommandServer(QObject* parent = nullptr);
     ~CommandServer() override;
 
@@ -22,17 +22,17 @@ public:
     void close();
     bool isListening() const;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // A text arrived; emitted only for messages of at least one byte.
     void commandReceived(const QString& text);
 
-private:
+  private:
     void acceptConnections();
     QLocalServer* m_server = nullptr;
 };
 
 class CommandClient {
-public:
+  public:
     // Sends text to the copy listening at socketPath and waits until it has been handled.
     // False when nobody listens there or the connection broke before the acknowledgement.
     static bool send(const QString& socketPath, const QString& text);

@@ -9,7 +9,7 @@ enum class DialogIcon { None, Information, Question, Warning, Critical };
 // Every message box, input box and file dialog of the program goes through this, so that
 // tests can answer them and see what was shown.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // Yes and No buttons; true only when the answer was Yes.
     virtual bool question(const QString& text, const QString& title, DialogIcon icon) = 0;
@@ -24,7 +24,7 @@ public:
 
 // The real dialogs: QMessageBox, QInputDialog and QFileDialog over a parent window.
 class QtDialogs : public Dialogs {
-public:
+  public:
     void setParentWindow(QWidget* parent) { m_parent = parent; }
 
     bool question(const QString& text, const QString& title, DialogIcon icon) override;
@@ -32,6 +32,6 @@ public:
     QString input(const QString& prompt, const QString& title, const QString& initialText) override;
     QString openFile(const QString& title, const QString& filter) override;
 
-private:
+  private:
     QWidget* m_parent = nullptr;
 };

@@ -5,7 +5,7 @@
 // The single-instance lock: an exclusive flock on a file, which the kernel releases when the
 // process ends, so a crashed copy never leaves a stale lock behind.
 class InstanceLock {
-public:
+  public:
     InstanceLock() = default;
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
@@ -19,6 +19,6 @@ public:
     void release();
     bool isHeld() const { return m_fd >= 0; }
 
-private:
+  private:
     int m_fd = -1;
 };

@@ -7,7 +7,7 @@
 // Where the program keeps its files and finds the user's folders. Everything is derived from
 // an environment handed in, so that a test can give the program a temporary world of its own.
 class PlatformPaths {
-public:
+  public:
     explicit PlatformPaths(const QProcessEnvironment& environment);
 
     // $DORVANE_HOME, else $XDG_CONFIG_HOME/dorvane, else ~/.config/dorvane.
@@ -34,7 +34,7 @@ public:
 
     const QProcessEnvironment& environment() const { return m_environment; }
 
-private:
+  private:
     // An XDG variable when it holds an absolute path, else the given default.
     QString xdgFolder(const char* variable, const QString& fallback) const;
 

@@ -9,7 +9,7 @@
 // values seen only up to 254 characters. Lines the reader does not understand are kept as they are.
 // Text is UTF-8; lines are written with CR LF, and both CR LF and LF are read.
 class ProfileFile {
-public:
+  public:
     explicit ProfileFile(QString path);
 
     // Reads the file. A missing file reads as empty and answers false, as does one that cannot
@@ -35,7 +35,7 @@ public:
 
     static constexpr int kValueRoom = 254;
 
-private:
+  private:
     QString m_path;
     QStringList m_lines;
 };

@@ -4,7 +4,7 @@
 
 // Restarts the machine when the user may do so; otherwise does nothing and says nothing.
 class SystemRestart {
-public:
+  public:
     virtual ~SystemRestart() = default;
     virtual void restart() = 0;
 };
@@ -13,10 +13,10 @@ public:
 // Reboot(interactive = true). Refuses to act inside a test world (DORVANE_TEST_WORLD set), so
 // that no test can restart the machine by accident.
 class LogindRestart : public SystemRestart {
-public:
+  public:
     explicit LogindRestart(const QProcessEnvironment& environment);
     void restart() override;
 
-private:
+  private:
     bool m_inTestWorld;
 };

@@ -4,7 +4,7 @@
 
 // The per-user application settings (text values by application, section and key).
 class UserSettings {
-public:
+  public:
     virtual ~UserSettings() = default;
     virtual QString value(const QString& application, const QString& section, const QString& key,
                           const QString& defaultValue) const = 0;
@@ -14,7 +14,7 @@ public:
 
 // QSettings in its native format, organisation and application both the application name.
 class QtUserSettings : public UserSettings {
-public:
+  public:
     QString value(const QString& application, const QString& section, const QString& key,
                   const QString& defaultValue) const override;
     void setValue(const QString& application, const QString& section, const QString& key,

@@ -6,7 +6,7 @@ class PopupBlockerView;
 
 // The pop-up blocker's on/off state and what the window shows of it.
 class PopupBlocker {
-public:
+  public:
     static inline const QString kActivateCaption = QStringLiteral("&Activate Popup Blocker");
     static inline const QString kDisableCaption = QStringLiteral("&Disable Popup Blocker");
 
@@ -16,7 +16,7 @@ public:
     void StopPopupBlocker();
     bool isOn() const { return m_on; }
 
-private:
+  private:
     PopupBlockerView& m_view;
     bool m_on = false;
 };

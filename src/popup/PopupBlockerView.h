@@ -4,7 +4,7 @@
 
 // The three places of the window that show whether the pop-up blocker is on.
 class PopupBlockerView {
-public:
+  public:
     virtual ~PopupBlockerView() = default;
     virtual void setPopupButtonCaption(const QString& caption) = 0;  // cmdChangePopupStatus
     virtual void setPopupStatusPanel(const QString& text) = 0;       // status-bar panel "popup"

@@ -7,7 +7,7 @@
 // their names. Setting a check box to a value it does not already show raises its click, as a
 // user's click would; setting an option to true clears the other options of its group.
 class SettingsForm {
-public:
+  public:
     virtual ~SettingsForm() = default;
 
     virtual int checkValue(const QString& control) const = 0;

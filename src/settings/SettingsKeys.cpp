@@ -40,12 +40,11 @@ constexpr Key kSaveOrder[] = {
 
 // The last-scan stamp and the two start-up options come first; the rest keep the save order.
 constexpr Key kLoadOrder[] = {
-    kSaveOrder[16], kSaveOrder[0],  kSaveOrder[17], kSaveOrder[1],  kSaveOrder[2],
-    kSaveOrder[3],  kSaveOrder[4],  kSaveOrder[5],  kSaveOrder[6],  kSaveOrder[7],
-    kSaveOrder[8],  kSaveOrder[9],  kSaveOrder[10], kSaveOrder[11], kSaveOrder[12],
-    kSaveOrder[13], kSaveOrder[14], kSaveOrder[15], kSaveOrder[18], kSaveOrder[19],
-    kSaveOrder[20], kSaveOrder[21], kSaveOrder[22], kSaveOrder[23], kSaveOrder[24],
-    kSaveOrder[25], kSaveOrder[26], kSaveOrder[27], kSaveOrder[28],
+    kSaveOrder[16], kSaveOrder[0],  kSaveOrder[17], kSaveOrder[1],  kSaveOrder[2],  kSaveOrder[3],
+    kSaveOrder[4],  kSaveOrder[5],  kSaveOrder[6],  kSaveOrder[7],  kSaveOrder[8],  kSaveOrder[9],
+    kSaveOrder[10], kSaveOrder[11], kSaveOrder[12], kSaveOrder[13], kSaveOrder[14], kSaveOrder[15],
+    kSaveOrder[18], kSaveOrder[19], kSaveOrder[20], kSaveOrder[21], kSaveOrder[22], kSaveOrder[23],
+    kSaveOrder[24], kSaveOrder[25], kSaveOrder[26], kSaveOrder[27], kSaveOrder[28],
 };
 static_assert(std::size(kLoadOrder) == std::size(kSaveOrder));
 

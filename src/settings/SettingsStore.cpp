@@ -35,8 +35,8 @@ QString secondMember(const QString& control) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(QString programFolder, SettingsForm& form,
-                             PopupBlocker& popupBlocker, Dialogs& dialogs)
+SettingsStore::SettingsStore(QString programFolder, SettingsForm& form, PopupBlocker& popupBlocker,
+                             Dialogs& dialogs)
     : m_programFolder(std::move(programFolder)),
       m_form(form),
       m_popupBlocker(popupBlocker),
@@ -147,8 +147,8 @@ void SettingsStore::SaveSettings() {
     if (!ini.save(&error))
         errors << error;
     for (const auto& [fileName, listControl] : kListFiles) {
-        if (!ListFile::save(listPath(fileName),
-                            m_form.listItems(QString::fromLatin1(listControl)), &error))
+        if (!ListFile::save(listPath(fileName), m_form.listItems(QString::fromLatin1(listControl)),
+                            &error))
             errors << error;
     }
     if (!errors.isEmpty())

@@ -9,7 +9,7 @@ class SettingsForm;
 // Copies the options between the main window's controls and pm.ini, and the two pop-up URL
 // lists between their list views and whitelist.ini / blacklist.ini.
 class SettingsStore {
-public:
+  public:
     SettingsStore(QString programFolder, SettingsForm& form, PopupBlocker& popupBlocker,
                   Dialogs& dialogs);
 
@@ -22,7 +22,7 @@ public:
     bool isLoading() const { return m_loading; }
     QString iniPath() const;
 
-private:
+  private:
     // Loads the keys and the lists; an error's description when it stopped early.
     QString loadAll();
     QString listPath(const char* fileName) const;

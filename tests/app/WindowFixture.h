@@ -9,15 +9,15 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "Fakes.h"
+#include "ScriptedDialogs.h"
+#include "TestWorld.h"
 #include "app/AppServices.h"
 #include "app/KeyedStatusBar.h"
 #include "app/LabelButton.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "platform/Autostart.h"
-#include "Fakes.h"
-#include "ScriptedDialogs.h"
-#include "TestWorld.h"
 
 // A main window in a temporary world, with scripted dialogs and no real restart.
 struct WindowFixture {
@@ -28,7 +28,7 @@ struct WindowFixture {
     FakeRestart restart;
     FakeClock clock;
     int quits = 0;
-    AppServices services{world.paths(), dialogs, userSettings, autostart,
+    AppServices services{world.paths(), dialogs, userSettings,       autostart,
                          restart,       clock,   [this] { ++quits; }};
     SingleInstance instance{world.runtimeFolder()};
     std::unique_ptr<MainWindow> window;

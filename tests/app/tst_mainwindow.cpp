@@ -5,16 +5,17 @@
 
 namespace {
 
-const QByteArray kMinimalPmIni = "[Clean]\r\nPopupSecurity0=False\r\nPopupSecurity1=True\r\n"
-                                 "PopupSecurity2=False\r\nBlockingRule0=True\r\n"
-                                 "BlockingRule1=False\r\nAddToWhiteList=False\r\n"
-                                 "AddToBlackList=True\r\n";
+const QByteArray kMinimalPmIni =
+    "[Clean]\r\nPopupSecurity0=False\r\nPopupSecurity1=True\r\n"
+    "PopupSecurity2=False\r\nBlockingRule0=True\r\n"
+    "BlockingRule1=False\r\nAddToWhiteList=False\r\n"
+    "AddToBlackList=True\r\n";
 
 }  // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void startsOnTheWelcomePanel() {
         WindowFixture fixture;
         fixture.writePmIni(kMinimalPmIni);

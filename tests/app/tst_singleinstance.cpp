@@ -8,7 +8,7 @@
 // Two real copies of the program in one temporary world.
 class TestSingleInstance : public QObject {
     Q_OBJECT
-private:
+  private:
     static QString binary() { return qEnvironmentVariable("DORVANE_BINARY"); }
 
     static QProcessEnvironment environmentOf(const TestWorld& world) {
@@ -23,8 +23,8 @@ private:
         world.writeFile("program/pm.ini", "");
         first.setProcessEnvironment(environmentOf(world));
         first.start(binary(), {});
-        return QTest::qWaitFor(
-            [&] { return QFile::exists(world.path("runtime/dorvane.socket")); }, 30000);
+        return QTest::qWaitFor([&] { return QFile::exists(world.path("runtime/dorvane.socket")); },
+                               30000);
     }
 
     static bool runSecondCopy(const TestWorld& world, const QStringList& arguments,
@@ -43,7 +43,7 @@ private:
         process.waitForFinished(10000);
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { QVERIFY2(QFile::exists(binary()), "DORVANE_BINARY is not set"); }
 
     void commandLineIsForwarded_data() {
@@ -77,8 +77,8 @@ private Q_SLOTS:
         QProcess holder;
         holder.start("flock", {"-x", world.path("runtime/dorvane.lock"), "sleep", "60"});
         QVERIFY(holder.waitForStarted());
-        QVERIFY(QTest::qWaitFor(
-            [&] { return QFile::exists(world.path("runtime/dorvane.lock")); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(world.path("runtime/dorvane.lock")); },
+                                10000));
         QTest::qWait(200);
 
         QByteArray output;

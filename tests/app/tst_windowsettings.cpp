@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QTest>
 
-#include "settings/SettingsStore.h"
 #include "WindowFixture.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 
@@ -28,12 +28,13 @@ QByteArray completePmIni(const QByteArray& stamp) {
 
 class TestWindowSettings : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void loadsEveryKeyAndSavesTheSameBytes() {
         WindowFixture fixture;
         const QByteArray pmIni = completePmIni("14.03.2026 15:09:26");
         fixture.writePmIni(pmIni);
-        fixture.world.writeFile("program/whitelist.ini", "http://a.example/\r\nhttp://b.example/\r\n");
+        fixture.world.writeFile("program/whitelist.ini",
+                                "http://a.example/\r\nhttp://b.example/\r\n");
         fixture.world.writeFile("program/blacklist.ini", "http://ads.example/*\r\n");
         MainWindow& window = fixture.start();
 
@@ -102,14 +103,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("kazaaTicked");  // loaded before the error
         QTest::addColumn<bool>("strictChosen");
         QTest::newRow("no option keys stop at PopupSecurity0")
-            << QByteArray("[Clean]\r\nCleanKazaaSearches=1\r\nPopupStatus=x\r\n")
-            << "Type mismatch" << true << false;
+            << QByteArray("[Clean]\r\nCleanKazaaSearches=1\r\nPopupStatus=x\r\n") << "Type mismatch"
+            << true << false;
         QTest::newRow("a check box number out of range")
             << QByteArray("[Clean]\r\nieCache=7\r\nCleanKazaaSearches=1\r\n")
             << "Invalid property value" << false << false;
         QTest::newRow("an option that is no Boolean")
-            << QByteArray("[Clean]\r\nCleanKazaaSearches=1\r\nPopupSecurity0=False\r\n"
-                          "PopupSecurity1=False\r\nPopupSecurity2=True\r\nBlockingRule0=maybe\r\n")
+            << QByteArray(
+                   "[Clean]\r\nCleanKazaaSearches=1\r\nPopupSecurity0=False\r\n"
+                   "PopupSecurity1=False\r\nPopupSecurity2=True\r\nBlockingRule0=maybe\r\n")
             << "Type mismatch" << true << true;
     }
     void loadingStopsAtTheFirstError() {
@@ -156,9 +158,10 @@ private Q_SLOTS:
 
     void startUpBoxesAreClickedInPairs() {
         WindowFixture fixture;
-        fixture.writePmIni("[Clean]\r\nPopupSecurity0=False\r\nPopupSecurity1=True\r\n"
-                           "PopupSecurity2=False\r\nBlockingRule0=True\r\nBlockingRule1=False\r\n"
-                           "AddToWhiteList=False\r\nAddToBlackList=True\r\n");
+        fixture.writePmIni(
+            "[Clean]\r\nPopupSecurity0=False\r\nPopupSecurity1=True\r\n"
+            "PopupSecurity2=False\r\nBlockingRule0=True\r\nBlockingRule1=False\r\n"
+            "AddToWhiteList=False\r\nAddToBlackList=True\r\n");
         fixture.start();
         fixture.click("chkStartAtStartup(1)");
         QVERIFY(fixture.box("chkStartAtStartup(0)")->isChecked());

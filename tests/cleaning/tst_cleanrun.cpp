@@ -1,15 +1,15 @@
 #include <QTest>
 
-#include "cleaning/CleanRun.h"
-#include "cleaning/CleanRunWindow.h"
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
+#include "cleaning/CleanRun.h"
+#include "cleaning/CleanRunWindow.h"
 
 namespace {
 
 // Records what the run did to the window, in order.
 class RecordingWindow : public CleanRunWindow {
-public:
+  public:
     bool isTicked(const QString& box) const override { return ticked.contains(box); }
     void setWindowEnabled(bool enabled) override {
         events << (enabled ? "enabled" : "disabled");
@@ -27,7 +27,7 @@ public:
 };
 
 class RecordingStatus : public StatusReport {
-public:
+  public:
     void showCleanStatus(const QString& text) override { lines << text; }
     void countDeletedFile() override { ++count; }
     QStringList lines;
@@ -38,14 +38,14 @@ public:
 
 class TestCleanRun : public QObject {
     Q_OBJECT
-private:
+  private:
     RecordingWindow window;
     RecordingStatus status;
     ScriptedDialogs dialogs;
     FakeRestart restart;
     FakeClock clock;
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() {
         window = RecordingWindow();
         status = RecordingStatus();
@@ -102,9 +102,8 @@ private Q_SLOTS:
         CleanRun run(window, status, dialogs, restart, clock);
         QStringList ran;
         for (const CleanCategories::Category& category : CleanCategories::inRunOrder())
-            run.setCleaner(category.step, [&ran, step = int(category.step)] {
-                ran << QString::number(step);
-            });
+            run.setCleaner(category.step,
+                           [&ran, step = int(category.step)] { ran << QString::number(step); });
         window.ticked = {"chkKazaaSearches", "chkIEDeleteAutocompleteFormData",
                          "chkWindowsClearClipboard", "chkIEDeleteInternetExplorerCookies"};
         run.RunCleaners();
@@ -127,8 +126,10 @@ private Q_SLOTS:
     void stampIsLocalDateThenTimeWithoutZone_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("stamp");
-        QTest::newRow("en_US") << "en_US" << "3/14/26 3:09:26 PM";
-        QTest::newRow("de_DE") << "de_DE" << "14.03.26 15:09:26";
+        QTest::newRow("en_US") << "en_US"
+                               << "3/14/26 3:09:26 PM";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "14.03.26 15:09:26";
     }
     void stampIsLocalDateThenTimeWithoutZone() {
         QFETCH(QString, locale);

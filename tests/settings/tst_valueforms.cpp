@@ -1,12 +1,12 @@
 #include <QTest>
 
+#include "TestWorld.h"
 #include "settings/ListFile.h"
 #include "settings/ValueForms.h"
-#include "TestWorld.h"
 
 class TestValueForms : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void checkBoxState_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("state");  // -1: not a check box state

@@ -8,19 +8,19 @@
 
 // Counts restarts instead of restarting anything.
 class FakeRestart : public SystemRestart {
-public:
+  public:
     void restart() override { ++restarts; }
     int restarts = 0;
 };
 
 class FakeClock : public Clock {
-public:
+  public:
     QDateTime now() const override { return time; }
     QDateTime time{QDate(2026, 3, 14), QTime(15, 9, 26)};
 };
 
 class FakeUserSettings : public UserSettings {
-public:
+  public:
     QString value(const QString& application, const QString& section, const QString& key,
                   const QString& defaultValue) const override {
         return values.value(application + '/' + section + '/' + key, defaultValue);

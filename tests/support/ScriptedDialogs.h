@@ -9,7 +9,7 @@
 // Answers dialogs from a script and records every one it was shown. A question with no scripted
 // answer is answered No; an input or file dialog with none is cancelled.
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     enum class Kind { Question, Information, Input, OpenFile };
     struct Shown {
         Kind kind;
@@ -31,7 +31,7 @@ public:
     QString input(const QString& prompt, const QString& title, const QString& initialText) override;
     QString openFile(const QString& title, const QString& filter) override;
 
-private:
+  private:
     QQueue<bool> m_questionAnswers;
     QQueue<QString> m_textAnswers;
     QList<Shown> m_shown;

@@ -10,7 +10,7 @@
 // drive, all below one temporary folder that is removed afterwards. environment() is what the
 // program under test sees, in-process through paths() or as a child process's environment.
 class TestWorld {
-public:
+  public:
     TestWorld();
 
     bool isValid() const { return m_root.isValid(); }
@@ -30,7 +30,7 @@ public:
     void writeFile(const QString& relative, const QByteArray& bytes) const;
     QByteArray readFile(const QString& relative) const;
 
-private:
+  private:
     QTemporaryDir m_root;
     QProcessEnvironment m_environment;
 };

@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
+#include "platform/StatusReport.h"
 
 namespace {
 

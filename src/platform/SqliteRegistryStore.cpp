@@ -88,18 +88,23 @@ QString SqliteRegistryStore::foldName(const QString& name) {
                              characters.size());
 }
 
+qint64 SqliteRegistryStore::schemaVersion() {
+    SqliteStatement version(m_database.handle(), "PRAGMA user_version");
+    return version.next() ? version.integer(0) : -1;
+}
+
 bool SqliteRegistryStore::prepareSchema() {
+    // A registry already set up is only read here, so a file that cannot be written still opens.
+    if (schemaVersion() == kSchemaVersion)
+        return true;
     SqliteTransaction transaction(m_database);
     if (!transaction.isActive())
         return false;
-    SqliteStatement version(m_database.handle(), "PRAGMA user_version");
-    if (!version.next())
-        return false;
-    const qint64 found = version.integer(0);
+    const qint64 found = schemaVersion();  // again: another process may have set it up meanwhile
     if (found == kSchemaVersion)
         return true;
     if (found != 0)
-        return false;  // written by a newer program; leave it alone
+        return false;  // unreadable, or written by a newer program: leave it alone
     for (const char* sql : kSchema) {
         if (!m_database.execute(sql))
             return false;

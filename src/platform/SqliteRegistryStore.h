@@ -43,6 +43,7 @@ class SqliteRegistryStore final : public RegistryStore {
         quint32 access = 0;
     };
 
+    qint64 schemaVersion();
     bool prepareSchema();
     bool loadRootIds();
     Registry::Result resolve(Registry::Handle handle, OpenKey* key);

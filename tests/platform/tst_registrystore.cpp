@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QFile>
 #include <QtTest>
 #include <memory>
@@ -272,6 +274,23 @@ class TestRegistryStore : public QObject {
         QCOMPARE(value.size, 0u);
         QVERIFY(QFile(databasePath()).permissions() & QFile::WriteOwner);
         QVERIFY(!(QFile(databasePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup)));
+    }
+
+    void readOnlyFileStillReads() {
+        if (::geteuid() == 0)
+            QSKIP("permissions do not hold for root");
+        const Handle key = create("Fixed");
+        QCOMPARE(m_store->setValue(key, "v", REG_SZ, textData("old")), ERROR_SUCCESS);
+        m_store.reset();
+        QVERIFY(QFile::setPermissions(databasePath(), QFile::ReadOwner));
+        reopen();
+        Handle reader = 0;
+        QCOMPARE(m_store->openKey(HKEY_CURRENT_USER, "Fixed", KEY_ALL_ACCESS, &reader),
+                 ERROR_SUCCESS);
+        QCOMPARE(m_store->setValue(reader, "v", REG_SZ, textData("new")), ERROR_REGISTRY_IO_FAILED);
+        RegistryValue value;
+        QCOMPARE(m_store->queryValue(reader, "v", AnyRoom, &value), ERROR_SUCCESS);
+        QCOMPARE(value.data, textData("old"));
     }
 
     void unusableFileAnswersWithIoFailure() {

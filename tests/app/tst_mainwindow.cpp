@@ -23,7 +23,7 @@ class TestMainWindow : public QObject {
         QCOMPARE(window.windowTitle(), QString("Dorvane"));
         QCOMPARE(window.frontGroup(), 0);
         QCOMPARE(window.frontPanel(), 13);
-        QCOMPARE(fixture.label("lblWelcome"), QString("Welcome to Dorvane"));
+        QCOMPARE(fixture.label("lblHeading(13)"), QString("Welcome to Dorvane"));
         QCOMPARE(fixture.statusPanel("appname"), QString("Dorvane"));
         QVERIFY(window.isEnabled());
         QCOMPARE(window.size(), QSize(531, 409));

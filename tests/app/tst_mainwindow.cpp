@@ -167,6 +167,17 @@ class TestMainWindow : public QObject {
         QVERIFY(!other.IsFirstInstance());
     }
 
+    void closingAHiddenWindowAsksToo() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        MainWindow& window = fixture.start();
+        fixture.click("lblDone");
+        fixture.dialogs.answerQuestion(false);
+        QVERIFY(!window.close());
+        QCOMPARE(fixture.dialogs.shown().size(), 1);
+        QCOMPARE(fixture.quits, 0);
+    }
+
     void closingAnsweredYesSavesAndReleasesTheLock() {
         WindowFixture fixture;
         fixture.writePmIni(kMinimalPmIni);

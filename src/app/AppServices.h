@@ -7,6 +7,7 @@
 class Autostart;
 class Clock;
 class Dialogs;
+class PasswordStore;
 class SystemRestart;
 class UserSettings;
 
@@ -21,4 +22,6 @@ struct AppServices {
     const Clock& clock;
     // Ends the program at once, at the end of the closing sequence.
     std::function<void()> quit;
+    // Asks for the stored password at start-up; true when the user may go on.
+    std::function<bool(PasswordStore&, Dialogs&)> login;
 };

@@ -6,6 +6,7 @@
 #include <QSessionManager>
 
 #include "app/AppServices.h"
+#include "app/LoginDialog.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "platform/Autostart.h"
@@ -59,8 +60,14 @@ int runDorvane(const QString& commandLine, char* programName) {
     XdgAutostart autostart(paths.autostartFolder(), PlatformPaths::programPath());
     LogindRestart restart(environment);
     SystemClock clock;
-    AppServices services{
-        paths, dialogs, userSettings, autostart, restart, clock, [] { QCoreApplication::exit(0); }};
+    AppServices services{paths,
+                         dialogs,
+                         userSettings,
+                         autostart,
+                         restart,
+                         clock,
+                         [] { QCoreApplication::exit(0); },
+                         &LoginDialog::passGate};
 
     MainWindow window(services, instance);
     dialogs.setParentWindow(&window);
@@ -78,6 +85,7 @@ int runDorvane(const QString& commandLine, char* programName) {
 
     window.load();
     window.runCommandLineStep(commandLine);
-    window.finalShow();
+    if (!window.finalShow())
+        return 0;
     return QApplication::exec();
 }

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 
@@ -13,6 +12,7 @@
 #include "app/KeyedStatusBar.h"
 #include "app/LabelButton.h"
 #include "app/MainWindowUi.h"
+#include "app/PasswordPanel.h"
 #include "app/SingleInstance.h"
 #include "app/WidgetSettingsForm.h"
 #include "app/WindowViews.h"
@@ -54,7 +54,7 @@ int frontMember(const QWidget* parent, const char* array) {
 }  // namespace
 
 MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
-    : m_services(services), m_instance(instance) {
+    : m_services(services), m_instance(instance), m_passwords(services.paths.passwordFile()) {
     MainWindowUi::setup(this);
     m_statusBar = control<KeyedStatusBar>(this, QStringLiteral("StatusBar1"));
     m_settingsForm = std::make_unique<WidgetSettingsForm>(*this, *m_statusBar);
@@ -65,6 +65,7 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
                                                  *m_popupBlocker, services.dialogs);
     m_cleanRun = std::make_unique<CleanRun>(*this, *m_statusReport, services.dialogs,
                                             services.restart, services.clock);
+    m_passwordPanel = std::make_unique<PasswordPanel>(*this, m_passwords, services.dialogs);
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -101,11 +102,8 @@ void MainWindow::connectSideBar() {
 }
 
 void MainWindow::onSideBarButton(int index) {
-    if (index == 2) {
-        // "No Old Password" tells the user there is nothing to enter as the old password.
-        control<QLabel>(this, QStringLiteral("lblnopass"))
-            ->setVisible(!QFile::exists(m_services.paths.passwordFile()));
-    }
+    if (index == 2)
+        m_passwordPanel->showNoPasswordNotice();
     for (const SideBarTarget& target : kSideBarTargets) {
         if (target.button == index)
             showPanel(target.panel);

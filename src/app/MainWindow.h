@@ -6,9 +6,11 @@
 
 #include "app/AppServices.h"
 #include "cleaning/CleanRunWindow.h"
+#include "settings/PasswordStore.h"
 
 class CleanRun;
 class KeyedStatusBar;
+class PasswordPanel;
 class PopupBlocker;
 class SettingsStore;
 class SingleInstance;
@@ -28,7 +30,8 @@ class MainWindow : public QWidget, public CleanRunWindow {
     // The start-up: the loading sequence, the command-line step and the final show.
     void load();
     void runCommandLineStep(const QString& commandLine);
-    void finalShow();
+    // False when the user cancelled the login: the program then ends without saving.
+    bool finalShow();
 
     // A command line handed over by a later copy.
     void ParseCommand(const QString& command);
@@ -76,5 +79,7 @@ class MainWindow : public QWidget, public CleanRunWindow {
     std::unique_ptr<PopupBlocker> m_popupBlocker;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<CleanRun> m_cleanRun;
+    PasswordStore m_passwords;
+    std::unique_ptr<PasswordPanel> m_passwordPanel;
     bool m_busyPointer = false;
 };

@@ -29,12 +29,14 @@ void MainWindow::load() {
         ->setText(QStringLiteral("Welcome to ") + kTitle);
     m_statusBar->setPanelText(QStringLiteral("appname"), kTitle);
 
-    // Visible but not usable while the rest of the loading runs.
+    // Visible but not usable while the rest of the loading runs; behind a password it stays
+    // hidden until the login.
     setWindowEnabled(false);
     setBusyPointer(true);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    show();
+    if (!m_passwords.isPasswordStored())
+        show();
 
     m_settings->LoadSettings();
     if (isTicked(member("chkCleanOnStartUp", 0)) || isTicked(member("chkCleanOnStartUp", 1)))
@@ -59,9 +61,15 @@ void MainWindow::runCommandLineStep(const QString& commandLine) {
         showPanel(kSecureDeletePanel);
 }
 
-void MainWindow::finalShow() {
+bool MainWindow::finalShow() {
+    if (!m_services.login(m_passwords, m_services.dialogs)) {
+        m_instance.stopListening();
+        m_instance.ReleaseInstanceMutex();
+        return false;
+    }
     showWindow();
     qCDebug(lcStartup) << "window ready";
+    return true;
 }
 
 void MainWindow::ParseCommand(const QString& command) {

@@ -31,8 +31,22 @@ struct WindowFixture {
     FakeRestart restart;
     FakeClock clock;
     int quits = 0;
-    AppServices services{world.paths(), dialogs, userSettings,       autostart,
-                         restart,       clock,   [this] { ++quits; }};
+    // The login answers from here instead of a modal dialog; how often it was asked is counted.
+    bool loginSucceeds = true;
+    int logins = 0;
+    AppServices services{world.paths(),
+                         dialogs,
+                         userSettings,
+                         autostart,
+                         restart,
+                         clock,
+                         [this] { ++quits; },
+                         [this](PasswordStore& store, Dialogs&) {
+                             if (!store.isPasswordStored())
+                                 return true;
+                             ++logins;
+                             return loginSucceeds;
+                         }};
     SingleInstance instance{world.runtimeFolder()};
     std::unique_ptr<MainWindow> window;
 

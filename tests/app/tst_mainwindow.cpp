@@ -31,6 +31,28 @@ class TestMainWindow : public QObject {
         QVERIFY(QFile::exists(fixture.world.programFile("SearchPattern.txt")));
     }
 
+    void passwordGate_data() {
+        QTest::addColumn<bool>("loginSucceeds");
+        QTest::newRow("right password shows the window") << true;
+        QTest::newRow("cancel ends without saving") << false;
+    }
+    void passwordGate() {
+        QFETCH(bool, loginSucceeds);
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        QVERIFY(PasswordStore(fixture.world.paths().passwordFile()).save("secret", nullptr));
+        fixture.loginSucceeds = loginSucceeds;
+        MainWindow& window = fixture.start();
+        QVERIFY(window.isHidden());  // not even shown while loading
+
+        QCOMPARE(window.finalShow(), loginSucceeds);
+        QCOMPARE(fixture.logins, 1);
+        QCOMPARE(window.isVisible(), loginSucceeds);
+        SingleInstance other(fixture.world.runtimeFolder());
+        QCOMPARE(other.IsFirstInstance(), !loginSucceeds);
+        QCOMPARE(fixture.pmIni(), kMinimalPmIni);
+    }
+
     void sideBar_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("group");  // the group in front after the click

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+#include <QStringView>
+#include <string_view>
+#include <vector>
+
+#include "shredding/FoldedText.h"
+#include "shredding/WildcardPattern.h"
+
+// A list of name patterns compiled once per search and then tested in memory for every file:
+// the name is upper-cased once and tried against each pattern in list order.
+class PatternList {
+  public:
+    PatternList() = default;
+    // The patterns as given; callers trim them as their file format says.
+    explicit PatternList(const QStringList& patterns);
+
+    bool isEmpty() const { return m_patterns.empty(); }
+    int size() const { return int(m_patterns.size()); }
+    const WildcardPattern& at(int index) const { return m_patterns[index]; }
+
+    // The index of the first pattern the whole name matches, or -1.
+    int firstMatch(QStringView name) const;
+    // The same for a name as the file system stores it (UTF-8 bytes).
+    int firstMatchNative(std::string_view name) const;
+
+  private:
+    int firstMatchFolded() const;
+
+    std::vector<WildcardPattern> m_patterns;
+    // Reused for every name so that a walk over a drive folds names without allocating. This
+    // makes one list usable by one thread at a time, which is how the walks use it.
+    mutable FoldedText m_folded;
+};

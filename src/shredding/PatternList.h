@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QStringView>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -27,8 +28,15 @@ class PatternList {
 
   private:
     int firstMatchFolded() const;
+    const std::uint64_t* candidates(const std::vector<std::uint64_t>& table, char32_t c) const;
 
     std::vector<WildcardPattern> m_patterns;
+    // For each character below 128, a bit set of the patterns that a name starting (ending)
+    // with it can match; row 128 holds every pattern, for all other characters. A name is
+    // tested only against the patterns in both of its rows, in list order.
+    std::size_t m_words = 0;
+    std::vector<std::uint64_t> m_firstTable;
+    std::vector<std::uint64_t> m_lastTable;
     // Reused for every name so that a walk over a drive folds names without allocating. This
     // makes one list usable by one thread at a time, which is how the walks use it.
     mutable FoldedText m_folded;

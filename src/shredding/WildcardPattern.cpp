@@ -101,6 +101,20 @@ bool WildcardPattern::tokenMatches(const Token& token, char32_t c) const {
     return false;
 }
 
+bool WildcardPattern::canStartWith(char32_t c) const {
+    if (!m_valid || m_tokens.empty())
+        return false;
+    const Token& first = m_tokens.front();
+    return first.kind == Kind::Star || tokenMatches(first, c);
+}
+
+bool WildcardPattern::canEndWith(char32_t c) const {
+    if (!m_valid || m_tokens.empty())
+        return false;
+    const Token& last = m_tokens.back();
+    return last.kind == Kind::Star || tokenMatches(last, c);
+}
+
 bool WildcardPattern::matches(QStringView name) const {
     FoldedText folded;
     foldText(name, folded);

@@ -26,6 +26,11 @@ class WildcardPattern {
     // The name already upper-cased with foldText or foldNativeName.
     bool matchesFolded(std::u32string_view name) const;
 
+    // Whether a non-empty folded name that starts (ends) with c can match at all: a cheap test
+    // that lets a list skip most of its patterns for most names.
+    bool canStartWith(char32_t c) const;
+    bool canEndWith(char32_t c) const;
+
   private:
     enum class Kind : std::uint8_t { Literal, AnyOne, Digit, List, Star };
     struct Token {

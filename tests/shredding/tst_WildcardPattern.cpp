@@ -59,6 +59,12 @@ bool referenceMatch(const QString& pattern, const QString& name) {
     return referenceMatch(upper(pattern), 0, upper(name), 0);
 }
 
+const QStringList kPatternPieces = {"a",  "B", "1",     "é",     "Ж",   "*", "*",
+                                    "?",  "#", "[a-c]", "[!b1]", "[É]", "[", "x",
+                                    "[]", ".", "[c-a]", "[!]",   "-",   "!"};
+const QStringList kNamePieces = {"a", "A", "b", "B", "c", "1", "2", "é",
+                                 "É", "ж", "Ж", "x", ".", "-", "!", "["};
+
 QString randomText(QRandomGenerator& random, const QStringList& pieces, int maxPieces) {
     QString text;
     const int count = random.bounded(maxPieces + 1);
@@ -78,6 +84,7 @@ class tst_WildcardPattern : public QObject {
     void unclosedBracketMatchesNothing_data();
     void unclosedBracketMatchesNothing();
     void agreesWithReferenceOnGeneratedNames();
+    void listAgreesWithReferenceOnGeneratedNames();
     void listAnswersFirstMatchingPattern();
     void nativeNamesWithBrokenUtf8StillMatchWildcards();
 };
@@ -216,12 +223,35 @@ void tst_WildcardPattern::agreesWithReferenceOnGeneratedNames() {
                                     "É", "ж", "Ж", "x", ".", "-", "!", "["};
     QRandomGenerator random(20240611);
     for (int i = 0; i < 20000; ++i) {
-        const QString pattern = randomText(random, patternPieces, 6);
+        const QString pattern = randomText(random, kPatternPieces, 6);
         const WildcardPattern compiled(pattern);
         for (int j = 0; j < 5; ++j) {
-            const QString name = randomText(random, namePieces, 8);
+            const QString name = randomText(random, kNamePieces, 8);
             if (compiled.matches(name) != referenceMatch(pattern, name))
                 QFAIL(qPrintable(QString("pattern \"%1\", name \"%2\"").arg(pattern, name)));
+        }
+    }
+}
+
+// Lists skip patterns by a name's first and last character; long lists use several words.
+void tst_WildcardPattern::listAgreesWithReferenceOnGeneratedNames() {
+    QRandomGenerator random(77);
+    for (int i = 0; i < 300; ++i) {
+        QStringList patterns;
+        const int count = 1 + random.bounded(90);
+        for (int k = 0; k < count; ++k)
+            patterns.append(randomText(random, kPatternPieces, 5));
+        const PatternList list(patterns);
+        for (int j = 0; j < 20; ++j) {
+            const QString name = randomText(random, kNamePieces, 7);
+            int expected = -1;
+            for (int k = 0; k < count && expected < 0; ++k) {
+                if (referenceMatch(patterns[k], name))
+                    expected = k;
+            }
+            if (list.firstMatch(name) != expected)
+                QFAIL(qPrintable(
+                    QString("name \"%1\", patterns \"%2\"").arg(name, patterns.join("\", \""))));
         }
     }
 }

@@ -139,7 +139,8 @@ bool WildcardPattern::matchesFolded(std::u32string_view name) const {
 // The fixed ends first (most names fail on the last character of "*.ext"), then the part
 // between the first and the last star with the usual greedy scan: on a mismatch the last star
 // takes one more character. Every other token matches exactly one character, so remembering
-// only the last star is enough and the scan never goes exponential.
+// only the last star is enough and the scan never goes exponential. After a star the scan
+// jumps straight to the next place where the following literal character occurs.
 bool WildcardPattern::matchesStarred(std::u32string_view name) const {
     const std::size_t size = name.size();
     for (std::size_t i = 0; i < m_tailLength; ++i) {
@@ -153,27 +154,39 @@ bool WildcardPattern::matchesStarred(std::u32string_view name) const {
 
     const std::size_t tokenEnd = m_tokens.size() - m_tailLength;
     const std::size_t textEnd = size - m_tailLength;
-    std::size_t token = m_headLength;
+    // The first place from text on where the token after a star can match; false when none.
+    const auto nextCandidate = [&](std::size_t token, std::size_t& text) {
+        if (m_tokens[token].kind == Kind::Literal) {
+            const std::size_t found = name.substr(0, textEnd).find(m_tokens[token].value, text);
+            if (found == std::u32string_view::npos)
+                return false;
+            text = found;
+        }
+        return text < textEnd;
+    };
+
+    std::size_t token = m_headLength;  // a star: the middle starts and ends with one
     std::size_t text = m_headLength;
     std::size_t starToken = 0;
     std::size_t starText = 0;
-    bool haveStar = false;
-    while (text < textEnd) {
-        if (token < tokenEnd && m_tokens[token].kind == Kind::Star) {
-            haveStar = true;
-            starToken = ++token;
+    for (;;) {
+        if (m_tokens[token].kind == Kind::Star) {
+            if (++token == tokenEnd)
+                return true;  // the closing star takes whatever is left
+            starToken = token;
             starText = text;
-        } else if (token < tokenEnd && tokenMatches(m_tokens[token], name[text])) {
+            if (!nextCandidate(starToken, starText))
+                return false;
+            text = starText;
+        } else if (text < textEnd && tokenMatches(m_tokens[token], name[text])) {
             ++token;
             ++text;
-        } else if (haveStar) {
-            token = starToken;
-            text = ++starText;
         } else {
-            return false;
+            ++starText;
+            if (!nextCandidate(starToken, starText))
+                return false;
+            token = starToken;
+            text = starText;
         }
     }
-    while (token < tokenEnd && m_tokens[token].kind == Kind::Star)
-        ++token;
-    return token == tokenEnd;
 }

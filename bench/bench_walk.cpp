@@ -1,0 +1,70 @@
+// The search walk and the matcher under Google Benchmark. The tree is built once per run in a
+// temporary folder (or taken from DORVANE_BENCH_TREE, made by "dorvane-bench-tool maketree").
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "BenchTree.h"
+#include "WalkCounter.h"
+#include "shredding/PatternList.h"
+
+namespace {
+
+QString treeRoot() {
+    static QTemporaryDir temporary;
+    static QString root = [] {
+        const QByteArray given = qgetenv("DORVANE_BENCH_TREE");
+        if (!given.isEmpty())
+            return QString::fromLocal8Bit(given);
+        const QString path = temporary.filePath("tree");
+        return BenchTree::create(path) ? path : QString();
+    }();
+    return root;
+}
+
+void walkWith(benchmark::State& state, const QStringList& patternTexts) {
+    const QString root = treeRoot();
+    const PatternList patterns(patternTexts);
+    for (auto _ : state) {
+        WalkCounter counter;
+        DriveWalker({root}, patterns, counter).walk();
+        if (counter.matches != BenchTree::expectedMatches())
+            state.SkipWithError("wrong number of matches");
+    }
+    state.SetItemsProcessed(state.iterations() * BenchTree::kFolders * BenchTree::kFilesPerFolder);
+}
+
+void BM_WalkOnePattern(benchmark::State& state) {
+    walkWith(state, BenchTree::onePattern());
+}
+void BM_WalkTwentyPatterns(benchmark::State& state) {
+    walkWith(state, BenchTree::twentyPatterns());
+}
+
+void matchNames(benchmark::State& state, const QStringList& patternTexts) {
+    const PatternList patterns(patternTexts);
+    const std::string names[] = {"report123.txt", "IMG_20230101_123456.jpg",
+                                 "Budget.TMP",    "notes-für-später.odt",
+                                 "main.c",        "a"};
+    for (auto _ : state) {
+        for (const std::string& name : names)
+            benchmark::DoNotOptimize(patterns.firstMatchNative(name));
+    }
+    state.SetItemsProcessed(state.iterations() * 6);
+}
+
+void BM_MatchOnePattern(benchmark::State& state) {
+    matchNames(state, BenchTree::onePattern());
+}
+void BM_MatchTwentyPatterns(benchmark::State& state) {
+    matchNames(state, BenchTree::twentyPatterns());
+}
+
+}  // namespace
+
+BENCHMARK(BM_WalkOnePattern)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkTwentyPatterns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchOnePattern);
+BENCHMARK(BM_MatchTwentyPatterns);
+BENCHMARK_MAIN();

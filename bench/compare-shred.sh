@@ -1,0 +1,15 @@
+#!/bin/sh
+# Times shredding one 256 MiB file next to GNU shred with fifteen passes. The file is made
+# afresh before every run (not timed), on a disk file system: /var/tmp unless FOLDER is given.
+# Usage: bench/compare-shred.sh BUILD_DIR [FOLDER]
+# Needs hyperfine (Debian package); a Release build with DORVANE_BUILD_BENCH=ON.
+set -eu
+tool="$1/bench/dorvane-bench-tool"
+folder=$(mktemp -d "${2:-/var/tmp}/dorvane-shred.XXXXXX")
+trap 'rm -rf "$folder"' EXIT
+file="$folder/victim.bin"
+
+hyperfine --runs "${RUNS:-5}" \
+    --prepare "head -c 256M /dev/urandom > $file && sync" \
+    --command-name "dorvane shred" "$tool shred $file" \
+    --command-name "shred -n 15 -u" "shred -n 15 -u $file"

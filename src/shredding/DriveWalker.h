@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shredding/FileDescriptor.h"
+#include "shredding/FolderListing.h"
+#include "shredding/FolderOpening.h"
+
+class PatternList;
+
+// Where a walk is: the folder it is in, and the file it is about to test when there is one.
+// Building the path text costs an allocation, so it is built only when asked for.
+class WalkPosition {
+  public:
+    WalkPosition(std::string_view folder, std::string_view file) : m_folder(folder), m_file(file) {}
+    // The full path of the file, or of the folder when the walk is not at a file.
+    QString path() const;
+
+  private:
+    std::string_view m_folder;
+    std::string_view m_file;
+};
+
+// A file whose name matched one of the patterns.
+struct MatchedFile {
+    QString path;  // full path
+    QString name;  // the name with its extension, no folder
+    qint64 size = 0;
+    QDateTime lastModified;
+    int patternIndex = -1;  // the first pattern it matched
+    // The open folder that holds the file and the name's bytes there, valid only during the
+    // call: a shredder working on them cannot be led elsewhere by a folder swapped meanwhile.
+    int folderDescriptor = -1;
+    std::string_view nativeName;
+};
+
+class DriveWalkListener {
+  public:
+    virtual ~DriveWalkListener() = default;
+    // A folder has been opened and is about to be listed.
+    virtual void folderEntered(const WalkPosition& position) { (void)position; }
+    // The points where the window may process its events: before each top-level folder, once
+    // a folder's subfolders are done, and before each file. This is called for every file:
+    // keep it cheap (look at a clock before doing anything).
+    virtual void yieldPoint(const WalkPosition& position) { (void)position; }
+    virtual void fileMatched(const MatchedFile& file) = 0;
+};
+
+// Walks the folders of drives and reports the files whose names match a pattern list.
+//
+// Each drive is walked from its root folder; files lying directly in a root folder are not
+// examined. Every folder is opened relative to its parent's descriptor without following a
+// symbolic link and without entering another mount (each mount is a drive of its own). A
+// folder's subfolders are walked before its own files, in the order the file system lists
+// them. The cancel flag is checked before each drive, before each top-level folder and on
+// entering each folder: a folder already entered still has its files examined. An error
+// below a top-level folder (a folder that cannot be read, say) ends the walk of that
+// top-level folder only; a drive whose root cannot be opened is skipped.
+class DriveWalker {
+  public:
+    DriveWalker(const QStringList& driveRoots, const PatternList& patterns,
+                DriveWalkListener& listener);
+
+    // Walks every drive; clears the cancel flag first.
+    void walk();
+    // May be called from the listener's callbacks.
+    void cancel() { m_cancelled = true; }
+    bool isCancelled() const { return m_cancelled; }
+    // Folders deeper than this below a drive's root count as unreadable. The default stays
+    // well inside the process's allowance of open descriptors (one is open per level).
+    void setMaximumDepth(std::size_t depth) { m_maxDepth = depth; }
+
+  private:
+    enum class Step { Entered, Skipped, Failed };
+    struct Frame {
+        FileDescriptor folder;
+        std::string path;
+        FolderListing listing;
+        std::size_t nextFolder = 0;
+    };
+
+    void walkDrive(const QString& root);
+    void walkTopLevelFolder(int rootFd, const std::string& rootPath, std::string_view name);
+    Step enter(int parentFd, const std::string& parentPath, std::string_view name);
+    void examineFiles(const Frame& frame);
+    void report(const Frame& frame, std::string_view name, int patternIndex);
+    void leaveAll();
+
+    QStringList m_roots;
+    const PatternList& m_patterns;
+    DriveWalkListener& m_listener;
+    bool m_cancelled = false;
+
+    FolderOpening::MountId m_mount = 0;  // the mount of the drive being walked
+    std::size_t m_maxDepth;
+    std::deque<Frame> m_frames;  // kept between folders so their buffers are reused
+    std::size_t m_depth = 0;
+    FolderListing m_rootListing;
+    std::vector<char> m_readBuffer;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <QString>
+#include <string>
+
+#include "shredding/OverwritePass.h"
+
+class StatusReport;
+
+// Sees a shred as it goes. The window uses the passes to process its events; tests use them to
+// look at the file between passes.
+class ShredObserver {
+  public:
+    virtual ~ShredObserver() = default;
+    // Pass number (1 to 15) of the given kind has been written over the file and flushed to the
+    // device (synced is false when the write or the flush failed). The file is still open and
+    // still has its own name.
+    virtual void passDone(int pass, PassKind kind, bool synced) = 0;
+    // The name has been changed to the temporary one, in the same folder.
+    virtual void renamed(const QString& temporaryName) { (void)temporaryName; }
+};
+
+// What became of a path; callers of the program never need it, tests and diagnostics do.
+struct ShredResult {
+    bool overwritten = false;  // all fifteen passes written and flushed
+    bool removed = false;      // the name is gone from its folder
+};
+
+// Destroys single files: fifteen passes of digit text over the file's whole length, each
+// flushed to the device, then a random name in the file's own folder, then the delete.
+//
+// Every call counts one deleted file first, whatever follows. A path that does not exist is
+// left alone. Only a regular file with a single link is overwritten: a symbolic link is removed
+// itself (its target is never opened), and of a file with further hard links, a device or a
+// pipe only this name is removed, since overwriting would destroy what other names or other
+// programs hold. A folder is removed only when it is empty. Each step is tried whatever became
+// of the one before; a file that cannot be removed after its rename gets its own name back.
+class FileShredder {
+  public:
+    explicit FileShredder(StatusReport& status, ShredObserver* observer = nullptr);
+
+    ShredResult shred(const QString& path);
+    // The entry name of a folder the caller holds open (a walk's), so that nothing swapped into
+    // the path meanwhile can redirect the overwrite.
+    ShredResult shredAt(int folderFd, const std::string& name);
+
+  private:
+    ShredResult destroy(int folderFd, const char* name);
+    bool overwrite(int folderFd, const char* name, const struct stat& seen);
+    bool removeName(int folderFd, const char* name);
+
+    StatusReport& m_status;
+    ShredObserver* m_observer;
+};
+
+// Destroys the file at path as above.
+void ShredFile(const QString& path, StatusReport& status);

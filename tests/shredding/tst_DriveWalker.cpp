@@ -1,0 +1,299 @@
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+#include <functional>
+
+#include "TestWorld.h"
+#include "platform/Drives.h"
+#include "shredding/DriveWalker.h"
+#include "shredding/PatternList.h"
+
+namespace {
+
+// Records what a walk reports; each callback can also run a step of the test.
+class RecordingListener : public DriveWalkListener {
+  public:
+    void folderEntered(const WalkPosition& position) override {
+        entered.append(position.path());
+        if (onFolderEntered)
+            onFolderEntered(position.path());
+    }
+    void yieldPoint(const WalkPosition& position) override {
+        ++yields;
+        if (onYield)
+            onYield(position.path());
+    }
+    void fileMatched(const MatchedFile& file) override {
+        matched.append(file.path);
+        lastMatch = file;
+        if (onMatch)
+            onMatch(file);
+    }
+
+    QStringList entered;
+    QStringList matched;
+    MatchedFile lastMatch;
+    int yields = 0;
+    std::function<void(const QString&)> onFolderEntered;
+    std::function<void(const QString&)> onYield;
+    std::function<void(const MatchedFile&)> onMatch;
+};
+
+QStringList relativeTo(const QString& base, const QStringList& paths) {
+    QStringList relative;
+    for (const QString& path : paths)
+        relative.append(QDir(base).relativeFilePath(path));
+    return relative;
+}
+
+bool makeLink(const QString& target, const QString& link) {
+    return QFile::link(target, link);
+}
+
+}  // namespace
+
+class tst_DriveWalker : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void findsMatchesBelowTheRootOnly_data();
+    void findsMatchesBelowTheRootOnly();
+    void reportsSubfoldersBeforeTheFolderOwnFiles();
+    void reportsNameSizeDateAndFirstPattern();
+    void walksDrivesInOrderAndSkipsMissingOnes();
+    void neverFollowsSymbolicLinks();
+    void folderSwappedForLinkDuringWalkLeadsNowhere();
+    void doesNotEnterAnotherMount();
+    void errorEndsOnlyItsTopLevelFolder();
+    void unreadableFolderEndsOnlyItsTopLevelFolder();
+    void cancelLetsEnteredFoldersFinish();
+    void cancelBeforeTopLevelFolderStopsEverything();
+};
+
+void tst_DriveWalker::findsMatchesBelowTheRootOnly_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("in the root") << "a.tmp" << false;
+    QTest::newRow("one below") << "sub/b.tmp" << true;
+    QTest::newRow("deep below, other case") << "sub/x/y/z/C.TMP" << true;
+    QTest::newRow("not matching") << "sub/b.txt" << false;
+    QTest::newRow("hidden folder") << ".cache/d.tmp" << true;
+    QTest::newRow("name with blank") << "my docs/e f.tmp" << true;
+}
+
+void tst_DriveWalker::findsMatchesBelowTheRootOnly() {
+    QFETCH(QString, file);
+    QFETCH(bool, found);
+    TestWorld world;
+    world.writeFile("drive/" + file, "x");
+    const PatternList patterns({"*.tmp"});
+    RecordingListener listener;
+    DriveWalker(Drives(world.environment()).roots(), patterns, listener).walk();
+    QCOMPARE(listener.matched, found ? QStringList{world.path("drive/" + file)} : QStringList{});
+}
+
+void tst_DriveWalker::reportsSubfoldersBeforeTheFolderOwnFiles() {
+    TestWorld world;
+    world.writeFile("drive/top/own.tmp", "x");
+    world.writeFile("drive/top/child/inner.tmp", "x");
+    world.writeFile("drive/top/child/grandchild/deepest.tmp", "x");
+    const PatternList patterns({"*.tmp"});
+    RecordingListener listener;
+    DriveWalker(Drives(world.environment()).roots(), patterns, listener).walk();
+    QCOMPARE(
+        relativeTo(world.driveFolder(), listener.matched),
+        QStringList({"top/child/grandchild/deepest.tmp", "top/child/inner.tmp", "top/own.tmp"}));
+    QCOMPARE(relativeTo(world.driveFolder(), listener.entered),
+             QStringList({"top", "top/child", "top/child/grandchild"}));
+}
+
+void tst_DriveWalker::reportsNameSizeDateAndFirstPattern() {
+    TestWorld world;
+    world.writeFile("drive/top/Report1.doc", QByteArray(1234, 'r'));
+    const QDateTime stamp(QDate(2021, 5, 6), QTime(7, 8, 9));
+    QFile file(world.path("drive/top/Report1.doc"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    file.close();
+
+    const PatternList patterns({"*.txt", "report?.doc", "*.doc"});
+    RecordingListener listener;
+    DriveWalker(Drives(world.environment()).roots(), patterns, listener).walk();
+    QCOMPARE(listener.matched.size(), 1);
+    QCOMPARE(listener.lastMatch.path, world.path("drive/top/Report1.doc"));
+    QCOMPARE(listener.lastMatch.name, QString("Report1.doc"));
+    QCOMPARE(listener.lastMatch.size, 1234);
+    QCOMPARE(listener.lastMatch.lastModified, stamp);
+    QCOMPARE(listener.lastMatch.patternIndex, 1);
+}
+
+void tst_DriveWalker::walksDrivesInOrderAndSkipsMissingOnes() {
+    TestWorld world;
+    world.writeFile("second/top/b.tmp", "x");
+    world.writeFile("first/top/a.tmp", "x");
+    const QStringList roots = {world.path("first"), world.path("missing"), world.path("second/")};
+    const PatternList patterns({"*.tmp"});
+    RecordingListener listener;
+    DriveWalker(roots, patterns, listener).walk();
+    QCOMPARE(relativeTo(world.root(), listener.matched),
+             QStringList({"first/top/a.tmp", "second/top/b.tmp"}));
+}
+
+void tst_DriveWalker::neverFollowsSymbolicLinks() {
+    TestWorld world;
+    world.writeFile("outside/secret.tmp", "keep");
+    world.writeFile("drive/top/real.tmp", "x");
+    QVERIFY(makeLink(world.path("outside"), world.path("drive/top/linkedfolder")));
+    QVERIFY(makeLink(world.path("outside"), world.path("drive/rootlink")));
+    QVERIFY(makeLink(world.path("outside/secret.tmp"), world.path("drive/top/link.tmp")));
+    const PatternList patterns({"*.tmp"});
+    RecordingListener listener;
+    DriveWalker(Drives(world.environment()).roots(), patterns, listener).walk();
+    // The link named like a match is reported as itself; nothing behind a link is.
+    listener.matched.sort();
+    QCOMPARE(relativeTo(world.driveFolder(), listener.matched),
+             QStringList({"top/link.tmp", "top/real.tmp"}));
+}
+
+void tst_DriveWalker::folderSwappedForLinkDuringWalkLeadsNowhere() {
+    TestWorld world;
+    world.writeFile("outside/secret.tmp", "keep");
+    world.writeFile("drive/top/one/a.tmp", "x");
+    world.writeFile("drive/top/two/b.tmp", "x");
+    const PatternList patterns({"*.tmp"});
+    RecordingListener listener;
+    QString swapped;
+    // Once top is listed and its first subfolder entered, the other one becomes a link.
+    listener.onFolderEntered = [&](const QString& path) {
+        if (!swapped.isEmpty() || QFileInfo(path).dir().dirName() != "top")
+            return;
+        const QString other = QFileInfo(path).fileName() == "one" ? "two" : "one";
+        swapped = world.path("drive/top/" + other);
+        QVERIFY(QDir().rename(swapped, world.path("moved")));
+        QVERIFY(makeLink(world.path("outside"), swapped));
+    };
+    DriveWalker(Drives(world.environment()).roots(), patterns, listener).walk();
+    QVERIFY(!swapped.isEmpty());
+    QCOMPARE(listener.matched.size(), 1);
+    QVERIFY(!listener.matched.first().startsWith(swapped));
+    QCOMPARE(world.readFile("outside/secret.tmp"), QByteArray("keep"));
+}
+
+void tst_DriveWalker::doesNotEnterAnotherMount() {
+    if (geteuid() != 0)
+        QSKIP("mounting needs root");
+    TestWorld world;
+    world.writeFile("drive/top/here.tmp", "x");
+    const QString mountPoint = world.path("drive/top/mounted");
+    QVERIFY(QDir().mkpath(mountPoint));
+    if (mount("dorvane-test", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=1m") != 0)
+        QSKIP("tmpfs cannot be mounted here");
+    const auto unmount =
+        qScopeGuard([&] { umount2(mountPoint.toLocal8Bit().constData(), MNT_DETACH); });
+    world.writeFile("drive/top/mounted/inner/there.tmp", "x");
+
+    const PatternList patterns({"*.tmp"});
+    RecordingListener listener;
+    DriveWalker(Drives(world.environment()).roots(), patterns, listener).walk();
+    QCOMPARE(relativeTo(world.driveFolder(), listener.matched), QStringList({"top/here.tmp"}));
+
+    // The mount walked as a drive of its own.
+    RecordingListener ownDrive;
+    DriveWalker({mountPoint}, patterns, ownDrive).walk();
+    QCOMPARE(ownDrive.matched, QStringList({mountPoint + "/inner/there.tmp"}));
+}
+
+// Too deep a tree is one of the errors a walk meets below a top-level folder; unlike a
+// permission it stops root as well.
+void tst_DriveWalker::errorEndsOnlyItsTopLevelFolder() {
+    TestWorld world;
+    world.writeFile("drive/broken/own.tmp", "x");
+    world.writeFile("drive/broken/a/b/c/d/deep.tmp", "x");
+    world.writeFile("drive/fine/found.tmp", "x");
+    world.writeFile("drive/fine/a/b/shallow.tmp", "x");
+    const PatternList patterns({"*.tmp"});
+    RecordingListener listener;
+    DriveWalker walker(Drives(world.environment()).roots(), patterns, listener);
+    walker.setMaximumDepth(4);
+    walker.walk();
+    listener.matched.sort();
+    QCOMPARE(relativeTo(world.driveFolder(), listener.matched),
+             QStringList({"fine/a/b/shallow.tmp", "fine/found.tmp"}));
+}
+
+void tst_DriveWalker::unreadableFolderEndsOnlyItsTopLevelFolder() {
+    if (geteuid() == 0)
+        QSKIP("permissions do not stop root; the error path is covered by the depth limit");
+    TestWorld world;
+    world.writeFile("drive/broken/own.tmp", "x");
+    world.writeFile("drive/broken/locked/inside.tmp", "x");
+    world.writeFile("drive/fine/found.tmp", "x");
+    const QString locked = world.path("drive/broken/locked");
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    const auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(
+            locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    const PatternList patterns({"*.tmp"});
+    RecordingListener listener;
+    DriveWalker(Drives(world.environment()).roots(), patterns, listener).walk();
+    QCOMPARE(relativeTo(world.driveFolder(), listener.matched), QStringList({"fine/found.tmp"}));
+}
+
+void tst_DriveWalker::cancelLetsEnteredFoldersFinish() {
+    TestWorld world;
+    world.writeFile("drive/top/own.tmp", "x");
+    world.writeFile("drive/top/parent/parent.tmp", "x");
+    world.writeFile("drive/top/parent/one/a.tmp", "x");
+    world.writeFile("drive/top/parent/two/b.tmp", "x");
+    world.writeFile("drive/zzz-other/c.tmp", "x");
+    world.writeFile("drive/aaa-other/c.tmp", "x");
+    world.writeFile("second/top/d.tmp", "x");
+    QStringList roots = Drives(world.environment()).roots();
+    roots.append(world.path("second"));
+
+    const PatternList patterns({"*.tmp"});
+    RecordingListener listener;
+    DriveWalker walker(roots, patterns, listener);
+    listener.onMatch = [&](const MatchedFile& file) {
+        if (file.name == "a.tmp" || file.name == "b.tmp")
+            walker.cancel();
+    };
+    walker.walk();
+    QVERIFY(walker.isCancelled());
+    // Only one of the two sibling folders was entered; the folders around it still had their
+    // own files examined; nothing after them was entered.
+    const QStringList found = relativeTo(world.root(), listener.matched);
+    QCOMPARE(found.size(), 3);
+    QVERIFY(found[0] == "drive/top/parent/one/a.tmp" || found[0] == "drive/top/parent/two/b.tmp");
+    QCOMPARE(found.mid(1), QStringList({"drive/top/parent/parent.tmp", "drive/top/own.tmp"}));
+
+    // The next walk starts afresh.
+    listener.matched.clear();
+    listener.onMatch = nullptr;
+    walker.walk();
+    QCOMPARE(listener.matched.size(), 7);
+}
+
+void tst_DriveWalker::cancelBeforeTopLevelFolderStopsEverything() {
+    TestWorld world;
+    world.writeFile("drive/top/a.tmp", "x");
+    world.writeFile("drive/other/b.tmp", "x");
+    world.writeFile("second/top/c.tmp", "x");
+    const PatternList patterns({"*.tmp"});
+    RecordingListener listener;
+    DriveWalker walker({world.driveFolder(), world.path("second")}, patterns, listener);
+    // The first yield comes before the first top-level folder is entered.
+    listener.onYield = [&](const QString&) { walker.cancel(); };
+    walker.walk();
+    QCOMPARE(listener.matched, QStringList());
+    QCOMPARE(listener.entered, QStringList());
+    QCOMPARE(listener.yields, 1);
+}
+
+QTEST_GUILESS_MAIN(tst_DriveWalker)
+#include "tst_DriveWalker.moc"

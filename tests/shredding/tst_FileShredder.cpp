@@ -1,0 +1,426 @@
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "TestWorld.h"
+#include "platform/StatusReport.h"
+#include "shredding/FileDescriptor.h"
+#include "shredding/FileShredder.h"
+
+namespace {
+
+class CountingReport : public StatusReport {
+  public:
+    void showCleanStatus(const QString& text) override { lines.append(text); }
+    void countDeletedFile() override { ++deleted; }
+    int deleted = 0;
+    QStringList lines;
+};
+
+// Looks at the file under its own name after every pass.
+class WatchingObserver : public ShredObserver {
+  public:
+    WatchingObserver(QString path, const CountingReport& report) : m_path(path), m_report(report) {}
+
+    void passDone(int pass, PassKind kind, bool synced) override {
+        passes.append(pass);
+        kinds.append(kind);
+        allSynced = allSynced && synced;
+        countedBeforePass = countedBeforePass && m_report.deleted == 1;
+        QFile file(m_path);
+        contents.append(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing"));
+        struct stat status {};
+        if (stat(QFile::encodeName(m_path).constData(), &status) == 0)
+            allocatedBlocks.append(status.st_blocks);
+    }
+    void renamed(const QString& name) override {
+        temporaryName = name;
+        const QString folder = QFileInfo(m_path).path();
+        presentUnderTemporaryName = QFile::exists(folder + '/' + name);
+        goneUnderOwnName = !QFileInfo(m_path).exists() && !QFileInfo(m_path).isSymLink();
+    }
+
+    QList<int> passes;
+    QList<PassKind> kinds;
+    QList<QByteArray> contents;
+    QList<qint64> allocatedBlocks;
+    bool allSynced = true;
+    bool countedBeforePass = true;
+    QString temporaryName;
+    bool presentUnderTemporaryName = false;
+    bool goneUnderOwnName = false;
+
+  private:
+    QString m_path;
+    const CountingReport& m_report;
+};
+
+// The pass text repeated over length bytes.
+QByteArray covering(PassKind kind, qint64 length) {
+    const QByteArray text = OverwritePass::of(kind).text();
+    QByteArray bytes;
+    bytes.reserve(length);
+    while (bytes.size() < length)
+        bytes += text;
+    bytes.truncate(length);
+    return bytes;
+}
+
+bool setImmutable(const QString& path, bool immutable) {
+    const FileDescriptor fd(open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK));
+    int flags = 0;
+    if (!fd.isValid() || ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0)
+        return false;
+    flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    return ioctl(fd.get(), FS_IOC_SETFLAGS, &flags) == 0;
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+}  // namespace
+
+class tst_FileShredder : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void passTextsAreQuotedDigits();
+    void fifteenSyncedPassesOverTheWholeLength_data();
+    void fifteenSyncedPassesOverTheWholeLength();
+    void systemCallsWriteAndFlushEveryPass();
+    void renamesWithinItsFolderThenDeletes();
+    void sparseFileKeepsItsHoles();
+    void onlyTheNameGoesForWhatIsNotOneRegularFile_data();
+    void onlyTheNameGoesForWhatIsNotOneRegularFile();
+    void missingPathIsLeftAlone_data();
+    void missingPathIsLeftAlone();
+    void readOnlyFile();
+    void undeletableFileStaysIntact();
+    void fileInUndeletableFolderKeepsItsName();
+    void countsEveryCall();
+    void folderHeldOpenIsNotRedirectedBySwappedPath();
+};
+
+void tst_FileShredder::passTextsAreQuotedDigits() {
+    const QByteArray mixed95 =
+        "11010010101000101110101011010101010101010100101000101010000111101010111010101010101010101"
+        "000110";
+    const QByteArray mixed93 =
+        "111110000011111111100000111111111111111111111010100001001010101010000101111010010000111101"
+        "011";
+    const QByteArray group = mixed95.repeated(5) + mixed93;
+    QCOMPARE(OverwritePass::of(PassKind::Mixed).text(), '"' + group.repeated(5) + "\"\r\n");
+    QCOMPARE(OverwritePass::of(PassKind::Ones).text(), '"' + QByteArray(2840, '1') + "\"\r\n");
+    QCOMPARE(OverwritePass::of(PassKind::Zeros).text(), '"' + QByteArray(2840, '0') + "\"\r\n");
+    QCOMPARE(OverwritePass::of(PassKind::Mixed).text().size(), 2844);
+}
+
+void tst_FileShredder::fifteenSyncedPassesOverTheWholeLength_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("covered");
+
+    QTest::newRow("empty grows to one pass") << qint64(0) << qint64(2844);
+    QTest::newRow("short grows to one pass") << qint64(100) << qint64(2844);
+    QTest::newRow("exactly one pass") << qint64(2844) << qint64(2844);
+    QTest::newRow("between passes") << qint64(5000) << qint64(5000);
+    QTest::newRow("several write blocks")
+        << qint64(3 * 1024 * 1024 + 5) << qint64(3 * 1024 * 1024 + 5);
+}
+
+void tst_FileShredder::fifteenSyncedPassesOverTheWholeLength() {
+    QFETCH(qint64, size);
+    QFETCH(qint64, covered);
+    TestWorld world;
+    world.writeFile("drive/top/secret.tmp", QByteArray(size, 's'));
+    CountingReport report;
+    WatchingObserver observer(world.path("drive/top/secret.tmp"), report);
+
+    const ShredResult result =
+        FileShredder(report, &observer).shred(world.path("drive/top/secret.tmp"));
+
+    QCOMPARE(observer.passes, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    const QList<PassKind> cycle = {PassKind::Ones, PassKind::Zeros, PassKind::Mixed};
+    QCOMPARE(observer.kinds, cycle + cycle + cycle + cycle + cycle);
+    QVERIFY(observer.allSynced);
+    for (int i = 0; i < observer.contents.size(); ++i) {
+        QCOMPARE(observer.contents[i].size(), covered);
+        QVERIFY2(observer.contents[i] == covering(observer.kinds[i], covered),
+                 qPrintable(QString("pass %1").arg(i + 1)));
+    }
+    QVERIFY(result.overwritten);
+    QVERIFY(result.removed);
+    QCOMPARE(entriesOf(world.path("drive/top")), QStringList());
+    QCOMPARE(report.deleted, 1);
+}
+
+// The same seen from the kernel's side: the shredding runs in a child process under strace.
+void tst_FileShredder::systemCallsWriteAndFlushEveryPass() {
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty())
+        QSKIP("strace is not installed");
+    TestWorld world;
+    world.writeFile("drive/top/secret.tmp", QByteArray(5000, 's'));
+    const QString log = world.path("trace.log");
+    QProcess child;
+    QProcessEnvironment environment = world.environment();
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0");  // leak checking cannot run traced
+    child.setProcessEnvironment(environment);
+    child.start(
+        strace,
+        {"-f", "-qq", "-o", log, "-e", "trace=openat,pwrite64,fsync,renameat2,unlinkat",
+         QCoreApplication::applicationFilePath(), "--shred", world.path("drive/top/secret.tmp")});
+    QVERIFY(child.waitForFinished(60000));
+    if (child.exitCode() != 0)
+        QSKIP(qPrintable("strace cannot trace here: " + child.readAllStandardError()));
+
+    QString fd;
+    QString calls;  // w for a pass's write, s for its flush
+    QStringList kinds;
+    qint64 written = 0;
+    QStringList lastCalls;
+    const QRegularExpression open(R"(openat\(.*secret\.tmp", O_WRONLY.*\) = (\d+))");
+    const QRegularExpression write(R"(pwrite64\((\d+), "\\"(.).*, (\d+), (\d+)\) = (\d+))");
+    const QRegularExpression flush(R"(fsync\((\d+)\)\s+= 0)");
+    for (const QString& line : QString::fromUtf8(world.readFile("trace.log")).split('\n')) {
+        if (const auto m = open.match(line); m.hasMatch())
+            fd = m.captured(1);
+        else if (const auto m = write.match(line); m.hasMatch() && m.captured(1) == fd) {
+            if (!calls.endsWith('w'))
+                kinds.append(m.captured(2));
+            calls += 'w';
+            written += m.captured(5).toLongLong();
+        } else if (const auto m = flush.match(line); m.hasMatch() && m.captured(1) == fd)
+            calls += 's';
+        else if (line.contains("renameat2(") || line.contains("unlinkat("))
+            lastCalls.append(line.section(' ', 1).simplified());
+    }
+    QVERIFY(!fd.isEmpty());
+    QCOMPARE(calls, QString("ws").repeated(15));
+    QCOMPARE(kinds.join(""), QString("101").repeated(5));
+    QCOMPARE(written, 15 * 5000);
+    QCOMPARE(lastCalls.size(), 2);
+    QVERIFY2(
+        lastCalls[0].contains(QRegularExpression(
+            R"(renameat2\(\d+, "secret\.tmp", \d+, "[B-Z\[]{10}\.TMP", RENAME_NOREPLACE\) = 0)")),
+        qPrintable(lastCalls[0]));
+    QVERIFY2(
+        lastCalls[1].contains(QRegularExpression(R"(unlinkat\(\d+, "[B-Z\[]{10}\.TMP", 0\) = 0)")),
+        qPrintable(lastCalls[1]));
+}
+
+void tst_FileShredder::renamesWithinItsFolderThenDeletes() {
+    TestWorld world;
+    CountingReport report;
+    for (int i = 0; i < 20; ++i) {
+        const QString path = world.path(QString("drive/top/file%1.tmp").arg(i));
+        world.writeFile(QString("drive/top/file%1.tmp").arg(i), "data");
+        WatchingObserver observer(path, report);
+        FileShredder(report, &observer).shred(path);
+        const QString name = observer.temporaryName;
+        QCOMPARE(name.size(), 14);
+        QVERIFY(name.endsWith(".TMP"));
+        for (const QChar c : name.left(10))
+            QVERIFY2(c >= 'B' && c <= '[', qPrintable(name));
+        QVERIFY(observer.presentUnderTemporaryName);
+        QVERIFY(observer.goneUnderOwnName);
+    }
+    QCOMPARE(entriesOf(world.path("drive/top")), QStringList());
+    QCOMPARE(report.deleted, 20);
+}
+
+void tst_FileShredder::sparseFileKeepsItsHoles() {
+    TestWorld world;
+    const QString path = world.path("drive/top/sparse.img");
+    world.writeFile("drive/top/sparse.img", QByteArray(8192, 'd'));
+    const qint64 size = 64 * 1024 * 1024;
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(size / 2));
+        file.write(QByteArray(4096, 'e'));
+        QVERIFY(file.resize(size));
+    }
+    CountingReport report;
+    WatchingObserver observer(path, report);
+    QVERIFY(FileShredder(report, &observer).shred(path).overwritten);
+
+    QCOMPARE(observer.contents.size(), 15);
+    const QByteArray first = observer.contents.first();
+    QCOMPARE(first.size(), size);
+    const QByteArray ones = covering(PassKind::Ones, size);
+    QVERIFY(first.left(8192) == ones.left(8192));
+    QVERIFY(first.mid(size / 2, 4096) == ones.mid(size / 2, 4096));
+    QCOMPARE(first.mid(size / 4, 4096), QByteArray(4096, '\0'));
+    // Far less than the 64 MiB a filled file takes, in 512-byte blocks.
+    for (const qint64 blocks : observer.allocatedBlocks)
+        QVERIFY2(blocks < 4096, qPrintable(QString::number(blocks)));
+}
+
+void tst_FileShredder::onlyTheNameGoesForWhatIsNotOneRegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a file") << "file link";
+    QTest::newRow("link to a folder") << "folder link";
+    QTest::newRow("dangling link") << "dangling link";
+    QTest::newRow("hard-linked file") << "hard link";
+    QTest::newRow("pipe") << "pipe";
+}
+
+void tst_FileShredder::onlyTheNameGoesForWhatIsNotOneRegularFile() {
+    QFETCH(QString, kind);
+    TestWorld world;
+    world.writeFile("outside/target.txt", "keep me");
+    QVERIFY(QDir().mkpath(world.path("drive/top")));
+    const QString path = world.path("drive/top/match.tmp");
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == "file link")
+        QVERIFY(QFile::link(world.path("outside/target.txt"), path));
+    else if (kind == "folder link")
+        QVERIFY(QFile::link(world.path("outside"), path));
+    else if (kind == "dangling link")
+        QVERIFY(QFile::link(world.path("outside/none.txt"), path));
+    else if (kind == "hard link")
+        QCOMPARE(link(QFile::encodeName(world.path("outside/target.txt")).constData(),
+                      native.constData()),
+                 0);
+    else if (kind == "pipe")
+        QCOMPARE(mkfifo(native.constData(), 0600), 0);
+
+    CountingReport report;
+    WatchingObserver observer(path, report);
+    const ShredResult result = FileShredder(report, &observer).shred(path);
+    QVERIFY(observer.passes.isEmpty());
+    QVERIFY(!result.overwritten);
+    QVERIFY(result.removed);
+    QCOMPARE(entriesOf(world.path("drive/top")), QStringList());
+    QCOMPARE(world.readFile("outside/target.txt"), QByteArray("keep me"));
+    QCOMPARE(entriesOf(world.path("outside")), QStringList({"target.txt"}));
+    QCOMPARE(report.deleted, 1);
+}
+
+void tst_FileShredder::missingPathIsLeftAlone_data() {
+    QTest::addColumn<QString>("relative");
+    QTest::newRow("file missing") << "drive/top/none.tmp";
+    QTest::newRow("folder missing") << "drive/nofolder/none.tmp";
+    QTest::newRow("empty path") << "";
+    QTest::newRow("trailing dot dot") << "drive/top/..";
+}
+
+void tst_FileShredder::missingPathIsLeftAlone() {
+    QFETCH(QString, relative);
+    TestWorld world;
+    QVERIFY(QDir().mkpath(world.path("drive/top")));
+    CountingReport report;
+    FileShredder shredder(report);
+    const ShredResult result =
+        shredder.shred(relative.isEmpty() ? QString() : world.path(relative));
+    QVERIFY(!result.overwritten && !result.removed);
+    QCOMPARE(entriesOf(world.path("drive")), QStringList({"top"}));
+    QCOMPARE(entriesOf(world.path("drive/top")), QStringList());
+    QCOMPARE(report.deleted, 1);
+}
+
+// Root writes a read-only file anyway; anyone else cannot overwrite it, and as with any file
+// that cannot be opened for writing, the name is still removed.
+void tst_FileShredder::readOnlyFile() {
+    TestWorld world;
+    world.writeFile("drive/top/locked.tmp", "private");
+    const QString path = world.path("drive/top/locked.tmp");
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    CountingReport report;
+    const ShredResult result = FileShredder(report).shred(path);
+    QCOMPARE(result.overwritten, geteuid() == 0);
+    QVERIFY(result.removed);
+    QCOMPARE(entriesOf(world.path("drive/top")), QStringList());
+    QCOMPARE(report.deleted, 1);
+}
+
+void tst_FileShredder::undeletableFileStaysIntact() {
+    TestWorld world;
+    world.writeFile("drive/top/fixed.tmp", "private");
+    const QString path = world.path("drive/top/fixed.tmp");
+    if (!setImmutable(path, true))
+        QSKIP("the immutable flag needs root and a file system that has it");
+    const auto release = qScopeGuard([&] { setImmutable(path, false); });
+    CountingReport report;
+    WatchingObserver observer(path, report);
+    const ShredResult result = FileShredder(report, &observer).shred(path);
+    QVERIFY(!result.overwritten && !result.removed);
+    QVERIFY(observer.passes.isEmpty());
+    QCOMPARE(world.readFile("drive/top/fixed.tmp"), QByteArray("private"));
+    QCOMPARE(entriesOf(world.path("drive/top")), QStringList({"fixed.tmp"}));
+    QCOMPARE(report.deleted, 1);
+}
+
+void tst_FileShredder::fileInUndeletableFolderKeepsItsName() {
+    TestWorld world;
+    world.writeFile("drive/top/held.tmp", "private");
+    const QString folder = world.path("drive/top");
+    if (!setImmutable(folder, true))
+        QSKIP("the immutable flag needs root and a file system that has it");
+    const auto release = qScopeGuard([&] { setImmutable(folder, false); });
+    CountingReport report;
+    const ShredResult result = FileShredder(report).shred(folder + "/held.tmp");
+    QVERIFY(result.overwritten);
+    QVERIFY(!result.removed);
+    QCOMPARE(entriesOf(folder), QStringList({"held.tmp"}));
+    QCOMPARE(world.readFile("drive/top/held.tmp"), covering(PassKind::Mixed, 2844));
+}
+
+void tst_FileShredder::countsEveryCall() {
+    TestWorld world;
+    world.writeFile("drive/top/a.tmp", "a");
+    world.writeFile("drive/full/b.txt", "b");
+    QVERIFY(QDir().mkpath(world.path("drive/empty")));
+    CountingReport report;
+    ShredFile(world.path("drive/top/a.tmp"), report);
+    ShredFile(world.path("drive/top/a.tmp"), report);
+    ShredFile(world.path("drive/full"), report);
+    ShredFile(world.path("drive/empty"), report);
+    ShredFile(world.path("nowhere/c.tmp"), report);
+    QCOMPARE(report.deleted, 5);
+    // A folder goes only when empty; one with files keeps them.
+    QCOMPARE(entriesOf(world.path("drive")), QStringList({"full", "top"}));
+    QCOMPARE(world.readFile("drive/full/b.txt"), QByteArray("b"));
+}
+
+void tst_FileShredder::folderHeldOpenIsNotRedirectedBySwappedPath() {
+    TestWorld world;
+    world.writeFile("drive/top/a.tmp", "mine");
+    world.writeFile("outside/a.tmp", "not mine");
+    const FileDescriptor folder(
+        open(QFile::encodeName(world.path("drive/top")).constData(), O_RDONLY | O_DIRECTORY));
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir().rename(world.path("drive/top"), world.path("drive/moved")));
+    QVERIFY(QFile::link(world.path("outside"), world.path("drive/top")));
+
+    CountingReport report;
+    const ShredResult result = FileShredder(report).shredAt(folder.get(), "a.tmp");
+    QVERIFY(result.overwritten && result.removed);
+    QCOMPARE(entriesOf(world.path("drive/moved")), QStringList());
+    QCOMPARE(world.readFile("outside/a.tmp"), QByteArray("not mine"));
+    QCOMPARE(report.deleted, 1);
+}
+
+// With --shred PATH the test program shreds one file and ends, to be traced from outside.
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--shred") == 0) {
+        CountingReport report;
+        ShredFile(QString::fromLocal8Bit(argv[2]), report);
+        return report.deleted == 1 ? 0 : 1;
+    }
+    QCoreApplication application(argc, argv);
+    tst_FileShredder test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_FileShredder.moc"

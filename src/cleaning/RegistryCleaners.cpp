@@ -1,7 +1,5 @@
 #include "cleaning/RegistryCleaners.h"
 
-#include <cstring>
-
 #include "cleaning/CleanRun.h"
 #include "platform/Clipboard.h"
 #include "platform/StatusReport.h"
@@ -99,14 +97,6 @@ void perform(const Operation& operation, RegistryStore& store, Clipboard& clipbo
 
 std::span<const Cleaner> table() {
     return kCleaners;
-}
-
-const Cleaner* find(const char* name) {
-    for (const Cleaner& cleaner : kCleaners) {
-        if (std::strcmp(cleaner.name, name) == 0)
-            return &cleaner;
-    }
-    return nullptr;
 }
 
 void run(const Cleaner& cleaner, RegistryStore& store, StatusReport& status, Clipboard& clipboard) {

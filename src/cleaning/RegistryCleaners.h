@@ -41,8 +41,6 @@ struct Cleaner {
 
 // Every cleaner, in the order of the clean run's steps.
 std::span<const Cleaner> table();
-// The row with this name, or nullptr.
-const Cleaner* find(const char* name);
 
 // Does a row's work, then shows its progress line.
 void run(const Cleaner& cleaner, RegistryStore& store, StatusReport& status, Clipboard& clipboard);

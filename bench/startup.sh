@@ -19,22 +19,26 @@ Xvfb :97 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
 sleep 1
 
 now_ms() { date +%s%3N; }
-rss_kib() { awk '/^Pss:/ {print $2}' "/proc/$1/smaps_rollup"; }
+# PSS counts the shared libraries too (here no other program shares them); the private dirty
+# pages are the memory the program itself made.
+pss_kib() { awk '/^Pss:/ {print $2}' "/proc/$1/smaps_rollup"; }
+own_kib() { awk '/^Private_Dirty:/ {print $2}' "/proc/$1/smaps_rollup"; }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-dorvane_times=() dorvane_pss=()
+dorvane_times=() dorvane_pss=() dorvane_own=()
 for _ in $(seq "$runs"); do
     start=$(now_ms)
     QT_LOGGING_RULES='dorvane.startup.debug=true' "$dorvane" 2> "$world/err" & pid=$!
     until grep -q 'window ready' "$world/err" 2>/dev/null; do sleep 0.005; done
     dorvane_times+=($(( $(now_ms) - start )))
     sleep 2
-    dorvane_pss+=("$(rss_kib $pid)")
+    dorvane_pss+=("$(pss_kib $pid)")
+    dorvane_own+=("$(own_kib $pid)")
     kill $pid; wait $pid 2>/dev/null || true
 done
 
-bleachbit_times=() bleachbit_pss=()
+bleachbit_times=() bleachbit_pss=() bleachbit_own=()
 if command -v bleachbit >/dev/null; then
     for _ in $(seq "$runs"); do
         start=$(now_ms)
@@ -43,18 +47,22 @@ if command -v bleachbit >/dev/null; then
         bleachbit_times+=($(( $(now_ms) - start )))
         sleep 2
         pids=$(pgrep -f 'bleachbit' | tr '\n' ' ')
-        total=0
-        for p in $pids; do total=$(( total + $(rss_kib "$p" 2>/dev/null || echo 0) )); done
-        bleachbit_pss+=("$total")
+        pss=0 own=0
+        for p in $pids; do
+            pss=$(( pss + $(pss_kib "$p" 2>/dev/null || echo 0) ))
+            own=$(( own + $(own_kib "$p" 2>/dev/null || echo 0) ))
+        done
+        bleachbit_pss+=("$pss")
+        bleachbit_own+=("$own")
         kill $pids 2>/dev/null; wait $pid 2>/dev/null || true
     done
 fi
 
-printf 'Dorvane:   start to usable window %s ms (median of %s), idle PSS %s KiB\n' \
+printf 'Dorvane:   start to usable window %s ms (median of %s), idle PSS %s KiB, private dirty %s KiB\n' \
     "$(printf '%s\n' "${dorvane_times[@]}" | median)" "$runs" \
-    "$(printf '%s\n' "${dorvane_pss[@]}" | median)"
+    "$(printf '%s\n' "${dorvane_pss[@]}" | median)" "$(printf '%s\n' "${dorvane_own[@]}" | median)"
 if [ ${#bleachbit_times[@]} -gt 0 ]; then
-    printf 'BleachBit: start to visible window %s ms (median of %s), idle PSS %s KiB\n' \
+    printf 'BleachBit: start to visible window %s ms (median of %s), idle PSS %s KiB, private dirty %s KiB\n' \
         "$(printf '%s\n' "${bleachbit_times[@]}" | median)" "$runs" \
-        "$(printf '%s\n' "${bleachbit_pss[@]}" | median)"
+        "$(printf '%s\n' "${bleachbit_pss[@]}" | median)" "$(printf '%s\n' "${bleachbit_own[@]}" | median)"
 fi

@@ -65,8 +65,8 @@ int runDorvane(const QString& commandLine, char* programName) {
     MainWindow window(services, instance);
     dialogs.setParentWindow(&window);
 
-    // Logging off or shutting down closes the window like any other way of closing: the user is
-    // asked, and No keeps the session from ending.
+    // Logging off or shutting down closes the window like any other way of closing, hidden or
+    // not: the user is asked, and No keeps the session from ending.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager& manager) {
                          if (manager.allowsInteraction()) {

@@ -73,6 +73,8 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
     connectTrayMenu();
     connectStartUpBoxes();
     connect(&m_instance, &SingleInstance::commandLineReceived, this, &MainWindow::ParseCommand);
+    showGroup(0);
+    showPanel(13);
 }
 
 MainWindow::~MainWindow() = default;
@@ -170,12 +172,27 @@ void MainWindow::CleanNow() {
     m_cleanRun->CleanNow();
 }
 
+// Panels and side-bar groups lie on top of each other; the one in front is the one the user
+// works with. The ones behind are disabled so that the keyboard and screen readers do not reach
+// controls nobody can see.
+void MainWindow::bringToFront(const char* array, int index) {
+    const QString front = member(array, index);
+    const QString prefix = QLatin1String(array) + '(';
+    QWidget* widget = control<QWidget>(this, front);
+    for (QObject* sibling : widget->parentWidget()->children()) {
+        if (auto* other = qobject_cast<QWidget*>(sibling);
+            other && other->objectName().startsWith(prefix))
+            other->setEnabled(other == widget);
+    }
+    widget->raise();
+}
+
 void MainWindow::showPanel(int panel) {
-    control<QWidget>(this, member("pctInfo", panel))->raise();
+    bringToFront("pctInfo", panel);
 }
 
 void MainWindow::showGroup(int group) {
-    control<QWidget>(this, member("pctMenu", group))->raise();
+    bringToFront("pctMenu", group);
 }
 
 int MainWindow::frontPanel() const {

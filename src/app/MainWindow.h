@@ -64,6 +64,7 @@ class MainWindow : public QWidget, public CleanRunWindow {
     void onStartAtStartupClicked(int member);
     void onCleanOnStartUpClicked(int member);
     void showWindow();
+    void bringToFront(const char* array, int index);
     void createSearchPatternFile() const;
 
     AppServices& m_services;

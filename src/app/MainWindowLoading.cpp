@@ -25,7 +25,7 @@ void MainWindow::load() {
     m_instance.startListening();
 
     setWindowTitle(kTitle);
-    control<QLabel>(this, QStringLiteral("lblWelcome"))
+    control<QLabel>(this, QStringLiteral("lblHeading(13)"))
         ->setText(QStringLiteral("Welcome to ") + kTitle);
     m_statusBar->setPanelText(QStringLiteral("appname"), kTitle);
 

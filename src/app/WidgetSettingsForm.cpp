@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 #include "app/Controls.h"
 #include "app/KeyedStatusBar.h"
@@ -68,16 +68,18 @@ void WidgetSettingsForm::setCaption(const QString& name, const QString& text) {
         label->setText(text);
 }
 
+// The URL lists are list views with one column: an item's text is its first column.
 QStringList WidgetSettingsForm::listItems(const QString& name) const {
-    const auto* list = control<QListWidget>(&m_window, name);
+    const auto* list = control<QTreeWidget>(&m_window, name);
     QStringList items;
-    for (int row = 0; row < list->count(); ++row)
-        items << list->item(row)->text();
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        items << list->topLevelItem(row)->text(0);
     return items;
 }
 
 void WidgetSettingsForm::appendListItem(const QString& name, const QString& text) {
-    control<QListWidget>(&m_window, name)->addItem(text);
+    auto* list = control<QTreeWidget>(&m_window, name);
+    new QTreeWidgetItem(list, QStringList{text});
 }
 
 void WidgetSettingsForm::setStatusPanelText(const QString& key, const QString& text) {

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
@@ -17,7 +18,9 @@
 #include "app/LabelButton.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
+#include "cleaning/CleanRun.h"
 #include "platform/Autostart.h"
+#include "popup/PopupBlocker.h"
 
 // A main window in a temporary world, with scripted dialogs and no real restart.
 struct WindowFixture {

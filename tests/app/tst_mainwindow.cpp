@@ -23,7 +23,7 @@ class TestMainWindow : public QObject {
         QCOMPARE(window.windowTitle(), QString("Dorvane"));
         QCOMPARE(window.frontGroup(), 0);
         QCOMPARE(window.frontPanel(), 13);
-        QCOMPARE(fixture.label("lblWelcome"), QString("Welcome to Dorvane"));
+        QCOMPARE(fixture.label("lblHeading(13)"), QString("Welcome to Dorvane"));
         QCOMPARE(fixture.statusPanel("appname"), QString("Dorvane"));
         QVERIFY(window.isEnabled());
         QCOMPARE(window.size(), QSize(531, 409));
@@ -41,14 +41,14 @@ class TestMainWindow : public QObject {
         QTest::newRow("Secure Delete") << "OBarButtons(11)" << 0 << 12;
         QTest::newRow("Set Home Page") << "OBarButtons(14)" << 0 << 15;
         QTest::newRow("Search & Delete Files") << "OBarButtons(15)" << 0 << 16;
-        QTest::newRow("Surfing Files") << "OBarButtons(6)" << 0 << 0;
-        QTest::newRow("Windows Files") << "OBarButtons(7)" << 0 << 1;
-        QTest::newRow("Media Player") << "OBarButtons(8)" << 0 << 2;
-        QTest::newRow("Password") << "OBarButtons(2)" << 0 << 5;
-        QTest::newRow("White List") << "OBarButtons(3)" << 0 << 6;
-        QTest::newRow("Black List") << "OBarButtons(4)" << 0 << 7;
-        QTest::newRow("Configure") << "OBarButtons(5)" << 0 << 8;
-        QTest::newRow("Add URLs") << "OBarButtons(0)" << 0 << 3;
+        QTest::newRow("Surfing Files") << "OBarButtons(6)" << 1 << 0;
+        QTest::newRow("Windows Files") << "OBarButtons(7)" << 1 << 1;
+        QTest::newRow("Media Player") << "OBarButtons(8)" << 1 << 2;
+        QTest::newRow("Password") << "OBarButtons(2)" << 1 << 5;
+        QTest::newRow("White List") << "OBarButtons(3)" << 2 << 6;
+        QTest::newRow("Black List") << "OBarButtons(4)" << 2 << 7;
+        QTest::newRow("Configure") << "OBarButtons(5)" << 2 << 8;
+        QTest::newRow("Add URLs") << "OBarButtons(0)" << 2 << 3;
     }
     void sideBar() {
         QFETCH(QString, button);
@@ -58,15 +58,23 @@ class TestMainWindow : public QObject {
         fixture.writePmIni(kMinimalPmIni);
         MainWindow& window = fixture.start();
         window.showPanel(1);
+        // The user sees the button first: its group is in front.
+        const QString buttonGroup = fixture.find<QWidget>(button)->parentWidget()->objectName();
+        window.showGroup(buttonGroup.mid(QString("pctMenu(").size(), 1).toInt());
         fixture.click(button);
         QCOMPARE(window.frontGroup(), group);
         QCOMPARE(window.frontPanel(), panel);
+        // What lies behind cannot be reached by the keyboard.
+        for (int other : {0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 17})
+            QCOMPARE(fixture.find<QWidget>(QString("pctInfo(%1)").arg(other))->isEnabled(),
+                     other == panel);
     }
 
     void passwordPanelSaysWhenNoPasswordIsStored() {
         WindowFixture fixture;
         fixture.writePmIni(kMinimalPmIni);
         fixture.start();
+        fixture.click("OBarConfig(0)");
         fixture.click("OBarButtons(2)");
         QVERIFY(fixture.find<QLabel>("lblnopass")->isVisibleTo(fixture.window.get()));
         fixture.world.writeFile("data/dorvane/system/log.txt", "x");
@@ -96,6 +104,8 @@ class TestMainWindow : public QObject {
         fixture.writePmIni(kMinimalPmIni);
         fixture.start();
         fixture.box("chkIEDeleteInternetExplorerCache")->setChecked(true);
+        fixture.click("OBarConfig(0)");
+        fixture.click("OBarButtons(6)");
         fixture.click("lblSelectAllIE");
         for (const char* name :
              {"chkIEDeleteAutocompleteFormData", "chkIEDeleteInternetExplorerCache",
@@ -155,6 +165,17 @@ class TestMainWindow : public QObject {
         QVERIFY(QFile::exists(fixture.instance.socketPath()));
         SingleInstance other(fixture.world.runtimeFolder());
         QVERIFY(!other.IsFirstInstance());
+    }
+
+    void closingAHiddenWindowAsksToo() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        MainWindow& window = fixture.start();
+        fixture.click("lblDone");
+        fixture.dialogs.answerQuestion(false);
+        QVERIFY(!window.close());
+        QCOMPARE(fixture.dialogs.shown().size(), 1);
+        QCOMPARE(fixture.quits, 0);
     }
 
     void closingAnsweredYesSavesAndReleasesTheLock() {

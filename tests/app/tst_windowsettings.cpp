@@ -50,8 +50,8 @@ class TestWindowSettings : public QObject {
         QVERIFY(window.popupBlocker().isOn());
         QCOMPARE(fixture.statusPanel("popup"), QString("Popup Blocker : ON"));
         QCOMPARE(fixture.label("lblPopupBlockerStatus"), QString("Popup Blocker is ON"));
-        QCOMPARE(fixture.find<QListWidget>("lstWhiteListURLs")->count(), 2);
-        QCOMPARE(fixture.find<QListWidget>("lstBlockPopups")->item(0)->text(),
+        QCOMPARE(fixture.find<QTreeWidget>("lstWhiteListURLs")->topLevelItemCount(), 2);
+        QCOMPARE(fixture.find<QTreeWidget>("lstBlockPopups")->topLevelItem(0)->text(0),
                  QString("http://ads.example/*"));
 
         std::filesystem::remove(fixture.world.programFile("pm.ini").toStdString());
@@ -91,7 +91,7 @@ class TestWindowSettings : public QObject {
         fixture.world.writeFile("program/whitelist.ini", "http://a.example/\r\n");
         MainWindow& window = fixture.start();
         QVERIFY(fixture.dialogs.shown().isEmpty());
-        QCOMPARE(fixture.find<QListWidget>("lstWhiteListURLs")->count(), 0);
+        QCOMPARE(fixture.find<QTreeWidget>("lstWhiteListURLs")->topLevelItemCount(), 0);
         QVERIFY(!window.popupBlocker().isOn());
         QCOMPARE(fixture.find<QAbstractButton>("cmdChangePopupStatus")->text(),
                  QString("&Activate Popup Blocker"));
@@ -127,7 +127,7 @@ class TestWindowSettings : public QObject {
         QCOMPARE(fixture.box("chkKazaaSearches")->isChecked(), kazaaTicked);
         QCOMPARE(fixture.option("optPopupOption(2)")->isChecked(), strictChosen);
         QVERIFY(!window.popupBlocker().isOn());
-        QCOMPARE(fixture.find<QListWidget>("lstWhiteListURLs")->count(), 0);
+        QCOMPARE(fixture.find<QTreeWidget>("lstWhiteListURLs")->topLevelItemCount(), 0);
         QVERIFY(!window.settings().isLoading());
     }
 
@@ -168,12 +168,14 @@ class TestWindowSettings : public QObject {
         QVERIFY(fixture.autostartEntryExists());
         QVERIFY(fixture.pmIni().contains("StartOnStartup=1\r\n"));
 
+        fixture.window->showPanel(11);
         fixture.click("chkStartAtStartup(0)");
         QVERIFY(!fixture.box("chkStartAtStartup(1)")->isChecked());
         QVERIFY(!fixture.autostartEntryExists());
         QVERIFY(fixture.pmIni().contains("StartOnStartup=0\r\n"));
 
         const QByteArray before = fixture.pmIni();
+        fixture.window->showPanel(13);
         fixture.click("chkCleanOnStartUp(1)");
         QVERIFY(fixture.box("chkCleanOnStartUp(0)")->isChecked());
         QCOMPARE(fixture.pmIni(), before);  // saved with the other settings later

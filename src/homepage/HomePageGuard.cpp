@@ -1,0 +1,79 @@
+#include "homepage/HomePageGuard.h"
+
+#include "homepage/HomePageView.h"
+#include "platform/Dialogs.h"
+#include "platform/PlatformPaths.h"
+#include "registry/RegistryHelpers.h"
+#include "registry/RegistryRoutines.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Dorvane");
+const QString kBrowserKeyRoot = QStringLiteral("Software\\Microsoft\\Internet Explorer");
+const QString kBrowserSubkey = QStringLiteral("Main");
+const QString kStartPage = QStringLiteral("Start Page");
+
+}  // namespace
+
+HomePageGuard::HomePageGuard(const PlatformPaths& paths, RegistryStore& store, Dialogs& dialogs,
+                             HomePageView& view)
+    : m_file(paths.programFile(QStringLiteral("HomePage.txt"))),
+      m_store(store),
+      m_dialogs(dialogs),
+      m_view(view),
+      m_environment(paths.environment()) {}
+
+QString HomePageGuard::GetIEStartPage() const {
+    RegistryRoutines routines(m_store, m_environment);
+    routines.setHKEY(Registry::HKEY_CURRENT_USER);
+    routines.setKeyRoot(kBrowserKeyRoot);
+    routines.setSubkey(kBrowserSubkey);
+    const QVariant page = routines.GetRegistryValue(kStartPage);
+    // The failure marker must never become the enforced page; a start page that really reads
+    // "Error!" still sits in a key that opens.
+    if (page.toString() == RegistryRoutines::ErrorText && !routines.KeyExists())
+        return QString();
+    return page.toString();
+}
+
+void HomePageGuard::SetIEStartPage(const QString& url) {
+    SetRegistryString(m_store, Registry::HKEY_CURRENT_USER, kBrowserKeyRoot, kBrowserSubkey,
+                      kStartPage, url);
+}
+
+QString HomePageGuard::addressToGuard() const {
+    const QString saved = GetHomeUrlFromFile();
+    return saved.isEmpty() ? GetIEStartPage() : saved;
+}
+
+void HomePageGuard::refresh() {
+    m_sGuardedHomeUrl = addressToGuard();
+    m_view.setHomeUrlText(m_sGuardedHomeUrl);
+}
+
+void HomePageGuard::tick() {
+    if (m_sGuardedHomeUrl.isEmpty())
+        m_sGuardedHomeUrl = addressToGuard();
+    if (!m_sGuardedHomeUrl.isEmpty())
+        SetIEStartPage(m_sGuardedHomeUrl);
+}
+
+void HomePageGuard::save() {
+    // Typed text is taken as it stands: blanks only are an address too.
+    const QString typed = m_view.homeUrlText();
+    if (typed.isEmpty()) {
+        m_dialogs.information(QStringLiteral("Please specify Home Page URL"), kTitle,
+                              DialogIcon::Critical);
+        m_view.focusHomeUrl();
+        return;
+    }
+    SetIEStartPage(typed);
+    WriteHomeUrlToFile(typed);
+    m_sGuardedHomeUrl = typed;
+    m_dialogs.information(QStringLiteral("Home Page URL Has been Set"), kTitle,
+                          DialogIcon::Information);
+}
+
+void HomePageGuard::useBlank() {
+    m_view.setHomeUrlText(QStringLiteral("about:blank"));
+}

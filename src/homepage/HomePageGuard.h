@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+#include "homepage/HomePageFile.h"
+
+class Dialogs;
+class HomePageView;
+class PlatformPaths;
+class RegistryStore;
+
+// Keeps the browser's start page at the address the user chose. The guarded address
+// (sGuardedHomeUrl) comes from HomePage.txt when the user saved one, else from the start page
+// found in the registry at the last refresh; each tick writes it back into the registry.
+// Without any address, nothing is enforced until one turns up.
+class HomePageGuard {
+  public:
+    // How often the start page is written back.
+    static constexpr int TickInterval = 60000;  // milliseconds
+
+    HomePageGuard(const PlatformPaths& paths, RegistryStore& store, Dialogs& dialogs,
+                  HomePageView& view);
+
+    const QString& sGuardedHomeUrl() const { return m_sGuardedHomeUrl; }
+
+    QString GetHomeUrlFromFile() const { return m_file.GetHomeUrlFromFile(); }
+    void WriteHomeUrlToFile(const QString& sHomeURL) const { m_file.WriteHomeUrlToFile(sHomeURL); }
+
+    // The browser's start page; empty when its key cannot be opened or the value is missing.
+    QString GetIEStartPage() const;
+    // Writes the start page into the existing key; a failure is silent.
+    void SetIEStartPage(const QString& url);
+
+    // Takes the guarded address from the file, else from the registry, and shows it.
+    void refresh();
+    // The timer's work: finds an address when there is none yet and writes it back.
+    void tick();
+    // Saves the typed address exactly as typed, or asks for one when the box is empty.
+    void save();
+    // Puts the blank page into the box; nothing is saved until save().
+    void useBlank();
+
+  private:
+    // The saved address, else the browser's current start page.
+    QString addressToGuard() const;
+
+    HomePageFile m_file;
+    RegistryStore& m_store;
+    Dialogs& m_dialogs;
+    HomePageView& m_view;
+    QProcessEnvironment m_environment;
+    QString m_sGuardedHomeUrl;
+};

@@ -1,0 +1,284 @@
+#include <QTest>
+#include <memory>
+
+#include "Fakes.h"
+#include "ScriptedDialogs.h"
+#include "TestWorld.h"
+#include "cleaning/CleanRun.h"
+#include "cleaning/CleanRunWindow.h"
+#include "cleaning/RegistryCleaners.h"
+#include "platform/Clipboard.h"
+#include "platform/SqliteRegistryStore.h"
+#include "platform/StatusReport.h"
+
+using namespace Registry;
+
+namespace {
+
+class TickedWindow : public CleanRunWindow {
+  public:
+    bool isTicked(const QString& box) const override { return ticked.contains(box); }
+    void setWindowEnabled(bool) override {}
+    void setBusyPointer(bool) override {}
+    void showPanel(int) override {}
+    void refillKeepCookies() override {}
+    void showLastScanStamp(const QString&) override {}
+    void saveSettings() override {}
+    QStringList ticked;
+};
+
+class RecordingStatus : public StatusReport {
+  public:
+    void showCleanStatus(const QString& text) override { lines << text; }
+    void countDeletedFile() override {}
+    QStringList lines;
+};
+
+class CountingClipboard : public Clipboard {
+  public:
+    void clear() override { ++clears; }
+    int clears = 0;
+};
+
+const QString kExplorer = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
+const QString kBrowser = "Software\\Microsoft\\Internet Explorer\\";
+const QString kPolicies = "Software\\Policies\\Microsoft\\Internet Explorer\\Control Panel";
+const QString kMediaPlayer = "Software\\Microsoft\\MediaPlayer";
+const QString kPlayer = "Software\\Microsoft\\MediaPlayer\\Player\\";
+const QString kKazaa = "Software\\Kazaa\\";
+
+// The lists every cleaner removes, and neighbours of theirs that must stay.
+const QStringList kSeededKeys = {
+    kExplorer + "RecentDocs",
+    kExplorer + "RunMRU",
+    kExplorer + "Doc Find Spec MRU",
+    kExplorer + "Shell Folders",
+    kBrowser + "TypedURLs",
+    kBrowser + "Main",
+    kPolicies,
+    kPlayer + "RecentFileList",
+    kPlayer + "RecentURLList",
+    kPlayer + "Settings",
+    kMediaPlayer + "\\Radio\\MRUList",
+    kMediaPlayer + "\\Radio\\Stations",
+    kKazaa + "Kazaa Media Desktop\\Recent File List",
+    kKazaa + "Kazaa Media Desktop\\Settings",
+    kKazaa + "Search",
+};
+
+struct SeededValue {
+    QString key;
+    QString name;
+    quint32 type;
+    QByteArray data;
+};
+
+const QList<SeededValue> kSeededValues = {
+    {kPolicies, "FormSuggest", REG_SZ, textData("yes")},
+    {kMediaPlayer, "Preferences", REG_BINARY, QByteArray("\x01\x02\x03", 3)},
+    {kBrowser + "Main", "Start Page", REG_SZ, textData("https://example.org/")},
+    {kBrowser + "TypedURLs", "url1", REG_SZ, textData("https://typed.example/")},
+};
+
+const QString kKazaaLine = "Cleaned the Kazaa Recent Files";
+
+}  // namespace
+
+class TestRegistryCleaners : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TestWorld> m_world;
+    std::unique_ptr<SqliteRegistryStore> m_store;
+    TickedWindow m_window;
+    RecordingStatus m_status;
+    CountingClipboard m_clipboard;
+    ScriptedDialogs m_dialogs;
+    FakeRestart m_restart;
+    FakeClock m_clock;
+
+    void seed() {
+        for (const QString& path : kSeededKeys) {
+            Handle key = 0;
+            QCOMPARE(m_store->createKey(HKEY_CURRENT_USER, path, KEY_ALL_ACCESS, &key),
+                     ERROR_SUCCESS);
+            QCOMPARE(m_store->setValue(key, "entry", REG_SZ, textData("trace")), ERROR_SUCCESS);
+            m_store->closeKey(key);
+        }
+        for (const SeededValue& value : kSeededValues) {
+            Handle key = 0;
+            QCOMPARE(m_store->createKey(HKEY_CURRENT_USER, value.key, KEY_ALL_ACCESS, &key),
+                     ERROR_SUCCESS);
+            QCOMPARE(m_store->setValue(key, value.name, value.type, value.data), ERROR_SUCCESS);
+            m_store->closeKey(key);
+        }
+    }
+    bool keyExists(const QString& path) {
+        Handle key = 0;
+        if (m_store->openKey(HKEY_CURRENT_USER, path, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        m_store->closeKey(key);
+        return true;
+    }
+    RegistryValue valueOf(const QString& path, const QString& name) {
+        RegistryValue value;
+        Handle key = 0;
+        if (m_store->openKey(HKEY_CURRENT_USER, path, KEY_READ, &key) != ERROR_SUCCESS)
+            return value;
+        m_store->queryValue(key, name, AnyRoom, &value);
+        m_store->closeKey(key);
+        return value;
+    }
+    void runWithTicked(const QStringList& boxes) {
+        CleanRun run(m_window, m_status, m_dialogs, m_restart, m_clock);
+        RegistryCleaners::plugInto(run, *m_store, m_status, m_clipboard);
+        m_window.ticked = boxes;
+        run.RunCleaners();
+    }
+
+  private Q_SLOTS:
+    void init() {
+        m_world = std::make_unique<TestWorld>();
+        QVERIFY(m_world->isValid());
+        m_store = std::make_unique<SqliteRegistryStore>(m_world->programFile("registry.db"));
+        QVERIFY(m_store->isOpen());
+        m_window = TickedWindow();
+        m_status = RecordingStatus();
+        m_clipboard = CountingClipboard();
+    }
+    void cleanup() {
+        m_store.reset();
+        m_world.reset();
+    }
+
+    void eachCleanerDoesItsRowOnly_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<QString>("writtenKey");
+        QTest::addColumn<QString>("writtenName");
+        QTest::addColumn<uint>("writtenType");
+        QTest::addColumn<QByteArray>("writtenData");
+        QTest::addColumn<int>("clipboardClears");
+        QTest::addColumn<QStringList>("lines");
+
+        const QStringList none;
+        QTest::newRow("CleanAutoComplete")
+            << "chkIEDeleteAutocompleteFormData" << none << kPolicies << "FormSuggest"
+            << uint(REG_DWORD) << dwordData(0) << 0
+            << QStringList{"Cleaned the Auto Complete List of files    "};
+        QTest::newRow("CleanTypedURLs")
+            << "chkIEDeleteInternetExplorerTypedUrls" << QStringList{kBrowser + "TypedURLs"} << ""
+            << "" << 0u << QByteArray() << 0
+            << QStringList{"Cleaned the Typed URLs of Internet Explorer"};
+        QTest::newRow("ClearClipboard")
+            << "chkWindowsClearClipboard" << none << ""
+            << "" << 0u << QByteArray() << 1 << QStringList{"Cleaned the Clipboard    "};
+        QTest::newRow("CleanRecentDocuments")
+            << "chkWindowsDeleteRecentDocumentList" << QStringList{kExplorer + "RecentDocs"} << ""
+            << "" << 0u << QByteArray() << 0 << QStringList{"Cleaned Recent Document List"};
+        QTest::newRow("CleanRunHistory")
+            << "chkWindowsDeleteRunHistory" << QStringList{kExplorer + "RunMRU"} << ""
+            << "" << 0u << QByteArray() << 0
+            << QStringList{"Cleaned the List of Files in Start -> Run"};
+        QTest::newRow("CleanFindHistory")
+            << "chkWindowsDeleteFindHistory" << QStringList{kExplorer + "Doc Find Spec MRU"} << ""
+            << "" << 0u << QByteArray() << 0 << QStringList{"Cleaned the Find History"};
+        QTest::newRow("CleanMediaPlayerRecentFiles")
+            << "chkMPClearRecentFiles" << QStringList{kPlayer + "RecentFileList"} << ""
+            << "" << 0u << QByteArray() << 0
+            << QStringList{"Cleaned the Media Player Most Recently Used Files"};
+        QTest::newRow("CleanMediaPlayerPlaylist")
+            << "chkMPClearRecentPlayList"
+            << QStringList{kPlayer + "RecentURLList", kPlayer + "RecentFileList",
+                           kMediaPlayer + "\\Radio\\MRUList"}
+            << ""
+            << "" << 0u << QByteArray() << 0
+            << QStringList{"Cleaned the Media Player Recently Played List"};
+        QTest::newRow("DisableMediaPlayerRecentFiles")
+            << "chkMPDisableRecentFiles" << none << kMediaPlayer << "Preferences" << uint(REG_DWORD)
+            << dwordData(0) << 0 << none;
+        QTest::newRow("DisableMediaPlayerUserIdentifier")
+            << "chkMPDisableSendUserIdentifier" << none << kMediaPlayer << "Preferences"
+            << uint(REG_SZ) << textData("00 00 00 00") << 0 << none;
+        QTest::newRow("CleanKazaaRecentFiles")
+            << "chkKazaaRecentFiles"
+            << QStringList{kKazaa + "Kazaa Media Desktop\\Recent File List"} << ""
+            << "" << 0u << QByteArray() << 0 << QStringList{kKazaaLine};
+        QTest::newRow("CleanKazaaSearches")
+            << "chkKazaaSearches" << QStringList{kKazaa + "Search"} << ""
+            << "" << 0u << QByteArray() << 0 << QStringList{kKazaaLine};
+    }
+    void eachCleanerDoesItsRowOnly() {
+        QFETCH(QString, box);
+        QFETCH(QStringList, removed);
+        QFETCH(QString, writtenKey);
+        QFETCH(QString, writtenName);
+        QFETCH(uint, writtenType);
+        QFETCH(QByteArray, writtenData);
+        QFETCH(int, clipboardClears);
+        QFETCH(QStringList, lines);
+
+        seed();
+        runWithTicked({box});
+
+        for (const QString& path : kSeededKeys)
+            QVERIFY2(keyExists(path) != removed.contains(path), qPrintable(path));
+        for (const SeededValue& seeded : kSeededValues) {
+            if (removed.contains(seeded.key))
+                continue;
+            const bool written = seeded.key == writtenKey && seeded.name == writtenName;
+            const RegistryValue value = valueOf(seeded.key, seeded.name);
+            QCOMPARE(value.type, written ? writtenType : seeded.type);
+            QCOMPARE(value.data, written ? writtenData : seeded.data);
+        }
+        QCOMPARE(m_clipboard.clears, clipboardClears);
+        QCOMPARE(m_status.lines, lines);
+    }
+
+    void bothMediaPlayerBoxesLeaveTheText() {
+        seed();
+        runWithTicked({"chkMPDisableSendUserIdentifier", "chkMPDisableRecentFiles"});
+        const RegistryValue value = valueOf(kMediaPlayer, "Preferences");
+        QCOMPARE(value.type, quint32(REG_SZ));
+        QCOMPARE(value.data, textData("00 00 00 00"));
+    }
+
+    void missingKeysStillGiveTheirLines_data() {
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QStringList>("lines");
+
+        QStringList everyBox;
+        for (const CleanCategories::Category& category : CleanCategories::inRunOrder()) {
+            if (category.checkBox)
+                everyBox << category.checkBox;
+        }
+        QTest::newRow("every box") << everyBox
+                                   << QStringList{"Cleaned the Auto Complete List of files    ",
+                                                  "Cleaned the Typed URLs of Internet Explorer",
+                                                  "Cleaned the Clipboard    ",
+                                                  "Cleaned Recent Document List",
+                                                  "Cleaned the List of Files in Start -> Run",
+                                                  "Cleaned the Find History",
+                                                  "Cleaned the Media Player Most Recently Used "
+                                                  "Files",
+                                                  "Cleaned the Media Player Recently Played List",
+                                                  kKazaaLine,
+                                                  kKazaaLine};
+        QTest::newRow("both Kazaa boxes") << QStringList{"chkKazaaRecentFiles", "chkKazaaSearches"}
+                                          << QStringList{kKazaaLine, kKazaaLine};
+    }
+    void missingKeysStillGiveTheirLines() {
+        QFETCH(QStringList, boxes);
+        QFETCH(QStringList, lines);
+
+        runWithTicked(boxes);
+
+        QCOMPARE(m_status.lines, lines);
+        // Values are written only into keys that exist: nothing was created.
+        QString name;
+        QCOMPARE(m_store->enumKey(HKEY_CURRENT_USER, 0, &name), ERROR_NO_MORE_ITEMS);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegistryCleaners)
+#include "tst_registrycleaners.moc"

@@ -1,0 +1,250 @@
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <memory>
+
+#include "ScriptedDialogs.h"
+#include "TestWorld.h"
+#include "homepage/HomePageGuard.h"
+#include "homepage/HomePageView.h"
+#include "platform/SqliteRegistryStore.h"
+
+using namespace Registry;
+
+namespace {
+
+class FakeView : public HomePageView {
+  public:
+    QString homeUrlText() const override { return text; }
+    void setHomeUrlText(const QString& newText) override { text = newText; }
+    void focusHomeUrl() override { ++focused; }
+    QString text;
+    int focused = 0;
+};
+
+const QString kMain = "Software\\Microsoft\\Internet Explorer\\Main";
+const QString kStartPage = "Start Page";
+const QString kHomePage = "https://start.example/";
+const QString kHijacker = "https://hijack.example/";
+
+}  // namespace
+
+class TestHomePageGuard : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TestWorld> m_world;
+    std::unique_ptr<SqliteRegistryStore> m_store;
+    ScriptedDialogs m_dialogs;
+    FakeView m_view;
+
+    std::unique_ptr<HomePageGuard> makeGuard() {
+        return std::make_unique<HomePageGuard>(m_world->paths(), *m_store, m_dialogs, m_view);
+    }
+    QString homePageFile() const { return m_world->programFile("HomePage.txt"); }
+    QByteArray fileContent() const { return m_world->readFile("program/HomePage.txt"); }
+
+    void createMainKey() {
+        Handle key = 0;
+        QCOMPARE(m_store->createKey(HKEY_CURRENT_USER, kMain, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        m_store->closeKey(key);
+    }
+    // Sets the browser's start page as another program would.
+    void setStartPage(const QString& page) {
+        Handle key = 0;
+        QCOMPARE(m_store->createKey(HKEY_CURRENT_USER, kMain, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        QCOMPARE(m_store->setValue(key, kStartPage, REG_SZ, textData(page)), ERROR_SUCCESS);
+        m_store->closeKey(key);
+    }
+    // The start page's data, or a null array when the key or the value is missing.
+    QByteArray startPageData() {
+        Handle key = 0;
+        if (m_store->openKey(HKEY_CURRENT_USER, kMain, KEY_READ, &key) != ERROR_SUCCESS)
+            return QByteArray();
+        RegistryValue value;
+        const Result result = m_store->queryValue(key, kStartPage, AnyRoom, &value);
+        m_store->closeKey(key);
+        return result == ERROR_SUCCESS ? value.data : QByteArray();
+    }
+
+  private Q_SLOTS:
+    void init() {
+        m_world = std::make_unique<TestWorld>();
+        QVERIFY(m_world->isValid());
+        m_store = std::make_unique<SqliteRegistryStore>(m_world->programFile("registry.db"));
+        QVERIFY(m_store->isOpen());
+        m_dialogs = ScriptedDialogs();
+        m_view = FakeView();
+    }
+    void cleanup() {
+        m_store.reset();
+        m_world.reset();
+    }
+
+    void firstRunGuardsTheBrowsersPage() {
+        setStartPage(kHomePage);
+        QVERIFY(!QFile::exists(homePageFile()));
+        auto guard = makeGuard();
+
+        guard->refresh();
+        QVERIFY(QFile::exists(homePageFile()));
+        QCOMPARE(fileContent(), QByteArray());
+        QCOMPARE(m_view.text, kHomePage);
+
+        setStartPage(kHijacker);
+        guard->tick();
+        QCOMPARE(startPageData(), textData(kHomePage));
+        QVERIFY(m_dialogs.shown().isEmpty());
+    }
+
+    void savedAddressIsRestoredByTheNextTick() {
+        setStartPage(kHomePage);
+        auto guard = makeGuard();
+        guard->refresh();
+
+        m_view.text = "https://mine.example/";
+        guard->save();
+        QCOMPARE(fileContent(), QByteArray("https://mine.example/"));
+        QCOMPARE(startPageData(), textData("https://mine.example/"));
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QCOMPARE(m_dialogs.shown()[0].text, QString("Home Page URL Has been Set"));
+        QCOMPARE(m_dialogs.shown()[0].title, QString("Dorvane"));
+        QCOMPARE(m_dialogs.shown()[0].icon, DialogIcon::Information);
+
+        setStartPage(kHijacker);
+        m_view.text = "typed but not saved";
+        guard->tick();
+        QCOMPARE(startPageData(), textData("https://mine.example/"));
+        QCOMPARE(m_view.text, QString("typed but not saved"));
+
+        // The saved address outlives the program.
+        setStartPage(kHijacker);
+        auto restarted = makeGuard();
+        restarted->refresh();
+        QCOMPARE(m_view.text, QString("https://mine.example/"));
+        restarted->tick();
+        QCOMPARE(startPageData(), textData("https://mine.example/"));
+    }
+
+    void saveStoresTheTextAsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("blanks only") << "   ";
+        QTest::newRow("blanks around") << " https://mine.example/ ";
+        QTest::newRow("not an address") << "my page";
+    }
+    void saveStoresTheTextAsTyped() {
+        QFETCH(QString, typed);
+        setStartPage(kHomePage);
+        auto guard = makeGuard();
+        m_view.text = typed;
+        guard->save();
+        QCOMPARE(fileContent(), typed.toUtf8());
+        setStartPage(kHijacker);
+        guard->tick();
+        QCOMPARE(startPageData(), textData(typed));
+    }
+
+    void useBlankChangesOnlyTheBoxUntilSaved() {
+        setStartPage(kHomePage);
+        auto guard = makeGuard();
+        guard->refresh();
+        guard->useBlank();
+        QCOMPARE(m_view.text, QString("about:blank"));
+        guard->tick();
+        QCOMPARE(startPageData(), textData(kHomePage));
+        QCOMPARE(fileContent(), QByteArray());
+
+        guard->save();
+        QCOMPARE(startPageData(), textData("about:blank"));
+        QCOMPARE(fileContent(), QByteArray("about:blank"));
+    }
+
+    void emptyBoxAsksForAnAddress() {
+        setStartPage(kHomePage);
+        auto guard = makeGuard();
+        guard->save();
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QCOMPARE(m_dialogs.shown()[0].text, QString("Please specify Home Page URL"));
+        QCOMPARE(m_dialogs.shown()[0].title, QString("Dorvane"));
+        QCOMPARE(m_dialogs.shown()[0].icon, DialogIcon::Critical);
+        QCOMPARE(m_view.focused, 1);
+        QVERIFY(!QFile::exists(homePageFile()));
+        QCOMPARE(startPageData(), textData(kHomePage));
+    }
+
+    void fileReadRules_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty") << QByteArray() << kHomePage;
+        QTest::newRow("empty first line") << QByteArray("\nhttps://b.example/") << kHomePage;
+        QTest::newRow("empty first line, CR LF")
+            << QByteArray("\r\nhttps://b.example/") << kHomePage;
+        QTest::newRow("one line") << QByteArray("https://a.example/") << "https://a.example/";
+        QTest::newRow("one line and its end")
+            << QByteArray("https://a.example/\r\n") << "https://a.example/";
+        QTest::newRow("two lines")
+            << QByteArray("https://a.example/\nhttps://b.example/") << "https://b.example/";
+        QTest::newRow("two lines, CR LF")
+            << QByteArray("https://a.example/\r\nhttps://b.example/") << "https://b.example/";
+        QTest::newRow("a line and an empty line")
+            << QByteArray("https://a.example/\n\nhttps://b.example/") << "https://a.example/";
+        QTest::newRow("a line and an empty line, CR LF")
+            << QByteArray("https://a.example/\r\n\r\nhttps://b.example/") << "https://a.example/";
+        QTest::newRow("UTF-8") << QByteArray("https://b\xC3\xBC\x63her.example/")
+                               << QString::fromUtf8("https://b\xC3\xBC\x63her.example/");
+    }
+    void fileReadRules() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, shown);
+        setStartPage(kHomePage);
+        m_world->writeFile("program/HomePage.txt", content);
+        auto guard = makeGuard();
+        guard->refresh();
+        QCOMPARE(m_view.text, shown);
+        QCOMPARE(guard->sGuardedHomeUrl(), shown);
+        QCOMPARE(fileContent(), content);  // reading never rewrites the file
+    }
+
+    void withoutAnyAddressNothingIsEnforced_data() {
+        QTest::addColumn<bool>("keyExists");
+        QTest::newRow("no key") << false;
+        QTest::newRow("no value") << true;
+    }
+    void withoutAnyAddressNothingIsEnforced() {
+        QFETCH(bool, keyExists);
+        if (keyExists)
+            createMainKey();
+        auto guard = makeGuard();
+        guard->refresh();
+        QCOMPARE(m_view.text, QString());
+        guard->tick();
+        QVERIFY(startPageData().isNull());
+        QCOMPARE(guard->sGuardedHomeUrl(), QString());
+
+        // Once the browser has a start page, the next tick takes it over and keeps it.
+        setStartPage(kHomePage);
+        guard->tick();
+        setStartPage(kHijacker);
+        guard->tick();
+        QCOMPARE(startPageData(), textData(kHomePage));
+    }
+
+    void unusableFileLeavesTheRegistryToGuard() {
+        // A folder where the file should be: it can be neither read nor replaced.
+        QVERIFY(QDir().mkpath(homePageFile()));
+        setStartPage(kHomePage);
+        auto guard = makeGuard();
+        guard->refresh();
+        QCOMPARE(m_view.text, kHomePage);
+
+        m_view.text = "https://mine.example/";
+        guard->save();
+        QCOMPARE(startPageData(), textData("https://mine.example/"));
+        setStartPage(kHijacker);
+        guard->tick();
+        QCOMPARE(startPageData(), textData("https://mine.example/"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHomePageGuard)
+#include "tst_homepageguard.moc"

@@ -5,9 +5,11 @@
 #include "platform/PlatformPaths.h"
 
 class Autostart;
+class Clipboard;
 class Clock;
 class Dialogs;
 class PasswordStore;
+class RegistryStore;
 class SystemRestart;
 class UserSettings;
 
@@ -20,6 +22,8 @@ struct AppServices {
     Autostart& autostart;
     SystemRestart& restart;
     const Clock& clock;
+    RegistryStore& registry;
+    Clipboard& clipboard;
     // Ends the program at once, at the end of the closing sequence.
     std::function<void()> quit;
     // Asks for the stored password at start-up; true when the user may go on.

@@ -10,9 +10,11 @@
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "platform/Autostart.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformPaths.h"
+#include "platform/SqliteRegistryStore.h"
 #include "platform/SystemRestart.h"
 #include "platform/UserSettings.h"
 
@@ -60,12 +62,16 @@ int runDorvane(const QString& commandLine, char* programName) {
     XdgAutostart autostart(paths.autostartFolder(), PlatformPaths::programPath());
     LogindRestart restart(environment);
     SystemClock clock;
+    SqliteRegistryStore registry(paths.programFile(QStringLiteral("registry.db")));
+    QtClipboard clipboard;
     AppServices services{paths,
                          dialogs,
                          userSettings,
                          autostart,
                          restart,
                          clock,
+                         registry,
+                         clipboard,
                          [] { QCoreApplication::exit(0); },
                          &LoginDialog::passGate};
 

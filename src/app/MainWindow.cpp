@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include "app/Controls.h"
+#include "app/HomePagePanel.h"
 #include "app/KeyedStatusBar.h"
 #include "app/LabelButton.h"
 #include "app/MainWindowUi.h"
@@ -18,6 +19,7 @@
 #include "app/WindowViews.h"
 #include "cleaning/CleanCategories.h"
 #include "cleaning/CleanRun.h"
+#include "cleaning/RegistryCleaners.h"
 #include "platform/Autostart.h"
 #include "platform/Dialogs.h"
 #include "popup/PopupBlocker.h"
@@ -66,6 +68,9 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
     m_cleanRun = std::make_unique<CleanRun>(*this, *m_statusReport, services.dialogs,
                                             services.restart, services.clock);
     m_passwordPanel = std::make_unique<PasswordPanel>(*this, m_passwords, services.dialogs);
+    m_homePagePanel =
+        std::make_unique<HomePagePanel>(*this, services.paths, services.registry, services.dialogs);
+    RegistryCleaners::plugInto(*m_cleanRun, services.registry, *m_statusReport, services.clipboard);
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -104,6 +109,8 @@ void MainWindow::connectSideBar() {
 void MainWindow::onSideBarButton(int index) {
     if (index == 2)
         m_passwordPanel->showNoPasswordNotice();
+    if (index == 14)
+        m_homePagePanel->refresh();
     for (const SideBarTarget& target : kSideBarTargets) {
         if (target.button == index)
             showPanel(target.panel);

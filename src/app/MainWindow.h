@@ -9,6 +9,7 @@
 #include "settings/PasswordStore.h"
 
 class CleanRun;
+class HomePagePanel;
 class KeyedStatusBar;
 class PasswordPanel;
 class PopupBlocker;
@@ -81,5 +82,6 @@ class MainWindow : public QWidget, public CleanRunWindow {
     std::unique_ptr<CleanRun> m_cleanRun;
     PasswordStore m_passwords;
     std::unique_ptr<PasswordPanel> m_passwordPanel;
+    std::unique_ptr<HomePagePanel> m_homePagePanel;
     bool m_busyPointer = false;
 };

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "app/Controls.h"
+#include "app/HomePagePanel.h"
 #include "app/KeyedStatusBar.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
@@ -45,6 +46,7 @@ void MainWindow::load() {
     setWindowEnabled(true);
     setBusyPointer(false);
     createSearchPatternFile();
+    m_homePagePanel->refresh();
 
     showGroup(0);
     showPanel(13);

@@ -20,6 +20,8 @@
 #include "app/SingleInstance.h"
 #include "cleaning/CleanRun.h"
 #include "platform/Autostart.h"
+#include "platform/Clipboard.h"
+#include "platform/SqliteRegistryStore.h"
 #include "popup/PopupBlocker.h"
 
 // A main window in a temporary world, with scripted dialogs and no real restart.
@@ -30,6 +32,8 @@ struct WindowFixture {
     XdgAutostart autostart{world.paths().autostartFolder(), "/opt/Dorvane Tools/dorvane"};
     FakeRestart restart;
     FakeClock clock;
+    SqliteRegistryStore registry{world.programFile("registry.db")};
+    FakeClipboard clipboard;
     int quits = 0;
     // The login answers from here instead of a modal dialog; how often it was asked is counted.
     bool loginSucceeds = true;
@@ -40,6 +44,8 @@ struct WindowFixture {
                          autostart,
                          restart,
                          clock,
+                         registry,
+                         clipboard,
                          [this] { ++quits; },
                          [this](PasswordStore& store, Dialogs&) {
                              if (!store.isPasswordStored())

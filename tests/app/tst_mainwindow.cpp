@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -168,6 +169,35 @@ class TestMainWindow : public QObject {
         QVERIFY(window.isEnabled());
         QCOMPARE(fixture.restart.restarts, 1);
         QCOMPARE(fixture.label("lblNumberOfFilesDeleted"), QString("0"));
+    }
+
+    void cleanRunEmptiesTheTickedLists() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        const QString explorer = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
+        for (const QString key : {"RunMRU", "RecentDocs"}) {
+            Registry::Handle handle = 0;
+            QCOMPARE(fixture.registry.createKey(Registry::HKEY_CURRENT_USER, explorer + '\\' + key,
+                                                Registry::KEY_ALL_ACCESS, &handle),
+                     Registry::ERROR_SUCCESS);
+            fixture.registry.closeKey(handle);
+        }
+        MainWindow& window = fixture.start();
+        window.showPanel(1);
+        fixture.click("chkWindowsDeleteRunHistory");
+        fixture.click("chkWindowsClearClipboard");
+        fixture.dialogs.answerQuestion(true);
+        fixture.click("OBarButtons(10)");
+
+        Registry::Handle handle = 0;
+        QCOMPARE(fixture.registry.openKey(Registry::HKEY_CURRENT_USER, explorer + "\\RunMRU",
+                                          Registry::KEY_READ, &handle),
+                 Registry::ERROR_FILE_NOT_FOUND);
+        QCOMPARE(fixture.registry.openKey(Registry::HKEY_CURRENT_USER, explorer + "\\RecentDocs",
+                                          Registry::KEY_READ, &handle),
+                 Registry::ERROR_SUCCESS);
+        QCOMPARE(fixture.clipboard.clears, 1);
+        QVERIFY(fixture.pmIni().contains("RunHistory=1\r\nFindHistory=0\r\n"));
     }
 
     void closingAnsweredNoKeepsEverything() {

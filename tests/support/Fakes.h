@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/SystemRestart.h"
 #include "platform/UserSettings.h"
@@ -30,4 +31,10 @@ class FakeUserSettings : public UserSettings {
         values.insert(application + '/' + section + '/' + key, value);
     }
     QHash<QString, QString> values;
+};
+
+class FakeClipboard : public Clipboard {
+  public:
+    void clear() override { ++clears; }
+    int clears = 0;
 };

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -132,4 +133,13 @@ bool visitFolderTree(const std::string& folderPath, FolderTreeVisitor& visitor) 
     if (!folder.isValid())
         return false;
     return visitFolderTree(folder.get(), folderPath, visitor);
+}
+
+void makeFolderChangeable(int folderFd) {
+    struct stat status {};
+    if (fstat(folderFd, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid())
+        return;
+    const mode_t needed = S_IRUSR | S_IWUSR | S_IXUSR;
+    if ((status.st_mode & needed) != needed)
+        fchmod(folderFd, (status.st_mode & 07777) | needed);
 }

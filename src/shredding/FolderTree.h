@@ -32,3 +32,7 @@ bool visitFolderTree(int folderFd, const std::string& folderPath, FolderTreeVisi
 // The same for a folder named by its path. The path is opened as named (a link there is the
 // caller's choice); nothing below it is reached through a link. False when it is no folder.
 bool visitFolderTree(const std::string& folderPath, FolderTreeVisitor& visitor);
+
+// Gives the user read, write and search rights on an open folder the user owns that lacks
+// them (a folder made read-only), so that what is in it can be removed.
+void makeFolderChangeable(int folderFd);

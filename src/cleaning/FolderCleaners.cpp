@@ -9,6 +9,7 @@
 #include "platform/Drives.h"
 #include "platform/PlatformPaths.h"
 #include "platform/StatusReport.h"
+#include "shredding/PatternFile.h"
 
 namespace FolderCleaners {
 
@@ -25,8 +26,7 @@ TrashCans trashCansOf(const PlatformPaths& paths) {
                      Drives(paths.environment()).roots(), getuid());
 }
 
-void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& status,
-              std::function<QStringList()> readPatterns) {
+void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& status) {
     using CleanCategories::Step;
     cleanRun.setCleaner(Step::VisitedHistory,
                         [&status] { HistoryCleaner::CleanVisitedHistory(status); });
@@ -34,9 +34,13 @@ void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& stat
     cleanRun.setCleaner(Step::RecycleBin, [paths, &status] {
         EmptyRecycleBin(QString(), true, trashCansOf(paths), status);
     });
-    cleanRun.setCleaner(Step::PatternSweep, [paths, &status, readPatterns] {
-        PatternSweep([&paths] { return Drives(paths.environment()).roots(); }, readPatterns, status)
-            .SweepPatternFiles();
+    // The pattern file too: the user may have changed it since the last run.
+    cleanRun.setCleaner(Step::PatternSweep, [paths, &status] {
+        const auto drives = [&paths] { return Drives(paths.environment()).roots(); };
+        const auto patterns = [&paths] {
+            return PatternFile::inProgramFolder(paths).readPatterns().value_or(QStringList());
+        };
+        PatternSweep(drives, patterns, status).SweepPatternFiles();
     });
 }
 

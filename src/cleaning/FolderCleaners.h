@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class CleanRun;
 class PlatformPaths;
@@ -23,9 +22,8 @@ bool EmptyRecycleBin(const QString& root, bool silent, const TrashCans& cans, St
 TrashCans trashCansOf(const PlatformPaths& paths);
 
 // Plugs the History walk, the emptying of the trash cans and the pattern sweep into the run
-// at their steps. readPatterns gives the current pattern list and is called on every sweep.
-// The status report must outlive the run.
-void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& status,
-              std::function<QStringList()> readPatterns);
+// at their steps. The sweep reads SearchPattern.txt of the program folder on every run; when
+// the file is missing or unreadable it sweeps nothing. The status report must outlive the run.
+void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& status);
 
 }  // namespace FolderCleaners

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/StatusReport.h"
-#include "shredding/EventPump.h"
 #include "shredding/FileDescriptor.h"
 #include "shredding/FileShredder.h"
 #include "shredding/FolderListing.h"
 #include "shredding/FolderOpening.h"
 #include "shredding/FolderTree.h"
+#include "shredding/PumpingShredObserver.h"
 
 namespace HistoryCleaner {
 
@@ -74,8 +74,8 @@ void cleanHistoryFolder(const QString& historyFolder, StatusReport& status) {
     if (!history.isValid() || !FolderOpening::mountOf(history.get(), mount))
         return;
 
-    EventPump pump;
-    EventPumpingShredObserver observer(pump);
+    EventPump pump = windowEventPump();
+    PumpingShredObserver observer(pump);
     UncountedStatus uncounted;
     FileShredder contentShredder(uncounted, &observer);
     FileShredder folderShredder(status, &observer);

@@ -1,9 +1,9 @@
 #include "cleaning/PatternSweep.h"
 
 #include "shredding/DriveWalker.h"
-#include "shredding/EventPump.h"
 #include "shredding/FileShredder.h"
 #include "shredding/PatternList.h"
+#include "shredding/PumpingShredObserver.h"
 
 namespace {
 
@@ -13,14 +13,14 @@ class ShreddingListener : public DriveWalkListener {
     ShreddingListener(StatusReport& status, EventPump& pump)
         : m_pump(pump), m_observer(pump), m_shredder(status, &m_observer) {}
 
-    void yieldPoint(const WalkPosition&) override { m_pump.letEventsThrough(); }
+    void yieldPoint(const WalkPosition&) override { m_pump.maybe(); }
     void fileMatched(const MatchedFile& file) override {
         m_shredder.shredAt(file.folderDescriptor, std::string(file.nativeName));
     }
 
   private:
     EventPump& m_pump;
-    EventPumpingShredObserver m_observer;
+    PumpingShredObserver m_observer;
     FileShredder m_shredder;
 };
 
@@ -36,7 +36,7 @@ void PatternSweep::SweepPatternFiles() {
     const PatternList patterns(m_readPatterns());
     if (patterns.isEmpty())
         return;
-    EventPump pump;
+    EventPump pump = windowEventPump();
     ShreddingListener listener(m_status, pump);
     DriveWalker(m_driveRoots(), patterns, listener).walk();
 }

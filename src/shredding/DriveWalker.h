@@ -21,6 +21,10 @@ class WalkPosition {
     WalkPosition(std::string_view folder, std::string_view file) : m_folder(folder), m_file(file) {}
     // The full path of the file, or of the folder when the walk is not at a file.
     QString path() const;
+    // The folder's path and the file's name as the file system stores them (the name is empty
+    // when the walk is not at a file); valid only during the call.
+    std::string_view folder() const { return m_folder; }
+    std::string_view file() const { return m_file; }
 
   private:
     std::string_view m_folder;

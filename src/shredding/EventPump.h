@@ -1,32 +1,36 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <chrono>
+#include <functional>
 
-#include "shredding/FileShredder.h"
-
-// Lets the window's pending events through during long work on its thread, at most once per
-// interval: a walk over many thousand files must spend its time working, not repainting, and
-// the window still answers within the interval.
+// Lets the window process its events during long work, but only once an interval has passed
+// since the last time: asked at every file, it costs a look at the clock, while pumping and
+// repainting for every file would cost many times the work itself.
 class EventPump {
   public:
-    explicit EventPump(std::chrono::milliseconds interval = std::chrono::milliseconds(10));
+    // Short enough for a window that answers at once, long enough to keep a walk's pace.
+    static constexpr int kDefaultIntervalMs = 25;
 
-    // Processes the pending events when the interval has passed since they were last
-    // processed; the first call always does.
-    void letEventsThrough();
+    explicit EventPump(std::function<void()> pump, int intervalMs = kDefaultIntervalMs)
+        : m_pump(std::move(pump)), m_interval(intervalMs) {
+        m_clock.start();
+    }
+
+    void setInterval(int intervalMs) { m_interval = intervalMs; }
+
+    // Pumps when the interval has passed (always, for an interval of 0).
+    void maybe() {
+        if (m_interval <= 0 || m_clock.elapsed() >= m_interval)
+            now();
+    }
+    // Pumps and starts the interval again.
+    void now() {
+        m_pump();
+        m_clock.restart();
+    }
 
   private:
-    QElapsedTimer m_sinceLast;
-    qint64 m_interval;
-};
-
-// Lets the events through after every pass of a shred.
-class EventPumpingShredObserver : public ShredObserver {
-  public:
-    explicit EventPumpingShredObserver(EventPump& pump) : m_pump(pump) {}
-    void passDone(int, PassKind, bool) override { m_pump.letEventsThrough(); }
-
-  private:
-    EventPump& m_pump;
+    std::function<void()> m_pump;
+    int m_interval;
+    QElapsedTimer m_clock;
 };

@@ -6,9 +6,9 @@
 
 #include "platform/Dialogs.h"
 #include "platform/StatusReport.h"
-#include "shredding/EventPump.h"
 #include "shredding/FileShredder.h"
 #include "shredding/FolderTree.h"
+#include "shredding/PumpingShredObserver.h"
 
 namespace {
 
@@ -107,11 +107,11 @@ void SecureDeleteList::DeleteNow() {
     // The rows as they were when the user said yes: the list may change while events are let
     // through, and only what was asked about is destroyed.
     const QStringList paths = m_paths;
-    EventPump pump;
-    EventPumpingShredObserver observer(pump);
+    EventPump pump = windowEventPump();
+    PumpingShredObserver observer(pump);
     FileShredder shredder(m_status, &observer);
     for (const QString& path : paths) {
-        pump.letEventsThrough();
+        pump.maybe();
         m_status.showCleanStatus(QStringLiteral("Permanently deleting file : ") + path);
         shredder.shred(path);
     }

@@ -131,7 +131,7 @@ class TestFolderCleaners : public QObject {
     }
 
     // The three cleaners at their steps of a run: the trash and History by their boxes, the
-    // sweep on every run.
+    // sweep on every run with the patterns up to the first empty line of the file.
     void pluggedIntoTheRun_data() {
         QTest::addColumn<QStringList>("ticked");
         QTest::addColumn<bool>("trashEmptied");
@@ -157,20 +157,37 @@ class TestFolderCleaners : public QObject {
         FakeRestart restart;
         FakeClock clock;
         CleanRun run(window, report, dialogs, restart, clock);
-        int reads = 0;
-        FolderCleaners::plugInto(run, world.paths(), report, [&reads] {
-            ++reads;
-            return QStringList{"*.tmp"};
-        });
+        FolderCleaners::plugInto(run, world.paths(), report);
+        world.writeFile("program/SearchPattern.txt", "*.tmp\r\n\r\n*.txt\r\n");
 
         run.RunCleaners();
 
         QCOMPARE(QFileInfo::exists(world.path(kTrashFile)), !trashEmptied);
-        QCOMPARE(reads, 1);
         QVERIFY(!QFileInfo::exists(world.path(kMatch)));
         QCOMPARE(world.readFile("drive/top/other.txt"), QByteArray("other"));
         QCOMPARE(report.deleted, 1);
         QCOMPARE(report.lines, lines);
+
+        // The file is read afresh on the next run.
+        world.writeFile("program/SearchPattern.txt", "*.txt");
+        run.RunCleaners();
+        QVERIFY(!QFileInfo::exists(world.path("drive/top/other.txt")));
+        QCOMPARE(report.deleted, 2);
+    }
+
+    void noPatternFileSweepsNothing() {
+        TestWorld world;
+        world.writeFile(kMatch, "match");
+        TickedWindow window;
+        CountingReport report;
+        ScriptedDialogs dialogs;
+        FakeRestart restart;
+        FakeClock clock;
+        CleanRun run(window, report, dialogs, restart, clock);
+        FolderCleaners::plugInto(run, world.paths(), report);
+        run.RunCleaners();
+        QCOMPARE(world.readFile(kMatch), QByteArray("match"));
+        QCOMPARE(report.deleted, 0);
     }
 };
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include "shredding/PatternFile.h"
+
+class Dialogs;
+class PatternEditorView;
+
+// The user's side of the pattern file: Add, Modify and Remove with their messages, the list
+// refilled after every change, and the selection that Remove works on.
+class PatternEditor {
+  public:
+    PatternEditor(PatternFile file, Dialogs& dialogs, PatternEditorView& view);
+
+    // Creates the pattern file empty when it is missing.
+    void CheckFileExists();
+    // Shows the lines of the pattern file in the list.
+    void FillPatternList();
+
+    // "Add": the text box's text as a new pattern.
+    void AddPattern();
+    // "Modify": asks for a new text for the selected pattern.
+    void modifySelectedPattern();
+    void ModifyPattern(const QString& sPattern, const QString& sOldPattern);
+    // A click on the list: the clicked pattern goes into the text box and becomes what Remove
+    // removes.
+    void patternClicked();
+    // "Remove": the patterns named by the last click, split at commas.
+    void RemovePattern();
+
+    // The text of the pattern selected at the last click; kept when the list is refilled.
+    const QString& selectionText() const { return m_selection; }
+
+  private:
+    void showMessage(const QString& text);
+
+    PatternFile m_file;
+    Dialogs& m_dialogs;
+    PatternEditorView& m_view;
+    QString m_selection;
+};

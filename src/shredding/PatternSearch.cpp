@@ -1,0 +1,203 @@
+#include "shredding/PatternSearch.h"
+
+#include <QFile>
+#include <QScopedValueRollback>
+
+#include "platform/Dialogs.h"
+#include "shredding/PatternList.h"
+#include "shredding/PatternSearchView.h"
+#include "shredding/SearchFigures.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Dorvane");
+
+QString cleanQuestion() {
+    return QStringLiteral(
+        "You are about to clean all your privacy related files.\r\n"
+        "Please ensure that all instances of Internet Explorer, Media Player and other "
+        "applications are closed.\r\n"
+        "Press Yes to continue?");
+}
+
+QString summary(int count, qint64 bytes) {
+    return QStringLiteral("Total Files deleted:") + QString::number(count) +
+           QStringLiteral("\r\n----------------------------\r\nTotal Space Saved:") +
+           SearchFigures::megabytes(bytes);
+}
+
+}  // namespace
+
+PatternSearch::PatternSearch(PatternFile patterns, Drives drives, Dialogs& dialogs,
+                             StatusReport& status, PatternSearchView& view)
+    : m_patterns(std::move(patterns)),
+      m_drives(std::move(drives)),
+      m_dialogs(dialogs),
+      m_view(view),
+      m_shredder(status, this),
+      m_pump([this] { pump(); }) {}
+
+void PatternSearch::StartFileSearch() {
+    if (isBusy())
+        return;
+    const QStringList patterns = m_patterns.readPatterns().value_or(QStringList());
+    if (patterns.isEmpty()) {
+        m_dialogs.information(QStringLiteral("You Have no Patterns in the List"), kTitle,
+                              DialogIcon::Information);
+        return;
+    }
+    m_autoClean = m_view.isAutoCleanTicked();
+    if (m_autoClean) {
+        if (!m_dialogs.question(cleanQuestion(), kTitle, DialogIcon::Question))
+            return;
+        m_view.setCleanShown(false);
+    }
+
+    {
+        QScopedValueRollback searching(m_searching, true);
+        m_view.setSideBarPageEnabled(false);
+        // The list is still growing: nothing is cleaned from it before the walk is over.
+        m_view.setCleanEnabled(false);
+        clearResults();
+        m_view.showPanel(kResultsPanel);
+        m_view.letEventsThrough();
+
+        m_foundCount = 0;
+        m_totalBytes = 0;
+        ShowFileSearchProgress();
+        GetFileList(patterns);
+    }
+    finishSearch();
+    m_view.setSideBarPageEnabled(true);
+}
+
+void PatternSearch::Cancel() {
+    if (m_walker)
+        m_walker->cancel();
+    if (m_view.isAutoCleanTicked())
+        m_view.setCleanShown(true);
+    m_view.setSideBarPageEnabled(true);
+}
+
+void PatternSearch::Clean() {
+    if (isBusy())
+        return;
+    m_foundCount = 0;
+    m_totalBytes = 0;
+    if (!m_dialogs.question(cleanQuestion(), kTitle, DialogIcon::Question))
+        return;
+
+    {
+        QScopedValueRollback cleaning(m_cleaning, true);
+        m_view.setCleanEnabled(false);
+        m_view.setCancelEnabled(false);
+        m_view.letEventsThrough();
+        for (std::size_t row = 0; row < m_results.size(); ++row) {
+            m_pump.maybe();
+            if (!m_view.isResultTicked(int(row)))
+                continue;
+            m_totalBytes += m_results[row].size;
+            ++m_foundCount;
+            shredFoundFile(m_shredder, m_results[row]);
+            m_view.showCounters(
+                QStringLiteral("Files Deleted: ") + QString::number(m_foundCount),
+                QStringLiteral("Used Space: ") + SearchFigures::megabytes(m_totalBytes));
+        }
+    }
+    m_dialogs.information(summary(m_foundCount, m_totalBytes), kTitle, DialogIcon::Information);
+    clearResults();
+    m_view.setCleanEnabled(true);
+    m_view.setCancelEnabled(true);
+    m_view.showPanel(kPatternPanel);
+}
+
+void PatternSearch::ShowFileSearchProgress() {
+    const QString count = QString::number(m_foundCount);
+    const QString megabytes = SearchFigures::megabytes(m_totalBytes);
+    if (m_autoClean)
+        m_view.showCounters(QStringLiteral("Files Deleted: ") + count,
+                            QStringLiteral("Space Saved: ") + megabytes);
+    else
+        m_view.showCounters(QStringLiteral("Files Found: ") + count,
+                            QStringLiteral("Used Space: ") + megabytes);
+}
+
+void PatternSearch::GetFileList(const QStringList& patterns) {
+    const PatternList list(patterns);
+    m_lastFolder.clear();
+    m_lastFile.clear();
+    DriveWalker walker(m_drives.roots(), list, *this);
+    m_walker = &walker;
+    walker.walk();
+    m_walker = nullptr;
+    showProgress();
+}
+
+void PatternSearch::finishSearch() {
+    if (!m_autoClean) {
+        m_view.setCleanEnabled(true);
+        m_view.setCancelEnabled(true);
+        m_view.setResultsHeading(QStringLiteral("Search Results"),
+                                 QStringLiteral("You Can select and delete Files"));
+        m_dialogs.information(QStringLiteral("Search Completed..."), kTitle,
+                              DialogIcon::Information);
+        return;
+    }
+    m_view.setCleanShown(true);
+    m_view.setCleanEnabled(true);
+    m_dialogs.information(QStringLiteral("Files deleted Successfully"), kTitle,
+                          DialogIcon::Information);
+    clearResults();
+    m_view.showPanel(kPatternPanel);
+}
+
+void PatternSearch::clearResults() {
+    m_view.clearResults();
+    m_results.clear();
+    m_newRows.clear();
+}
+
+void PatternSearch::pump() {
+    if (m_searching)
+        showProgress();
+    m_view.letEventsThrough();
+}
+
+// Brings the window up to date with the walk: the file it is at, the new results, the counters.
+void PatternSearch::showProgress() {
+    if (!m_lastFile.empty()) {
+        std::string path = m_lastFolder;
+        if (path.empty() || path.back() != '/')
+            path.push_back('/');
+        path.append(m_lastFile);
+        m_view.showSearchProgress(QStringLiteral("Searching: ") +
+                                  QFile::decodeName(QByteArray::fromStdString(path)));
+    }
+    if (!m_newRows.isEmpty()) {
+        m_view.addResults(m_newRows);
+        m_newRows.clear();
+    }
+    ShowFileSearchProgress();
+}
+
+void PatternSearch::yieldPoint(const WalkPosition& position) {
+    if (!position.file().empty()) {
+        m_lastFolder.assign(position.folder());
+        m_lastFile.assign(position.file());
+    }
+    m_pump.maybe();
+}
+
+void PatternSearch::fileMatched(const MatchedFile& match) {
+    FoundFile found = FoundFile::from(match);
+    m_newRows.append(found.columns());
+    ++m_foundCount;
+    m_totalBytes += found.size;
+    m_results.push_back(std::move(found));
+    if (m_autoClean)
+        m_shredder.shredAt(match.folderDescriptor, std::string(match.nativeName));
+}
+
+void PatternSearch::passDone(int, PassKind, bool) {
+    m_pump.maybe();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "platform/Drives.h"
+#include "shredding/DriveWalker.h"
+#include "shredding/EventPump.h"
+#include "shredding/FileShredder.h"
+#include "shredding/FoundFile.h"
+#include "shredding/PatternFile.h"
+
+class Dialogs;
+class PatternSearchView;
+class StatusReport;
+
+// The file search: walks every drive for the names of the pattern file, lists the matches (or,
+// with "Clean Automatically", shreds each as it is found), and shreds the ticked results on
+// "Clean".
+//
+// Everything runs on the window's thread. The walk lets the window process its events on a
+// clock rather than per file, and brings the progress texts and the new results up to date
+// just before, so that the list grows and the texts move while the walk goes on, at a small
+// fraction of the walk's own cost. A click on "Cancel" in between stops the walk as the walker
+// allows: folders already entered are finished. A search or a clean does not start while the
+// other is running.
+class PatternSearch : private DriveWalkListener, private ShredObserver {
+  public:
+    static constexpr int kPatternPanel = 16;
+    static constexpr int kResultsPanel = 17;
+
+    PatternSearch(PatternFile patterns, Drives drives, Dialogs& dialogs, StatusReport& status,
+                  PatternSearchView& view);
+
+    // "Start File Search".
+    void StartFileSearch();
+    // "Cancel".
+    void Cancel();
+    // "Clean": shreds the ticked results.
+    void Clean();
+    // Brings the two counter lines up to date.
+    void ShowFileSearchProgress();
+
+    bool isBusy() const { return m_searching || m_cleaning; }
+    int foundCount() const { return m_foundCount; }
+    qint64 totalBytes() const { return m_totalBytes; }
+    // The results in list order, one for each row of the result list.
+    const std::vector<FoundFile>& results() const { return m_results; }
+
+    // How often the window may process its events during a search or a clean.
+    void setEventInterval(int milliseconds) { m_pump.setInterval(milliseconds); }
+
+  private:
+    void GetFileList(const QStringList& patterns);
+    void finishSearch();
+    void clearResults();
+    void pump();
+    void showProgress();
+
+    // DriveWalkListener
+    void yieldPoint(const WalkPosition& position) override;
+    void fileMatched(const MatchedFile& match) override;
+    // ShredObserver: a long series of shreds lets the window breathe too.
+    void passDone(int pass, PassKind kind, bool synced) override;
+
+    PatternFile m_patterns;
+    Drives m_drives;
+    Dialogs& m_dialogs;
+    PatternSearchView& m_view;
+    FileShredder m_shredder;
+    EventPump m_pump;
+
+    bool m_searching = false;
+    bool m_cleaning = false;
+    bool m_autoClean = false;
+    DriveWalker* m_walker = nullptr;
+    int m_foundCount = 0;
+    qint64 m_totalBytes = 0;
+    std::vector<FoundFile> m_results;
+    QList<QStringList> m_newRows;  // found since the list was last brought up to date
+    // The file the walk was last at, kept as bytes: building its path text is left to the
+    // moments the text is shown.
+    std::string m_lastFolder;
+    std::string m_lastFile;
+};

@@ -40,8 +40,7 @@ bool isFolder(int folderFd, const dirent64& entry) {
            S_ISDIR(status.st_mode);
 }
 
-bool readListing(int folderFd, Listing& listing) {
-    std::vector<char> buffer(64 * 1024);
+bool readListing(int folderFd, Listing& listing, std::vector<char>& buffer) {
     for (;;) {
         const ssize_t length = getdents64(folderFd, buffer.data(), buffer.size());
         if (length < 0)
@@ -87,10 +86,11 @@ bool visitFolderTree(int folderFd, const std::string& folderPath, FolderTreeVisi
 
     // Depth first without recursion, so that a deep tree cannot exhaust the stack. The top
     // frame borrows the caller's descriptor.
+    std::vector<char> buffer(64 * 1024);  // the kernel's answers, shared by every listing
     std::vector<Frame> frames(1);
     frames[0].path = folderPath;
     visitor.folderOpened(folderFd);
-    complete = readListing(folderFd, frames[0].listing) && complete;
+    complete = readListing(folderFd, frames[0].listing, buffer) && complete;
 
     while (!frames.empty()) {
         Frame& frame = frames.back();
@@ -112,7 +112,7 @@ bool visitFolderTree(int folderFd, const std::string& folderPath, FolderTreeVisi
             next.path = joinPath(frame.path, child);
             next.name = child;
             visitor.folderOpened(next.folder.get());
-            complete = readListing(next.folder.get(), next.listing) && complete;
+            complete = readListing(next.folder.get(), next.listing, buffer) && complete;
             frames.push_back(std::move(next));  // frame is no longer valid from here
             continue;
         }

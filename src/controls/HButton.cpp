@@ -255,13 +255,27 @@ void HButton::changeEvent(QEvent* event) {
     }
 }
 
-// An access key is the letter after "&" in the caption, pressed with Alt.
+QKeySequence HButton::accessKeyOf(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&') {
+            continue;
+        }
+        const QChar next = caption[i + 1];
+        if (next.isLetterOrNumber()) {
+            return QKeySequence(
+                QKeyCombination(Qt::AltModifier, Qt::Key(next.toUpper().unicode())));
+        }
+        ++i;  // "&&", or an "&" standing for itself
+    }
+    return {};
+}
+
 void HButton::grabAccessKey() {
     if (m_accessKey != 0) {
         releaseShortcut(m_accessKey);
         m_accessKey = 0;
     }
-    const QKeySequence key = QKeySequence::mnemonic(m_caption);
+    const QKeySequence key = accessKeyOf(m_caption);
     if (!key.isEmpty()) {
         m_accessKey = grabShortcut(key);
     }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QColor>
+#include <QKeySequence>
 #include <QPixmap>
 #include <QWidget>
 
@@ -115,6 +116,11 @@ class HButton : public QWidget {
     void setDown(bool force = false);
     // Redraws the current state: over stays over, down stays down, anything else becomes out.
     void Refresh();
+
+    // The access key of a caption: Alt with the letter or digit after an "&" ("&Help": Alt+H).
+    // The caption is drawn as written, so an "&" before a blank ("Search & Delete") or a doubled
+    // "&&" gives none.
+    static QKeySequence accessKeyOf(const QString& caption);
 
     HButtonState state() const { return m_state; }
     // The control has the focus and NoFocus is false.

@@ -25,7 +25,7 @@ HButton* HButtonAccessible::button() const {
 QString HButtonAccessible::text(QAccessible::Text type) const {
     QString text = QAccessibleWidget::text(type);
     if (type == QAccessible::Name && text.isEmpty()) {
-        text = displayedCaption(button()->Caption()).trimmed();
+        text = button()->Caption().trimmed();
     }
     return text;
 }
@@ -52,7 +52,7 @@ void HButtonAccessible::doAction(const QString& actionName) {
 
 QStringList HButtonAccessible::keyBindingsForAction(const QString& actionName) const {
     if (actionName == pressAction()) {
-        const QKeySequence key = QKeySequence::mnemonic(button()->Caption());
+        const QKeySequence key = HButton::accessKeyOf(button()->Caption());
         if (!key.isEmpty()) {
             return {key.toString(QKeySequence::NativeText)};
         }

@@ -4,9 +4,8 @@
 
 class HButton;
 
-// What screen readers see of an HButton: a push button named by its caption (without the
-// access-key marker and the padding blanks), pressed while down, with a press action that
-// clicks it.
+// What screen readers see of an HButton: a push button named by its caption (without its
+// padding blanks), pressed while down, with a press action that clicks it.
 class HButtonAccessible : public QAccessibleWidget {
   public:
     explicit HButtonAccessible(HButton* button);

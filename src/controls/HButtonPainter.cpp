@@ -127,7 +127,7 @@ constexpr int kCaptionFlags =
 // The caption's text box: the advance of its letters by the font's height.
 QSize captionSize(const HButtonLook& look) {
     const QFontMetrics metrics(look.font);
-    return {metrics.horizontalAdvance(displayedCaption(look.caption)), metrics.height()};
+    return {metrics.horizontalAdvance(look.caption), metrics.height()};
 }
 
 const QPixmap& chosenPicture(const HButtonLook& look) {
@@ -158,17 +158,6 @@ void caption(QPainter& painter, QPoint at, QSize text, const HButtonLook& look) 
 }
 
 }  // namespace
-
-QString displayedCaption(const QString& caption) {
-    QString shown;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size()) {
-            ++i;
-        }
-        shown += caption[i];
-    }
-    return shown;
-}
 
 SystemColours SystemColours::fromPalette(const QPalette& palette) {
     const auto colour = [&](QPalette::ColorRole role) {

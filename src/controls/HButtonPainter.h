@@ -57,9 +57,6 @@ struct HButtonPlacement {
     QPixmap chosen;
 };
 
-// The caption as shown: "&&" is one ampersand, a single "&" only marks the access key.
-QString displayedCaption(const QString& caption);
-
 HButtonPlacement placeHButtonContent(const HButtonLook& look, QSize size);
 
 // Draws the whole button: background, content, focus rectangle, border.

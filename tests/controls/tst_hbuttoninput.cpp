@@ -205,23 +205,39 @@ class TestHButtonInput : public QObject {
         QCOMPARE(button.state(), HButtonState::Out);
     }
 
-    void accessKeyClicks() {
+    void accessKey_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("marked letter") << "&Help" << int(Qt::Key_H) << 1;
+        QTest::newRow("marked digit") << "Level &2" << int(Qt::Key_2) << 1;
+        QTest::newRow("another letter") << "&Help" << int(Qt::Key_E) << 0;
+        QTest::newRow("ampersand before a blank")
+            << " Search & Delete Files" << int(Qt::Key_D) << 0;
+        QTest::newRow("ampersand before a blank, Alt+Space")
+            << " Media Player & Kazaa" << int(Qt::Key_Space) << 0;
+        QTest::newRow("doubled ampersand") << "Search &&Destroy" << int(Qt::Key_D) << 0;
+    }
+    void accessKey() {
+        QFETCH(QString, caption);
+        QFETCH(int, key);
+        QFETCH(int, clicks);
         ButtonRow row;
         QVERIFY(row.ready());
         HButton& button = row.button();
-        button.setCaption(QStringLiteral("&Help"));
+        button.setCaption(caption);
         QSignalSpy click(&button, &HButton::Click);
-        QTest::keyClick(&row.window, Qt::Key_H, Qt::AltModifier);
-        QCOMPARE(click.count(), 1);
+        QTest::keyClick(&row.window, Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(click.count(), clicks);
     }
 
     void screenReaderSeesAPushButton() {
         HButton button;
-        button.setCaption(QStringLiteral(" Clean && Go"));
+        button.setCaption(QStringLiteral(" Search & Delete Files"));
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
         QVERIFY(accessible);
         QCOMPARE(accessible->role(), QAccessible::Button);
-        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Clean & Go"));
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Search & Delete Files"));
         QAccessibleActionInterface* actions = accessible->actionInterface();
         QVERIFY(actions);
         QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));

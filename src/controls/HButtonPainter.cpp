@@ -121,8 +121,8 @@ void border(QPainter& painter, QSize size, const HButtonLook& look) {
     line(painter, {o + 1, h - 1}, {w - 1, h - 1}, e.innerDark);
 }
 
-constexpr int kCaptionFlags =
-    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::TextDontClip;
+// The caption is drawn as written: an "&" shows as itself ("Search & Delete Files").
+constexpr int kCaptionFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
 
 // The caption's text box: the advance of its letters by the font's height.
 QSize captionSize(const HButtonLook& look) {

@@ -10,6 +10,7 @@
 
 class CleanRun;
 class HomePagePanel;
+class cSysTray;
 class KeyedStatusBar;
 class PasswordPanel;
 class PopupBlocker;
@@ -68,6 +69,7 @@ class MainWindow : public QWidget, public CleanRunWindow {
     void onStartAtStartupClicked(int member);
     void onCleanOnStartUpClicked(int member);
     void showWindow();
+    void putIconIntoTray();
     void bringToFront(const char* array, int index);
     void createSearchPatternFile() const;
 
@@ -83,5 +85,6 @@ class MainWindow : public QWidget, public CleanRunWindow {
     PasswordStore m_passwords;
     std::unique_ptr<PasswordPanel> m_passwordPanel;
     std::unique_ptr<HomePagePanel> m_homePagePanel;
+    cSysTray* m_sysTray = nullptr;
     bool m_busyPointer = false;
 };

@@ -9,8 +9,11 @@
 #include "app/Controls.h"
 #include "app/HomePagePanel.h"
 #include "app/KeyedStatusBar.h"
+#include "app/LabelButtonLook.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
+#include "controls/HButton.h"
+#include "controls/cSysTray.h"
 #include "settings/SettingsStore.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "dorvane.startup", QtWarningMsg)
@@ -39,9 +42,13 @@ void MainWindow::load() {
     if (!m_passwords.isPasswordStored())
         show();
 
+    LabelButtonLook::hideInitialFrames(*this);
     m_settings->LoadSettings();
     if (isTicked(member("chkCleanOnStartUp", 0)) || isTicked(member("chkCleanOnStartUp", 1)))
         CleanNow();
+    putIconIntoTray();
+    for (int button : {2, 3, 4, 5, 6, 7, 8, 10, 11, 14, 15, 0})
+        control<HButton>(this, member("OBarButtons", button))->Refresh();
 
     setWindowEnabled(true);
     setBusyPointer(false);
@@ -65,6 +72,7 @@ void MainWindow::runCommandLineStep(const QString& commandLine) {
 
 bool MainWindow::finalShow() {
     if (!m_services.login(m_passwords, m_services.dialogs)) {
+        m_sysTray->setInTray(false);
         m_instance.stopListening();
         m_instance.ReleaseInstanceMutex();
         return false;

@@ -1,7 +1,9 @@
 #include <QAction>
+#include <QMenu>
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "controls/cSysTray.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -52,6 +54,23 @@ class TestMainWindow : public QObject {
         SingleInstance other(fixture.world.runtimeFolder());
         QCOMPARE(other.IsFirstInstance(), !loginSucceeds);
         QCOMPARE(fixture.pmIni(), kMinimalPmIni);
+    }
+
+    void trayIconOpensTheMenu() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        fixture.start();
+        auto* tray = fixture.find<cSysTray>("SysTray");
+        QVERIFY(tray->InTray());
+        QCOMPARE(tray->TrayTip(), QString("Dorvane is running."));
+        QVERIFY(!fixture.find<QMenu>("mnuPopupMenu")->isVisible());
+        Q_EMIT tray->MouseDown(2, 0);
+        QVERIFY(fixture.find<QMenu>("mnuPopupMenu")->isVisible());
+        fixture.find<QMenu>("mnuPopupMenu")->close();
+
+        fixture.dialogs.answerQuestion(true);
+        fixture.window->close();
+        QVERIFY(!tray->InTray());
     }
 
     void sideBar_data() {

@@ -15,15 +15,18 @@
 #include "app/LabelButtonLook.h"
 #include "app/MainWindowUi.h"
 #include "app/PasswordPanel.h"
+#include "app/SecureDeletePanel.h"
 #include "app/SingleInstance.h"
 #include "app/WidgetSettingsForm.h"
 #include "app/WindowViews.h"
 #include "cleaning/CleanCategories.h"
 #include "cleaning/CleanRun.h"
+#include "cleaning/FolderCleaners.h"
 #include "cleaning/RegistryCleaners.h"
 #include "controls/HButton.h"
 #include "controls/cSysTray.h"
 #include "platform/Autostart.h"
+#include "platform/DdeExecuteService.h"
 #include "platform/Dialogs.h"
 #include "popup/PopupBlocker.h"
 #include "settings/SettingsStore.h"
@@ -74,6 +77,9 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
     m_homePagePanel =
         std::make_unique<HomePagePanel>(*this, services.paths, services.registry, services.dialogs);
     RegistryCleaners::plugInto(*m_cleanRun, services.registry, *m_statusReport, services.clipboard);
+    FolderCleaners::plugInto(*m_cleanRun, services.paths, *m_statusReport);
+    m_secureDeletePanel = std::make_unique<SecureDeletePanel>(
+        *this, services.dialogs, *m_statusReport, [this](int panel) { showPanel(panel); });
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

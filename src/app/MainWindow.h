@@ -9,7 +9,9 @@
 #include "settings/PasswordStore.h"
 
 class CleanRun;
+class DdeExecuteService;
 class HomePagePanel;
+class SecureDeletePanel;
 class cSysTray;
 class KeyedStatusBar;
 class PasswordPanel;
@@ -85,6 +87,8 @@ class MainWindow : public QWidget, public CleanRunWindow {
     PasswordStore m_passwords;
     std::unique_ptr<PasswordPanel> m_passwordPanel;
     std::unique_ptr<HomePagePanel> m_homePagePanel;
+    std::unique_ptr<SecureDeletePanel> m_secureDeletePanel;
+    std::unique_ptr<DdeExecuteService> m_ddeService;
     cSysTray* m_sysTray = nullptr;
     bool m_busyPointer = false;
 };

@@ -11,9 +11,11 @@
 #include "app/KeyedStatusBar.h"
 #include "app/LabelButtonLook.h"
 #include "app/MainWindow.h"
+#include "app/SecureDeletePanel.h"
 #include "app/SingleInstance.h"
 #include "controls/HButton.h"
 #include "controls/cSysTray.h"
+#include "platform/DdeExecuteService.h"
 #include "settings/SettingsStore.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "dorvane.startup", QtWarningMsg)
@@ -21,12 +23,12 @@ Q_LOGGING_CATEGORY(lcStartup, "dorvane.startup", QtWarningMsg)
 namespace {
 
 const QString kTitle = QStringLiteral("Dorvane");
-constexpr int kSecureDeletePanel = 12;
 
 }  // namespace
 
 void MainWindow::load() {
     m_instance.startListening();
+    m_ddeService = std::make_unique<DdeExecuteService>(m_services.dialogs);
 
     setWindowTitle(kTitle);
     control<QLabel>(this, QStringLiteral("lblHeading(13)"))
@@ -66,8 +68,7 @@ void MainWindow::createSearchPatternFile() const {
 }
 
 void MainWindow::runCommandLineStep(const QString& commandLine) {
-    if (!commandLine.isEmpty())
-        showPanel(kSecureDeletePanel);
+    m_secureDeletePanel->listHandedPath(commandLine);
 }
 
 bool MainWindow::finalShow() {
@@ -83,7 +84,6 @@ bool MainWindow::finalShow() {
 }
 
 void MainWindow::ParseCommand(const QString& command) {
-    if (!command.isEmpty())
-        showPanel(kSecureDeletePanel);
+    m_secureDeletePanel->listHandedPath(command);
     showWindow();
 }

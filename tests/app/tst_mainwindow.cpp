@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -281,6 +282,22 @@ class TestMainWindow : public QObject {
         window.ParseCommand(command);
         QVERIFY(window.isVisible());
         QCOMPARE(window.frontPanel(), panel);
+    }
+
+    void forwardedFolderListsItsTree() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        fixture.world.writeFile("home/My Files/a.txt", "a");
+        fixture.world.writeFile("home/My Files/deep er/b.txt", "b");
+        MainWindow& window = fixture.start();
+        fixture.instance.commandLineReceived(fixture.world.path("home/My Files"));
+        auto* grid = fixture.find<QTableWidget>("msfgFileToDelete");
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->item(0, 1)->text(), fixture.world.path("home/My Files/deep er/b.txt"));
+        QCOMPARE(grid->item(1, 1)->text(), fixture.world.path("home/My Files/a.txt"));
+        QCOMPARE(grid->item(1, 0)->text(), QString("2"));
+        QCOMPARE(window.frontPanel(), 12);
+        QVERIFY(QFile::exists(fixture.world.path("home/My Files/a.txt")));
     }
 };
 

@@ -26,9 +26,13 @@ CookieDatabase::CookieDatabase(QString path, Format format)
 QList<CookieSite> CookieDatabase::sites(bool browserRunning) const {
     QList<CookieSite> result;
     SqliteDatabase database;
+    // A running browser's file is read as it stands, without locks. A closed one is opened for
+    // writing but only read: a read-only connection to a WAL database would leave its -wal and
+    // -shm files behind, which a writing connection removes when it closes.
     const auto access =
-        browserRunning ? SqliteDatabase::Access::Snapshot : SqliteDatabase::Access::ReadOnly;
-    if (!database.openExisting(m_path, access))
+        browserRunning ? SqliteDatabase::Access::Snapshot : SqliteDatabase::Access::ReadWrite;
+    if (!database.openExisting(m_path, access) ||
+        (!browserRunning && !database.execute("PRAGMA query_only=1")))
         return result;
     SqliteStatement statement(database.handle(), listSql(m_format));
     while (statement.next())

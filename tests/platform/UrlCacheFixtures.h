@@ -4,6 +4,8 @@
 // and Firefox's cache2, and cookie databases with the browsers' schemas.
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QtEndian>
@@ -68,6 +70,7 @@ struct CookieRow {
 
 inline bool createChromiumCookies(const QString& file, const QList<CookieRow>& rows) {
     SqliteDatabase database;
+    QDir().mkpath(QFileInfo(file).path());
     if (!database.open(file) ||
         !database.execute(
             "CREATE TABLE meta(key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, value LONGVARCHAR);"
@@ -99,6 +102,7 @@ inline bool createChromiumCookies(const QString& file, const QList<CookieRow>& r
 
 inline bool createFirefoxCookies(const QString& file, const QList<CookieRow>& rows) {
     SqliteDatabase database;
+    QDir().mkpath(QFileInfo(file).path());
     if (!database.open(file) || !database.execute("PRAGMA journal_mode=WAL") ||
         !database.execute(
             "PRAGMA user_version=17;"

@@ -130,11 +130,12 @@ inline bool createFirefoxCookies(const QString& file, const QList<CookieRow>& ro
     return true;
 }
 
-// The (host, name, path) rows left in a cookie table, sorted; for checks after a deletion.
+// The (host, name, path) rows left in a cookie table, sorted; for checks after a deletion. Read
+// without leaving -wal or -shm files behind.
 inline QStringList cookieRows(const QString& file, const char* sql) {
     QStringList rows;
     SqliteDatabase database;
-    if (!database.openExisting(file, SqliteDatabase::Access::ReadOnly))
+    if (!database.openExisting(file, SqliteDatabase::Access::Snapshot))
         return {"unreadable"};
     SqliteStatement select(database.handle(), sql);
     while (select.next())

@@ -58,9 +58,9 @@ bool isInside(const QString& path, const QString& folder) {
 
 BrowserProfiles::BrowserProfiles(const QProcessEnvironment& environment) {
     const PlatformPaths paths(environment);
-    m_home = paths.homeFolder();
-    m_configHome = paths.configHome();
-    m_cacheHome = paths.cacheHome();
+    m_home = QDir::cleanPath(paths.homeFolder());
+    m_configHome = QDir::cleanPath(paths.configHome());
+    m_cacheHome = QDir::cleanPath(paths.cacheHome());
     const QString chrome = environment.value("CHROME_CONFIG_HOME");
     if (QDir::isAbsolutePath(chrome))
         m_chromeConfigHome = QDir::cleanPath(chrome);

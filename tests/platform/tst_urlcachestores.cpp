@@ -145,17 +145,18 @@ void UrlCacheStoresTest::listingLeavesFolderAsItWas_data() {
 void UrlCacheStoresTest::listingLeavesFolderAsItWas() {
     QFETCH(CookieDatabase::Format, format);
     TestWorld world;
-    QDir().mkpath(world.path("profile"));
-    const QString file = world.path("profile/cookies.sqlite");
+    // A folder name with characters that are special in a file URI.
+    const QString folder = "pro file #1?%";
+    const QString file = world.path(folder + "/cookies.sqlite");
     QVERIFY(createCookies(format, file, kRows));
-    const QStringList before = QDir(world.path("profile")).entryList(QDir::Files | QDir::Hidden);
-    const QByteArray bytes = world.readFile("profile/cookies.sqlite");
+    const QStringList before = QDir(world.path(folder)).entryList(QDir::Files | QDir::Hidden);
+    const QByteArray bytes = world.readFile(folder + "/cookies.sqlite");
 
     for (const bool running : {false, true})
-        QVERIFY(!CookieDatabase(file, format).sites(running).isEmpty());
+        QCOMPARE(CookieDatabase(file, format).sites(running).size(), 5);
 
-    QCOMPARE(QDir(world.path("profile")).entryList(QDir::Files | QDir::Hidden), before);
-    QCOMPARE(world.readFile("profile/cookies.sqlite"), bytes);
+    QCOMPARE(QDir(world.path(folder)).entryList(QDir::Files | QDir::Hidden), before);
+    QCOMPARE(world.readFile(folder + "/cookies.sqlite"), bytes);
 }
 
 void UrlCacheStoresTest::foreignFileGivesNothing() {

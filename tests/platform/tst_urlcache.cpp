@@ -115,6 +115,7 @@ class UrlCacheTest : public QObject {
     void deletesEveryCopyOfAnAddress();
     void deletesWithoutListingFirst();
     void runningBrowsersAreUntouched();
+    void onlyTheRunningBrowserIsSpared();
 };
 
 void UrlCacheTest::listsEveryStore() {
@@ -245,6 +246,31 @@ void UrlCacheTest::runningBrowsersAreUntouched() {
     QCOMPARE(after.keys(), before.keys());
     QVERIFY(after == before);
     ::close(holder);
+}
+
+void UrlCacheTest::onlyTheRunningBrowserIsSpared() {
+    TestWorld world;
+    buildProfiles(world);
+    BrowserUrlCache cache(environmentOf(world));
+    cache.entries();
+    char host[256] = {};
+    gethostname(host, sizeof(host) - 1);
+    QVERIFY(QFile::link(QString::fromUtf8(host) + '-' + QString::number(getpid()),
+                        world.path("config/chromium/SingletonLock")));
+
+    QVERIFY(cache.deleteEntry("https://a.test/x.png"));
+    QVERIFY(!QFile::exists(world.path(kFirefoxCache + kFirefoxHash1)));
+    for (const char* name : {"0000000000000001_0", "0000000000000001_1", "0000000000000002_0"})
+        QVERIFY2(QFile::exists(world.path(kChromiumCache + name)), name);
+    QVERIFY(cache.deleteEntry("Cookie:tester@a.test/"));
+    QCOMPARE(chromiumCookies(world), kAllChromiumCookies);
+    QCOMPARE(firefoxCookies(world), QStringList{"c.test ff /"});
+
+    // Once the browser has closed, what it kept goes too.
+    QVERIFY(QFile::remove(world.path("config/chromium/SingletonLock")));
+    QVERIFY(cache.deleteEntry("https://a.test/x.png"));
+    QVERIFY(!QFile::exists(world.path(kChromiumCache + "0000000000000001_0")));
+    QVERIFY(!QFile::exists(world.path(kChromiumCache + "0000000000000002_0")));
 }
 
 QTEST_GUILESS_MAIN(UrlCacheTest)

@@ -42,7 +42,9 @@ bool BrowserFiles::isRegularFile(const QString& path) {
 }
 
 bool BrowserFiles::openForReading(const QString& path, QFile& file) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Non-blocking, so that a pipe put in a file's place cannot hold the open; fstat rejects it.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat info {};

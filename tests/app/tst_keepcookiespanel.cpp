@@ -14,17 +14,6 @@
 
 namespace {
 
-class FakeUrlCache : public UrlCache {
-  public:
-    QList<UrlCacheEntry> entries() override { return stored; }
-    bool deleteEntry(const QString& address) override {
-        deleted << address;
-        return stored.removeIf([&](const UrlCacheEntry& e) { return e.address == address; }) > 0;
-    }
-    QList<UrlCacheEntry> stored;
-    QStringList deleted;
-};
-
 class RecordingStatus : public StatusReport {
   public:
     void showCleanStatus(const QString& text) override { lines << text; }

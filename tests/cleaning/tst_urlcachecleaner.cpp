@@ -14,24 +14,6 @@ using Line = CheckListView::Line;
 
 namespace {
 
-// A cache held in memory; deleting an address removes every entry that carries it.
-class FakeUrlCache : public UrlCache {
-  public:
-    QList<UrlCacheEntry> entries() override { return stored; }
-    bool deleteEntry(const QString& address) override {
-        deleted << address;
-        return stored.removeIf([&](const UrlCacheEntry& e) { return e.address == address; }) > 0;
-    }
-    QStringList addresses() const {
-        QStringList result;
-        for (const UrlCacheEntry& entry : stored)
-            result << entry.address;
-        return result;
-    }
-    QList<UrlCacheEntry> stored;
-    QStringList deleted;
-};
-
 class FakeCheckList : public CheckListView {
   public:
     QList<Line> lines() const override { return rows; }

@@ -19,7 +19,8 @@ void UrlCacheCleaner::GetCacheURLList(CheckListView& list, const QString& sType)
 
     QStringList addresses;
     QSet<QString> listed;
-    for (const UrlCacheEntry& entry : m_cache.entries()) {
+    const QList<UrlCacheEntry> entries = m_cache.entries();
+    for (const UrlCacheEntry& entry : entries) {
         if (!(entry.type & kNormalCacheEntry))
             continue;
         const QString& address = entry.address;

@@ -11,6 +11,7 @@ class Dialogs;
 class PasswordStore;
 class RegistryStore;
 class SystemRestart;
+class UrlCache;
 class UserSettings;
 
 // The services of the platform the main window works with; the real ones in the program,
@@ -24,6 +25,7 @@ struct AppServices {
     const Clock& clock;
     RegistryStore& registry;
     Clipboard& clipboard;
+    UrlCache& urlCache;
     // Ends the program at once, at the end of the closing sequence.
     std::function<void()> quit;
     // Asks for the stored password at start-up; true when the user may go on.

@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "platform/Autostart.h"
+#include "platform/BrowserUrlCache.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -68,6 +69,7 @@ int runDorvane(const QString& commandLine, char* programName) {
     SystemClock clock;
     SqliteRegistryStore registry(paths.programFile(QStringLiteral("registry.db")));
     QtClipboard clipboard;
+    BrowserUrlCache urlCache(environment);
     AppServices services{paths,
                          dialogs,
                          userSettings,
@@ -76,6 +78,7 @@ int runDorvane(const QString& commandLine, char* programName) {
                          clock,
                          registry,
                          clipboard,
+                         urlCache,
                          [] { QCoreApplication::exit(0); },
                          &LoginDialog::passGate};
 

@@ -10,6 +10,7 @@
 
 #include "app/Controls.h"
 #include "app/HomePagePanel.h"
+#include "app/KeepCookiesPanel.h"
 #include "app/KeyedStatusBar.h"
 #include "app/LabelButton.h"
 #include "app/LabelButtonLook.h"
@@ -78,6 +79,9 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
         std::make_unique<HomePagePanel>(*this, services.paths, services.registry, services.dialogs);
     RegistryCleaners::plugInto(*m_cleanRun, services.registry, *m_statusReport, services.clipboard);
     FolderCleaners::plugInto(*m_cleanRun, services.paths, *m_statusReport);
+    m_keepCookiesPanel = std::make_unique<KeepCookiesPanel>(
+        *this, services.urlCache, *m_statusReport, [this](int panel) { showPanel(panel); });
+    m_keepCookiesPanel->plugInto(*m_cleanRun);
     m_secureDeletePanel = std::make_unique<SecureDeletePanel>(
         *this, services.dialogs, *m_statusReport, [this](int panel) { showPanel(panel); });
 
@@ -125,6 +129,8 @@ void MainWindow::onSideBarButton(int index) {
         if (target.button == index)
             showPanel(target.panel);
     }
+    if (index == 6)
+        m_keepCookiesPanel->fillIfEmpty();
 }
 
 void MainWindow::connectPanels() {
@@ -255,7 +261,7 @@ void MainWindow::setBusyPointer(bool busy) {
 }
 
 void MainWindow::refillKeepCookies() {
-    // The keep-cookies list is rebuilt from the browsers' stores once they are read.
+    m_keepCookiesPanel->refill();
 }
 
 void MainWindow::showLastScanStamp(const QString& stamp) {

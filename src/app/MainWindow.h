@@ -11,6 +11,7 @@
 class CleanRun;
 class DdeExecuteService;
 class HomePagePanel;
+class KeepCookiesPanel;
 class SecureDeletePanel;
 class cSysTray;
 class KeyedStatusBar;
@@ -88,6 +89,7 @@ class MainWindow : public QWidget, public CleanRunWindow {
     std::unique_ptr<PasswordPanel> m_passwordPanel;
     std::unique_ptr<HomePagePanel> m_homePagePanel;
     std::unique_ptr<SecureDeletePanel> m_secureDeletePanel;
+    std::unique_ptr<KeepCookiesPanel> m_keepCookiesPanel;
     std::unique_ptr<DdeExecuteService> m_ddeService;
     cSysTray* m_sysTray = nullptr;
     bool m_busyPointer = false;

@@ -35,6 +35,7 @@ struct WindowFixture {
     FakeClock clock;
     SqliteRegistryStore registry{world.programFile("registry.db")};
     FakeClipboard clipboard;
+    FakeUrlCache urlCache;
     int quits = 0;
     // The login answers from here instead of a modal dialog; how often it was asked is counted.
     bool loginSucceeds = true;
@@ -47,6 +48,7 @@ struct WindowFixture {
                          clock,
                          registry,
                          clipboard,
+                         urlCache,
                          [this] { ++quits; },
                          [this](PasswordStore& store, Dialogs&) {
                              if (!store.isPasswordStored())

@@ -8,7 +8,6 @@
 #include "shredding/DriveWalker.h"
 #include "shredding/FileDescriptor.h"
 #include "shredding/FileShredder.h"
-#include "shredding/SearchFigures.h"
 
 FoundFile FoundFile::from(const MatchedFile& match) {
     FoundFile file;
@@ -24,9 +23,8 @@ FoundFile FoundFile::from(const MatchedFile& match) {
     return file;
 }
 
-QStringList FoundFile::columns(const QLocale& locale) const {
-    return {name, location, QString::number(size),
-            SearchFigures::generalDate(lastModified, locale)};
+QStringList FoundFile::columns(SearchFigures::GeneralDate& date) const {
+    return {name, location, QString::number(size), date(lastModified)};
 }
 
 void shredFoundFile(FileShredder& shredder, const FoundFile& file) {

@@ -3,9 +3,10 @@
 #include <sys/types.h>
 
 #include <QDateTime>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
+
+#include "shredding/SearchFigures.h"
 
 class FileShredder;
 struct MatchedFile;
@@ -26,7 +27,7 @@ struct FoundFile {
 
     // The columns of the result list: name, location, size in bytes as decimal digits, and
     // the last change in the locale's general date form.
-    QStringList columns(const QLocale& locale = QLocale()) const;
+    QStringList columns(SearchFigures::GeneralDate& date) const;
 };
 
 // Destroys a found file with the shredder, provided its folder is still the one the walk found

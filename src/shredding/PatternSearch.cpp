@@ -1,6 +1,5 @@
 #include "shredding/PatternSearch.h"
 
-#include <QFile>
 #include <QScopedValueRollback>
 
 #include "platform/Dialogs.h"
@@ -124,6 +123,7 @@ void PatternSearch::ShowFileSearchProgress() {
 
 void PatternSearch::GetFileList(const QStringList& patterns) {
     const PatternList list(patterns);
+    m_dateFormat.emplace();
     m_lastFolder.clear();
     m_lastFile.clear();
     DriveWalker walker(m_drives.roots(), list, *this);
@@ -166,12 +166,8 @@ void PatternSearch::pump() {
 // Brings the window up to date with the walk: the file it is at, the new results, the counters.
 void PatternSearch::showProgress() {
     if (!m_lastFile.empty()) {
-        std::string path = m_lastFolder;
-        if (path.empty() || path.back() != '/')
-            path.push_back('/');
-        path.append(m_lastFile);
         m_view.showSearchProgress(QStringLiteral("Searching: ") +
-                                  QFile::decodeName(QByteArray::fromStdString(path)));
+                                  WalkPosition(m_lastFolder, m_lastFile).path());
     }
     if (!m_newRows.isEmpty()) {
         m_view.addResults(m_newRows);
@@ -181,16 +177,18 @@ void PatternSearch::showProgress() {
 }
 
 void PatternSearch::yieldPoint(const WalkPosition& position) {
-    if (!position.file().empty()) {
+    if (position.file().empty()) {
         m_lastFolder.assign(position.folder());
+        m_lastFile.clear();
+    } else {
         m_lastFile.assign(position.file());
     }
-    m_pump.maybe();
+    m_pump.maybeAtFrequentPoint();
 }
 
 void PatternSearch::fileMatched(const MatchedFile& match) {
     FoundFile found = FoundFile::from(match);
-    m_newRows.append(found.columns());
+    m_newRows.append(found.columns(*m_dateFormat));
     ++m_foundCount;
     m_totalBytes += found.size;
     m_results.push_back(std::move(found));

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "shredding/FileShredder.h"
 #include "shredding/FoundFile.h"
 #include "shredding/PatternFile.h"
+#include "shredding/SearchFigures.h"
 
 class Dialogs;
 class PatternSearchView;
@@ -80,8 +82,10 @@ class PatternSearch : private DriveWalkListener, private ShredObserver {
     qint64 m_totalBytes = 0;
     std::vector<FoundFile> m_results;
     QList<QStringList> m_newRows;  // found since the list was last brought up to date
-    // The file the walk was last at, kept as bytes: building its path text is left to the
-    // moments the text is shown.
+    std::optional<SearchFigures::GeneralDate> m_dateFormat;  // the locale's, for this search
+    // The file the walk was last at, as the file system names it; its path text is built only
+    // when it is shown. A folder's files follow the yield point of the folder itself, so the
+    // folder's path is copied once per folder and only the name per file.
     std::string m_lastFolder;
     std::string m_lastFile;
 };

@@ -154,7 +154,7 @@ class tst_PatternSearch : public QObject {
         QCOMPARE(names(m_search->results()), QStringList({"x.TMP", "y.tmp"}));
         QCOMPARE(m_view->rows.size(), 2);
         QCOMPARE(m_view->rows[0], QStringList({"x.TMP", m_world->path("drive/top/sub/x.TMP"),
-                                               "524288", SearchFigures::generalDate(stamp)}));
+                                               "524288", SearchFigures::GeneralDate()(stamp)}));
         QCOMPARE(m_view->counters, QStringList({"Files Found: 2", "Used Space: 1.00 MB"}));
         QVERIFY2(m_view->progress.startsWith("Searching: " + m_world->path("drive/top/")),
                  qPrintable(m_view->progress));
@@ -172,7 +172,7 @@ class tst_PatternSearch : public QObject {
     void generalDateHasNoTimeZone() {
         const QDateTime stamp(QDate(2026, 3, 14), QTime(15, 9, 26));
         const QString text =
-            SearchFigures::generalDate(stamp, QLocale(QLocale::English, QLocale::UnitedStates));
+            SearchFigures::GeneralDate(QLocale(QLocale::English, QLocale::UnitedStates))(stamp);
         // Locale data differ in the blank before PM.
         QVERIFY2(QRegularExpression("^3/14/26 3:09:26[\\s\u202F]PM$").match(text).hasMatch(),
                  qPrintable(text));

@@ -20,6 +20,33 @@ void keepPlaceWhenHidden(QWidget* widget) {
     widget->setSizePolicy(policy);
 }
 
+// A row of the result list, ticked. Its date is written only when it is first asked for: a search
+// may list thousands of files, of which a screenful is ever shown.
+class ResultItem : public QTreeWidgetItem {
+  public:
+    static constexpr int kDateColumn = 3;
+
+    ResultItem(const FoundFile& file, SearchFigures::GeneralDate& dates)
+        : QTreeWidgetItem(QStringList{file.name, file.location, QString::number(file.size)}),
+          m_modified(file.lastModified),
+          m_dates(dates) {
+        setCheckState(0, Qt::Checked);
+    }
+
+    QVariant data(int column, int role) const override {
+        if (column != kDateColumn || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return QTreeWidgetItem::data(column, role);
+        if (m_dateText.isNull())
+            m_dateText = m_dates(m_modified);
+        return m_dateText;
+    }
+
+  private:
+    QDateTime m_modified;
+    SearchFigures::GeneralDate& m_dates;
+    mutable QString m_dateText;
+};
+
 }  // namespace
 
 SearchPanel::SearchPanel(QWidget& window, const PlatformPaths& paths, Dialogs& dialogs,
@@ -46,6 +73,11 @@ SearchPanel::SearchPanel(QWidget& window, const PlatformPaths& paths, Dialogs& d
     keepPlaceWhenHidden(m_clean);
     keepPlaceWhenHidden(m_cleanPicture);
     connectControls();
+}
+
+SearchPanel::~SearchPanel() {
+    // The rows read the date format kept here.
+    m_results->clear();
 }
 
 void SearchPanel::connectControls() {
@@ -133,14 +165,11 @@ void SearchPanel::clearResults() {
     m_results->clear();
 }
 
-void SearchPanel::addResults(const QList<QStringList>& rows) {
+void SearchPanel::addResults(std::span<const FoundFile> files) {
     QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
-    for (const QStringList& columns : rows) {
-        auto* item = new QTreeWidgetItem(columns);
-        item->setCheckState(0, Qt::Checked);
-        items.append(item);
-    }
+    items.reserve(qsizetype(files.size()));
+    for (const FoundFile& file : files)
+        items.append(new ResultItem(file, m_dates));
     m_results->addTopLevelItems(items);
 }
 

@@ -7,6 +7,7 @@
 #include "shredding/PatternEditorView.h"
 #include "shredding/PatternSearch.h"
 #include "shredding/PatternSearchView.h"
+#include "shredding/SearchFigures.h"
 
 class Dialogs;
 class LabelButton;
@@ -27,6 +28,9 @@ class SearchPanel : private PatternEditorView, private PatternSearchView {
   public:
     SearchPanel(QWidget& window, const PlatformPaths& paths, Dialogs& dialogs, StatusReport& status,
                 std::function<void(int)> showPanel);
+    ~SearchPanel() override;
+    SearchPanel(const SearchPanel&) = delete;
+    SearchPanel& operator=(const SearchPanel&) = delete;
 
     // The start-up's part: the pattern file created when missing, and the list filled.
     void CheckFileExists() { m_editor.CheckFileExists(); }
@@ -54,7 +58,7 @@ class SearchPanel : private PatternEditorView, private PatternSearchView {
     void setCancelEnabled(bool enabled) override;
     void setResultsHeading(const QString& heading, const QString& subHeading) override;
     void clearResults() override;
-    void addResults(const QList<QStringList>& rows) override;
+    void addResults(std::span<const FoundFile> files) override;
     bool isResultTicked(int row) const override;
     void showSearchProgress(const QString& text) override;
     void showCounters(const QString& files, const QString& space) override;
@@ -77,6 +81,7 @@ class SearchPanel : private PatternEditorView, private PatternSearchView {
     QWidget* m_sideBarPage;
     QWidget& m_window;
 
+    SearchFigures::GeneralDate m_dates;  // read by the result rows as they are shown
     PatternEditor m_editor;
     PatternSearch m_search;
     bool m_fillingPatterns = false;

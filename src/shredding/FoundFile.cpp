@@ -23,10 +23,6 @@ FoundFile FoundFile::from(const MatchedFile& match) {
     return file;
 }
 
-QStringList FoundFile::columns(SearchFigures::GeneralDate& date) const {
-    return {name, location, QString::number(size), date(lastModified)};
-}
-
 void shredFoundFile(FileShredder& shredder, const FoundFile& file) {
     const QByteArray native = QFile::encodeName(file.location);
     const qsizetype slash = native.lastIndexOf('/');

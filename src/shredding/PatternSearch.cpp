@@ -123,7 +123,6 @@ void PatternSearch::ShowFileSearchProgress() {
 
 void PatternSearch::GetFileList(const QStringList& patterns) {
     const PatternList list(patterns);
-    m_dateFormat.emplace();
     m_lastFolder.clear();
     m_lastFile.clear();
     DriveWalker walker(m_drives.roots(), list, *this);
@@ -154,7 +153,7 @@ void PatternSearch::finishSearch() {
 void PatternSearch::clearResults() {
     m_view.clearResults();
     m_results.clear();
-    m_newRows.clear();
+    m_shownResults = 0;
 }
 
 void PatternSearch::pump() {
@@ -169,9 +168,9 @@ void PatternSearch::showProgress() {
         m_view.showSearchProgress(QStringLiteral("Searching: ") +
                                   WalkPosition(m_lastFolder, m_lastFile).path());
     }
-    if (!m_newRows.isEmpty()) {
-        m_view.addResults(m_newRows);
-        m_newRows.clear();
+    if (m_shownResults < m_results.size()) {
+        m_view.addResults(std::span(m_results).subspan(m_shownResults));
+        m_shownResults = m_results.size();
     }
     ShowFileSearchProgress();
 }
@@ -187,11 +186,9 @@ void PatternSearch::yieldPoint(const WalkPosition& position) {
 }
 
 void PatternSearch::fileMatched(const MatchedFile& match) {
-    FoundFile found = FoundFile::from(match);
-    m_newRows.append(found.columns(*m_dateFormat));
+    m_results.push_back(FoundFile::from(match));
     ++m_foundCount;
-    m_totalBytes += found.size;
-    m_results.push_back(std::move(found));
+    m_totalBytes += match.size;
     if (m_autoClean)
         m_shredder.shredAt(match.folderDescriptor, std::string(match.nativeName));
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QList>
 #include <QStringList>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +10,6 @@
 #include "shredding/FileShredder.h"
 #include "shredding/FoundFile.h"
 #include "shredding/PatternFile.h"
-#include "shredding/SearchFigures.h"
 
 class Dialogs;
 class PatternSearchView;
@@ -81,8 +78,7 @@ class PatternSearch : private DriveWalkListener, private ShredObserver {
     int m_foundCount = 0;
     qint64 m_totalBytes = 0;
     std::vector<FoundFile> m_results;
-    QList<QStringList> m_newRows;  // found since the list was last brought up to date
-    std::optional<SearchFigures::GeneralDate> m_dateFormat;  // the locale's, for this search
+    std::size_t m_shownResults = 0;  // those the result list holds already
     // The file the walk was last at, as the file system names it; its path text is built only
     // when it is shown. A folder's files follow the yield point of the folder itself, so the
     // folder's path is copied once per folder and only the name per file.

@@ -12,8 +12,8 @@ namespace SearchFigures {
 QString megabytes(qint64 bytes, const QLocale& locale = QLocale());
 
 // Moments in the locale's general form: the short date, then the long time without the time
-// zone. A search writes one for every match: the formats are worked out once, and the date's
-// text is kept for the next moment, which often falls on the same day.
+// zone. The formats are worked out once, and the date's text is kept for the next moment, which
+// often falls on the same day: a list of found files writes many.
 class GeneralDate {
   public:
     explicit GeneralDate(const QLocale& locale = QLocale());

@@ -15,6 +15,7 @@
 #include "app/MainWindowUi.h"
 #include "app/SearchPanel.h"
 #include "platform/StatusReport.h"
+#include "shredding/SearchFigures.h"
 
 namespace {
 
@@ -157,6 +158,11 @@ class TestSearchPanel : public QObject {
         fixture.world.writeFile("drive/top/sub/a.tmp", QByteArray(524288, 'a'));
         fixture.world.writeFile("drive/top/b.tmp", QByteArray(524288, 'b'));
         fixture.world.writeFile("drive/top/c.txt", "c");
+        const QDateTime stamp(QDate(2021, 5, 6), QTime(17, 8, 9));
+        QFile touched(fixture.world.path("drive/top/sub/a.tmp"));
+        QVERIFY(touched.open(QIODevice::ReadWrite));
+        QVERIFY(touched.setFileTime(stamp, QFileDevice::FileModificationTime));
+        touched.close();
 
         fixture.click("lblstart");
         QTreeWidget* results = fixture.results();
@@ -166,6 +172,7 @@ class TestSearchPanel : public QObject {
         QCOMPARE(first->text(0), QString("a.tmp"));
         QCOMPARE(first->text(1), fixture.world.path("drive/top/sub/a.tmp"));
         QCOMPARE(first->text(2), QString("524288"));
+        QCOMPARE(first->text(3), SearchFigures::GeneralDate()(stamp));
         QCOMPARE(first->checkState(0), Qt::Checked);
         QCOMPARE(results->topLevelItem(1)->checkState(0), Qt::Checked);
         QCOMPARE(fixture.text("lblFilesFound"), QString("Files Found: 2"));

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QSessionManager>
@@ -47,7 +48,10 @@ int runDorvane(const QString& commandLine, char* programName) {
     SingleInstance instance(paths.runtimeFolder());
     if (!instance.IsFirstInstance()) {
         QCoreApplication core(qtArgumentCount, qtArguments);
-        instance.SendCommandLine(commandLine);
+        // The running copy has another working folder: a relative path is made whole here.
+        instance.SendCommandLine(commandLine.isEmpty() || QDir::isAbsolutePath(commandLine)
+                                     ? commandLine
+                                     : QDir::current().absoluteFilePath(commandLine));
         return 0;
     }
 

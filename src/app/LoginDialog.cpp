@@ -4,7 +4,10 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+
 #include <QPainter>
+#include "controls/LabelButtonEffect.h"
+#include "controls/basControl.h"
 
 #include "app/LabelButton.h"
 #include "app/PanelsCommon.h"
@@ -112,6 +115,13 @@ void LoginDialog::buildControls() {
                           {QStringLiteral("Line3"), QStringLiteral("Line4"),
                            QStringLiteral("Line5"), QStringLiteral("Line2")},
                           findChild<QWidget*>(QStringLiteral("imgOk")));
+
+    const basControl::LineFrame frame =
+        basControl::findLineFrame(this, QStringLiteral("Line3"), QStringLiteral("Line4"),
+                                  QStringLiteral("Line5"), QStringLiteral("Line2"));
+    new LabelButtonEffect(ok, findChild<QWidget*>(QStringLiteral("imgOk")), false, frame);
+    new LabelButtonEffect(cancel, findChild<QWidget*>(QStringLiteral("imgCancel")), false, frame);
+    new FrameHider(this, {frame});
 
     connect(ok, &LabelButton::clicked, this, &LoginDialog::onOk);
     connect(m_password, &QLineEdit::returnPressed, this, &LoginDialog::onOk);

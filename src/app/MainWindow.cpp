@@ -1,10 +1,10 @@
 #include "app/MainWindow.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 
@@ -12,15 +12,21 @@
 #include "app/HomePagePanel.h"
 #include "app/KeyedStatusBar.h"
 #include "app/LabelButton.h"
+#include "app/LabelButtonLook.h"
 #include "app/MainWindowUi.h"
 #include "app/PasswordPanel.h"
+#include "app/SecureDeletePanel.h"
 #include "app/SingleInstance.h"
 #include "app/WidgetSettingsForm.h"
 #include "app/WindowViews.h"
 #include "cleaning/CleanCategories.h"
 #include "cleaning/CleanRun.h"
+#include "cleaning/FolderCleaners.h"
 #include "cleaning/RegistryCleaners.h"
+#include "controls/HButton.h"
+#include "controls/cSysTray.h"
 #include "platform/Autostart.h"
+#include "platform/DdeExecuteService.h"
 #include "platform/Dialogs.h"
 #include "popup/PopupBlocker.h"
 #include "settings/SettingsStore.h"
@@ -71,9 +77,15 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
     m_homePagePanel =
         std::make_unique<HomePagePanel>(*this, services.paths, services.registry, services.dialogs);
     RegistryCleaners::plugInto(*m_cleanRun, services.registry, *m_statusReport, services.clipboard);
+    FolderCleaners::plugInto(*m_cleanRun, services.paths, *m_statusReport);
+    m_secureDeletePanel = std::make_unique<SecureDeletePanel>(
+        *this, services.dialogs, *m_statusReport, [this](int panel) { showPanel(panel); });
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    m_sysTray = new cSysTray(this);
+    m_sysTray->setObjectName(QStringLiteral("SysTray"));
+    LabelButtonLook::install(*this);
     connectSideBar();
     connectPanels();
     connectTrayMenu();
@@ -87,23 +99,21 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::connectSideBar() {
     for (int i = 0; i < 3; ++i) {
-        connect(control<QAbstractButton>(this, member("OBarGeneral", i)), &QAbstractButton::clicked,
-                this, [this] {
-                    showGroup(0);
-                    showPanel(kWelcomePanel);
-                });
-        connect(control<QAbstractButton>(this, member("OBarConfig", i)), &QAbstractButton::clicked,
-                this, [this] { showGroup(1); });
-        connect(control<QAbstractButton>(this, member("OBarHelp", i)), &QAbstractButton::clicked,
-                this, [this] { showGroup(2); });
+        connect(control<HButton>(this, member("OBarGeneral", i)), &HButton::Click, this, [this] {
+            showGroup(0);
+            showPanel(kWelcomePanel);
+        });
+        connect(control<HButton>(this, member("OBarConfig", i)), &HButton::Click, this,
+                [this] { showGroup(1); });
+        connect(control<HButton>(this, member("OBarHelp", i)), &HButton::Click, this,
+                [this] { showGroup(2); });
     }
     for (const SideBarTarget& target : kSideBarTargets) {
-        connect(control<QAbstractButton>(this, member("OBarButtons", target.button)),
-                &QAbstractButton::clicked, this,
+        connect(control<HButton>(this, member("OBarButtons", target.button)), &HButton::Click, this,
                 [this, button = target.button] { onSideBarButton(button); });
     }
-    connect(control<QAbstractButton>(this, member("OBarButtons", kCleanNowButton)),
-            &QAbstractButton::clicked, this, &MainWindow::CleanNow);
+    connect(control<HButton>(this, member("OBarButtons", kCleanNowButton)), &HButton::Click, this,
+            &MainWindow::CleanNow);
 }
 
 void MainWindow::onSideBarButton(int index) {
@@ -133,6 +143,10 @@ void MainWindow::connectPanels() {
 }
 
 void MainWindow::connectTrayMenu() {
+    // Any mouse button pressed on the tray icon opens the menu where the pointer is.
+    connect(m_sysTray, &cSysTray::MouseDown, this, [this] {
+        control<QMenu>(this, QStringLiteral("mnuPopupMenu"))->popup(QCursor::pos());
+    });
     auto onTriggered = [this](const char* name, auto handler) {
         connect(control<QAction>(this, QString::fromLatin1(name)), &QAction::triggered, this,
                 handler);
@@ -210,6 +224,12 @@ int MainWindow::frontGroup() const {
                                 "pctMenu");
 }
 
+void MainWindow::putIconIntoTray() {
+    m_sysTray->setTrayIcon(windowIcon());
+    m_sysTray->setTrayTip(kTitle + QStringLiteral(" is running."));
+    m_sysTray->setInTray(true);
+}
+
 void MainWindow::showWindow() {
     show();
     raise();
@@ -256,6 +276,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     m_instance.stopListening();
     m_instance.ReleaseInstanceMutex();
+    m_sysTray->setInTray(false);
     m_settings->SaveSettings();
     event->accept();
     m_services.quit();

@@ -9,7 +9,10 @@
 #include "settings/PasswordStore.h"
 
 class CleanRun;
+class DdeExecuteService;
 class HomePagePanel;
+class SecureDeletePanel;
+class cSysTray;
 class KeyedStatusBar;
 class PasswordPanel;
 class PopupBlocker;
@@ -68,6 +71,7 @@ class MainWindow : public QWidget, public CleanRunWindow {
     void onStartAtStartupClicked(int member);
     void onCleanOnStartUpClicked(int member);
     void showWindow();
+    void putIconIntoTray();
     void bringToFront(const char* array, int index);
     void createSearchPatternFile() const;
 
@@ -83,5 +87,8 @@ class MainWindow : public QWidget, public CleanRunWindow {
     PasswordStore m_passwords;
     std::unique_ptr<PasswordPanel> m_passwordPanel;
     std::unique_ptr<HomePagePanel> m_homePagePanel;
+    std::unique_ptr<SecureDeletePanel> m_secureDeletePanel;
+    std::unique_ptr<DdeExecuteService> m_ddeService;
+    cSysTray* m_sysTray = nullptr;
     bool m_busyPointer = false;
 };

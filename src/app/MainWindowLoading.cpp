@@ -9,8 +9,13 @@
 #include "app/Controls.h"
 #include "app/HomePagePanel.h"
 #include "app/KeyedStatusBar.h"
+#include "app/LabelButtonLook.h"
 #include "app/MainWindow.h"
+#include "app/SecureDeletePanel.h"
 #include "app/SingleInstance.h"
+#include "controls/HButton.h"
+#include "controls/cSysTray.h"
+#include "platform/DdeExecuteService.h"
 #include "settings/SettingsStore.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "dorvane.startup", QtWarningMsg)
@@ -18,12 +23,12 @@ Q_LOGGING_CATEGORY(lcStartup, "dorvane.startup", QtWarningMsg)
 namespace {
 
 const QString kTitle = QStringLiteral("Dorvane");
-constexpr int kSecureDeletePanel = 12;
 
 }  // namespace
 
 void MainWindow::load() {
     m_instance.startListening();
+    m_ddeService = std::make_unique<DdeExecuteService>(m_services.dialogs);
 
     setWindowTitle(kTitle);
     control<QLabel>(this, QStringLiteral("lblHeading(13)"))
@@ -39,9 +44,13 @@ void MainWindow::load() {
     if (!m_passwords.isPasswordStored())
         show();
 
+    LabelButtonLook::hideInitialFrames(*this);
     m_settings->LoadSettings();
     if (isTicked(member("chkCleanOnStartUp", 0)) || isTicked(member("chkCleanOnStartUp", 1)))
         CleanNow();
+    putIconIntoTray();
+    for (int button : {2, 3, 4, 5, 6, 7, 8, 10, 11, 14, 15, 0})
+        control<HButton>(this, member("OBarButtons", button))->Refresh();
 
     setWindowEnabled(true);
     setBusyPointer(false);
@@ -59,12 +68,12 @@ void MainWindow::createSearchPatternFile() const {
 }
 
 void MainWindow::runCommandLineStep(const QString& commandLine) {
-    if (!commandLine.isEmpty())
-        showPanel(kSecureDeletePanel);
+    m_secureDeletePanel->listHandedPath(commandLine);
 }
 
 bool MainWindow::finalShow() {
     if (!m_services.login(m_passwords, m_services.dialogs)) {
+        m_sysTray->setInTray(false);
         m_instance.stopListening();
         m_instance.ReleaseInstanceMutex();
         return false;
@@ -75,7 +84,6 @@ bool MainWindow::finalShow() {
 }
 
 void MainWindow::ParseCommand(const QString& command) {
-    if (!command.isEmpty())
-        showPanel(kSecureDeletePanel);
+    m_secureDeletePanel->listHandedPath(command);
     showWindow();
 }

@@ -1,11 +1,7 @@
 #include "app/MainWindowUiSideBar.h"
 
-#include <QIcon>
-#include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
-
 #include "app/PanelsCommon.h"
+#include "controls/HButton.h"
 
 namespace MainWindowUi {
 
@@ -56,42 +52,6 @@ const QSize kHeaderSize(twips(2325), twips(375));
 const QSize kButtonSize(twips(2175), twips(735));
 constexpr int kIconSize = 24;
 
-// A group button with its picture above its caption, which keeps the long captions whole in the
-// narrow bar.
-class StackedButton : public QPushButton {
-  public:
-    using QPushButton::QPushButton;
-
-  protected:
-    void paintEvent(QPaintEvent* /*event*/) override {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QString caption = option.text;
-        option.text.clear();
-        option.icon = QIcon();
-        painter.drawControl(QStyle::CE_PushButton, option);
-
-        const int shift = isDown() ? 1 : 0;
-        const QSize picture = iconSize();
-        const int textHeight = fontMetrics().height();
-        const int top = (height() - picture.height() - 2 - textHeight) / 2 + shift;
-        const QRect pictureRect((width() - picture.width()) / 2 + shift, top, picture.width(),
-                                picture.height());
-        icon().paint(&painter, pictureRect, Qt::AlignCenter,
-                     isEnabled() ? QIcon::Normal : QIcon::Disabled);
-        const QRect textRect(shift, top + picture.height() + 2, width(), textHeight);
-        painter.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic,
-                             palette(), isEnabled(), caption, QPalette::ButtonText);
-    }
-};
-
-// A push button shows a lone "&" only when it is doubled; doubling also keeps the captions from
-// claiming a keyboard mnemonic.
-QString buttonText(const char* caption) {
-    return QString::fromLatin1(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 void paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
@@ -99,27 +59,28 @@ void paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
 }
 
 void addHeaderBar(QWidget* group, int groupIndex, int header, int top) {
-    auto* bar = new QPushButton(QString::fromLatin1(kGroups[header].title), group);
+    auto* bar = new HButton(group);
     bar->setObjectName(
         QStringLiteral("%1(%2)").arg(QLatin1String(kHeaderNames[header])).arg(groupIndex));
+    bar->setCaption(QString::fromLatin1(kGroups[header].title));
     bar->setGeometry((kSideBar.width() - kHeaderSize.width()) / 2, twips(top), kHeaderSize.width(),
                      kHeaderSize.height());
-    bar->setFocusPolicy(Qt::TabFocus);
-    paint(bar, QPalette::Button, QColor(0xC9, 0xD5, 0xE2));
+    bar->setBackColor(QColor(0xC9, 0xD5, 0xE2));
+    // The bars look like one raised bar that folds; they never lose their border.
+    bar->setHoverBorder(false);
 }
 
 void addGroupButton(QWidget* group, const GroupButton& item) {
-    auto* button = new StackedButton(buttonText(item.caption), group);
+    auto* button = new HButton(group);
     button->setObjectName(QStringLiteral("OBarButtons(%1)").arg(item.index));
+    button->setCaption(QString::fromLatin1(item.caption));
     button->setGeometry((kSideBar.width() - kButtonSize.width()) / 2, twips(item.top),
                         kButtonSize.width(), kButtonSize.height());
-    button->setFlat(true);
-    button->setFocusPolicy(Qt::TabFocus);
-    button->setIcon(
-        QIcon(Panels::svgPixmap(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(item.icon)),
-                                QSize(kIconSize, kIconSize), group)));
-    button->setIconSize(QSize(kIconSize, kIconSize));
-    paint(button, QPalette::Button, Panels::kPanelGrey);
+    button->setTextPosition(HButton::PictureAbove);
+    button->setBackColor(Panels::kPanelGrey);
+    button->setPicture(
+        Panels::svgPixmap(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(item.icon)),
+                          QSize(kIconSize, kIconSize), group));
 }
 
 }  // namespace

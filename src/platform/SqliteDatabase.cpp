@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QUrl>
 
 SqliteStatement::SqliteStatement(sqlite3* database, const char* sql) : m_database(database) {
     if (m_database == nullptr ||
@@ -96,6 +97,34 @@ bool SqliteDatabase::open(const QString& path) {
     }
     // Another process (a second copy of the program) may hold the file briefly.
     sqlite3_busy_timeout(m_database, 5000);
+    return true;
+}
+
+bool SqliteDatabase::openExisting(const QString& path, Access access) {
+    struct stat info {};
+    const QByteArray file = QFile::encodeName(path);
+    if (m_database != nullptr || ::lstat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    QByteArray name = file;
+    int flags = SQLITE_OPEN_NOFOLLOW;
+    switch (access) {
+        case Access::ReadWrite:
+            flags |= SQLITE_OPEN_READWRITE;
+            break;
+        case Access::ReadOnly:
+            flags |= SQLITE_OPEN_READONLY;
+            break;
+        case Access::Snapshot:
+            flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            name = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
+            break;
+    }
+    if (sqlite3_open_v2(name.constData(), &m_database, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(m_database);
+        m_database = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(m_database, 1000);
     return true;
 }
 

@@ -49,6 +49,17 @@ class SqliteDatabase {
     // Opens the file, creating it (owner-only) when missing. A symbolic link in its place is
     // refused.
     bool open(const QString& path);
+
+    // How a database that another program owns is opened.
+    enum class Access {
+        ReadWrite,
+        ReadOnly,
+        // Reads the file as it stands without taking a lock or writing anything beside it (for a
+        // database that its owner has open).
+        Snapshot,
+    };
+    // Opens an existing regular file, never creating one and refusing a symbolic link.
+    bool openExisting(const QString& path, Access access);
     bool isOpen() const { return m_database != nullptr; }
 
     // Runs SQL that takes no parameters (schema, pragmas, transaction control).

@@ -19,6 +19,7 @@
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "cleaning/CleanRun.h"
+#include "controls/HButton.h"
 #include "platform/Autostart.h"
 #include "platform/Clipboard.h"
 #include "platform/SqliteRegistryStore.h"
@@ -63,6 +64,10 @@ struct WindowFixture {
         instance.IsFirstInstance();
         window = std::make_unique<MainWindow>(services, instance);
         window->load();
+        // Clicks give the focus only inside the active window, as on a desktop.
+        window->activateWindow();
+        if (window->isVisible() && !QTest::qWaitForWindowActive(window.get()))
+            qWarning("the main window did not become active");
         return *window;
     }
 
@@ -83,6 +88,8 @@ struct WindowFixture {
         QObject* found = window->findChild<QObject*>(name);
         if (auto* button = qobject_cast<QAbstractButton*>(found))
             button->click();
+        else if (auto* hover = qobject_cast<HButton*>(found))
+            QTest::mouseClick(hover, Qt::LeftButton);
         else if (auto* label = qobject_cast<LabelButton*>(found))
             QTest::mouseClick(label, Qt::LeftButton);
         else

@@ -1,7 +1,10 @@
 #include <QAction>
+#include <QMenu>
+#include <QTableWidget>
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "controls/cSysTray.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -52,6 +55,23 @@ class TestMainWindow : public QObject {
         SingleInstance other(fixture.world.runtimeFolder());
         QCOMPARE(other.IsFirstInstance(), !loginSucceeds);
         QCOMPARE(fixture.pmIni(), kMinimalPmIni);
+    }
+
+    void trayIconOpensTheMenu() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        fixture.start();
+        auto* tray = fixture.find<cSysTray>("SysTray");
+        QVERIFY(tray->InTray());
+        QCOMPARE(tray->TrayTip(), QString("Dorvane is running."));
+        QVERIFY(!fixture.find<QMenu>("mnuPopupMenu")->isVisible());
+        Q_EMIT tray->MouseDown(2, 0);
+        QVERIFY(fixture.find<QMenu>("mnuPopupMenu")->isVisible());
+        fixture.find<QMenu>("mnuPopupMenu")->close();
+
+        fixture.dialogs.answerQuestion(true);
+        fixture.window->close();
+        QVERIFY(!tray->InTray());
     }
 
     void sideBar_data() {
@@ -262,6 +282,22 @@ class TestMainWindow : public QObject {
         window.ParseCommand(command);
         QVERIFY(window.isVisible());
         QCOMPARE(window.frontPanel(), panel);
+    }
+
+    void forwardedFolderListsItsTree() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        fixture.world.writeFile("home/My Files/a.txt", "a");
+        fixture.world.writeFile("home/My Files/deep er/b.txt", "b");
+        MainWindow& window = fixture.start();
+        fixture.instance.commandLineReceived(fixture.world.path("home/My Files"));
+        auto* grid = fixture.find<QTableWidget>("msfgFileToDelete");
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->item(0, 1)->text(), fixture.world.path("home/My Files/deep er/b.txt"));
+        QCOMPARE(grid->item(1, 1)->text(), fixture.world.path("home/My Files/a.txt"));
+        QCOMPARE(grid->item(1, 0)->text(), QString("2"));
+        QCOMPARE(window.frontPanel(), 12);
+        QVERIFY(QFile::exists(fixture.world.path("home/My Files/a.txt")));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <memory>
+#include "controls/HButton.h"
 
 #include "app/KeyedStatusBar.h"
 #include "app/LabelButton.h"
@@ -111,9 +113,9 @@ void TestMainWindowUi::controlHasContractedTypeAndCaption_data() {
     row("pctMain", "QWidget");
     for (int g = 0; g < 3; ++g) {
         row(indexed("pctMenu", g), "QWidget");
-        row(indexed("OBarGeneral", g), "QPushButton", "General");
-        row(indexed("OBarConfig", g), "QPushButton", "Configuration");
-        row(indexed("OBarHelp", g), "QPushButton", "Popup Blocker Settings");
+        row(indexed("OBarGeneral", g), "HButton", "General");
+        row(indexed("OBarConfig", g), "HButton", "Configuration");
+        row(indexed("OBarHelp", g), "HButton", "Popup Blocker Settings");
     }
     for (int n : {0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 17}) {
         row(indexed("pctInfo", n), "QWidget");
@@ -131,7 +133,7 @@ void TestMainWindowUi::controlHasContractedTypeAndCaption_data() {
                                                         {5, "Configure"},
                                                         {0, "Add URLs"}};
     for (const auto& [index, caption] : sideBar) {
-        row(indexed("OBarButtons", index), "QPushButton", caption);
+        row(indexed("OBarButtons", index), "HButton", caption);
     }
 
     row("chkIEDeleteAutocompleteFormData", "QCheckBox",
@@ -277,6 +279,8 @@ void TestMainWindowUi::controlHasContractedTypeAndCaption() {
     }
     if (auto* button = qobject_cast<QAbstractButton*>(object)) {
         QCOMPARE(shownText(button), caption);
+    } else if (auto* hover = qobject_cast<HButton*>(object)) {
+        QCOMPARE(hover->Caption(), caption);
     } else {
         QCOMPARE(qobject_cast<QLabel*>(object)->text(), caption);
     }

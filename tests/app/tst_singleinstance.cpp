@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -31,6 +32,7 @@ class TestSingleInstance : public QObject {
                               QByteArray* output = nullptr) {
         QProcess second;
         second.setProcessEnvironment(environmentOf(world));
+        second.setWorkingDirectory(world.path("home"));
         second.start(binary(), arguments);
         const bool ended = second.waitForFinished(30000);
         if (output)
@@ -51,21 +53,24 @@ class TestSingleInstance : public QObject {
         QTest::addColumn<QString>("received");
         QTest::newRow("a path with blanks, unquoted")
             << QStringList{"/home/user/My", "Files/a", "b.txt"} << "/home/user/My Files/a b.txt";
-        QTest::newRow("a path that starts with a dash")
-            << QStringList{"-platform", "x"} << "-platform x";
+        QTest::newRow("a relative path that starts with a dash")
+            << QStringList{"-platform", "x"} << "home/-platform x";
         QTest::newRow("no command line") << QStringList{} << "";
     }
     void commandLineIsForwarded() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, received);
         TestWorld world;
+        if (QDir::isRelativePath(received) && !received.isEmpty())
+            received = world.path(received);
         QProcess first;
         QVERIFY(startFirstCopy(world, first));
         QVERIFY(runSecondCopy(world, arguments));
+        QByteArray diagnostics;
         QVERIFY(QTest::qWaitFor(
             [&] {
-                return first.readAllStandardError().contains("command line received: \"" +
-                                                             received.toUtf8() + "\"");
+                diagnostics += first.readAllStandardError();
+                return diagnostics.contains("command line received: \"" + received.toUtf8() + "\"");
             },
             10000));
         QCOMPARE(first.state(), QProcess::Running);

@@ -76,6 +76,17 @@ class TestValueForms : public QObject {
         QCOMPARE(ListFile::load(world.programFile("list.ini"), &error), items);
     }
 
+    // More items than a 16-bit counter holds are all saved, none lost.
+    void longListFileRoundTrip() {
+        TestWorld world;
+        QStringList items;
+        for (int i = 0; i < 40000; ++i)
+            items << QString("http://site%1.example/").arg(i);
+        QString error;
+        QVERIFY(ListFile::save(world.programFile("blacklist.ini"), items, &error));
+        QCOMPARE(ListFile::load(world.programFile("blacklist.ini"), &error), items);
+    }
+
     void missingListFileIsNoError() {
         TestWorld world;
         QString error;

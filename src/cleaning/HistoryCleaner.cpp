@@ -1,0 +1,101 @@
+#include "cleaning/HistoryCleaner.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <string>
+#include <vector>
+
+#include "platform/StatusReport.h"
+#include "shredding/FileDescriptor.h"
+#include "shredding/FileShredder.h"
+#include "shredding/FolderListing.h"
+#include "shredding/FolderOpening.h"
+#include "shredding/FolderTree.h"
+#include "shredding/PumpingShredObserver.h"
+
+namespace HistoryCleaner {
+
+namespace {
+
+// The files inside a History folder are not counted one by one: the folder counts once.
+class UncountedStatus : public StatusReport {
+  public:
+    void showCleanStatus(const QString&) override {}
+    void countDeletedFile() override {}
+};
+
+// Shreds a tree deepest first; each folder is removed once it is empty.
+class ShreddingVisitor : public FolderTreeVisitor {
+  public:
+    explicit ShreddingVisitor(FileShredder& shredder) : m_shredder(shredder) {}
+    void folderOpened(int folderFd) override { makeFolderChangeable(folderFd); }
+    void entry(int folderFd, std::string_view, std::string_view name) override {
+        m_shredder.shredAt(folderFd, std::string(name));
+    }
+    void folderDone(int parentFd, std::string_view, std::string_view name) override {
+        m_shredder.shredAt(parentFd, std::string(name));
+    }
+
+  private:
+    FileShredder& m_shredder;
+};
+
+std::vector<std::string> subfolders(int folderFd) {
+    FolderListing listing;
+    std::vector<char> buffer;
+    std::vector<std::string> names;
+    if (!listing.read(folderFd, buffer))
+        return names;
+    for (std::size_t i = 0; i < listing.folderCount(); ++i)
+        names.emplace_back(listing.folder(i));
+    return names;
+}
+
+}  // namespace
+
+QString GetSpecialFolderPath(int folder) {
+    (void)folder;
+    return QString();
+}
+
+void CleanVisitedHistory(StatusReport& status) {
+    const QString history = GetSpecialFolderPath(kHistoryFolder);
+    if (!history.isEmpty())
+        cleanHistoryFolder(history, status);
+}
+
+void cleanHistoryFolder(const QString& historyFolder, StatusReport& status) {
+    const std::string historyPath = QFile::encodeName(historyFolder).toStdString();
+    const FileDescriptor history(open(historyPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FolderOpening::MountId mount = 0;
+    if (!history.isValid() || !FolderOpening::mountOf(history.get(), mount))
+        return;
+
+    EventPump pump = windowEventPump();
+    PumpingShredObserver observer(pump);
+    UncountedStatus uncounted;
+    FileShredder contentShredder(uncounted, &observer);
+    FileShredder folderShredder(status, &observer);
+    ShreddingVisitor visitor(contentShredder);
+
+    for (const std::string& first : subfolders(history.get())) {
+        FileDescriptor firstLevel;
+        if (FolderOpening::openSubfolder(history.get(), first.c_str(), mount, firstLevel) !=
+            FolderOpening::Outcome::Opened)
+            continue;
+        for (const std::string& second : subfolders(firstLevel.get())) {
+            FileDescriptor secondLevel;
+            if (FolderOpening::openSubfolder(firstLevel.get(), second.c_str(), mount,
+                                             secondLevel) != FolderOpening::Outcome::Opened)
+                continue;
+            visitFolderTree(secondLevel.get(), historyPath + '/' + first + '/' + second, visitor);
+            secondLevel.reset();
+            folderShredder.shredAt(firstLevel.get(), second);
+        }
+    }
+}
+
+}  // namespace HistoryCleaner

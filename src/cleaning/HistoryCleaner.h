@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class StatusReport;
+
+// The browser's History folder: the one special folder of the shell the clean run asks for.
+namespace HistoryCleaner {
+
+constexpr int kHistoryFolder = 34;
+
+// The folder's path followed by "/", or empty when the system has no such folder. Linux has
+// no History folder of the shell, so this is always empty there.
+QString GetSpecialFolderPath(int folder);
+
+// Cleans the History folder when the system has one; counts each folder it destroys, shows
+// no progress line.
+void CleanVisitedHistory(StatusReport& status);
+
+// The walk itself, over the given History folder: every folder on the second level below it
+// is made writable for the user, its whole tree is shredded, and the folder is handed to the
+// shredder (which counts one deleted file and removes it, now that it is empty). Files in the
+// History folder itself or on the first level are left alone. No link is followed and no
+// other mount entered.
+void cleanHistoryFolder(const QString& historyFolder, StatusReport& status);
+
+}  // namespace HistoryCleaner

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+class StatusReport;
+
+// The last step of every clean run: shreds each file below the top-level folders of every
+// drive whose name matches one of the user's patterns. The pattern list is read afresh on every
+// sweep; an empty list sweeps nothing. Files lying directly in a drive's root are not examined;
+// a folder's subfolders are swept before its own files; each file is shredded (and counted)
+// once, however many patterns it matches. The window's events are let through on a clock
+// during the walk and the shredding.
+class PatternSweep {
+  public:
+    PatternSweep(std::function<QStringList()> driveRoots, std::function<QStringList()> readPatterns,
+                 StatusReport& status);
+
+    void SweepPatternFiles();
+
+  private:
+    std::function<QStringList()> m_driveRoots;
+    std::function<QStringList()> m_readPatterns;
+    StatusReport& m_status;
+};

@@ -1,0 +1,138 @@
+#include "cleaning/TrashCans.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <string>
+
+#include "shredding/FileDescriptor.h"
+#include "shredding/FolderOpening.h"
+#include "shredding/FolderTree.h"
+
+namespace {
+
+enum class Check { OwnedByUser, Sticky };
+
+bool passes(int folderFd, Check check, uid_t user) {
+    struct stat status {};
+    if (fstat(folderFd, &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    return check == Check::Sticky ? (status.st_mode & S_ISVTX) != 0 : status.st_uid == user;
+}
+
+bool removeEntry(int folderFd, const std::string& name, int flags) {
+    return unlinkat(folderFd, name.c_str(), flags) == 0 || errno == ENOENT;
+}
+
+// Removes everything below a folder, deepest first.
+class RemovingVisitor : public FolderTreeVisitor {
+  public:
+    void folderOpened(int folderFd) override { makeFolderChangeable(folderFd); }
+    void entry(int folderFd, std::string_view, std::string_view name) override {
+        complete = removeEntry(folderFd, std::string(name), 0) && complete;
+    }
+    void folderDone(int parentFd, std::string_view, std::string_view name) override {
+        complete = removeEntry(parentFd, std::string(name), AT_REMOVEDIR) && complete;
+    }
+    bool complete = true;
+};
+
+bool emptyFolderOf(int canFd, FolderOpening::MountId mount, const char* name) {
+    FileDescriptor folder;
+    switch (FolderOpening::openSubfolder(canFd, name, mount, folder)) {
+        case FolderOpening::Outcome::Opened:
+            break;
+        case FolderOpening::Outcome::Skipped:
+            return true;  // not there, or not a folder of this can: nothing of the trash
+        case FolderOpening::Outcome::Failed:
+            return false;
+    }
+    RemovingVisitor visitor;
+    const bool visited = visitFolderTree(folder.get(), name, visitor);
+    return visited && visitor.complete;
+}
+
+// The cache of trashed folders' sizes; empty is a valid cache.
+bool emptySizeCache(int canFd) {
+    const FileDescriptor cache(
+        openat(canFd, "directorysizes", O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!cache.isValid()) {
+        if (errno == ENOENT)
+            return true;
+        // Not a file of ours (a link, say): the name goes, whatever it points to stays.
+        return removeEntry(canFd, "directorysizes", 0);
+    }
+    struct stat status {};
+    if (fstat(cache.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    return ftruncate(cache.get(), 0) == 0;
+}
+
+bool emptyCan(int canFd) {
+    FolderOpening::MountId mount = 0;
+    if (!FolderOpening::mountOf(canFd, mount))
+        return false;
+    // The trashed files go before their descriptions, as a file manager removes them.
+    const bool files = emptyFolderOf(canFd, mount, "files");
+    const bool info = emptyFolderOf(canFd, mount, "info");
+    const bool sizes = emptySizeCache(canFd);
+    return files && info && sizes;
+}
+
+// A can below an open folder, opened without following a link; invalid when it is not there
+// or fails the checks.
+FileDescriptor openBelow(int parentFd, FolderOpening::MountId mount, const std::string& name,
+                         Check check, uid_t user) {
+    FileDescriptor folder;
+    if (FolderOpening::openSubfolder(parentFd, name.c_str(), mount, folder) !=
+            FolderOpening::Outcome::Opened ||
+        !passes(folder.get(), check, user))
+        return {};
+    return folder;
+}
+
+}  // namespace
+
+TrashCans::TrashCans(QString homeTrash, QStringList driveRoots, uid_t user)
+    : m_homeTrash(std::move(homeTrash)), m_driveRoots(std::move(driveRoots)), m_user(user) {}
+
+bool TrashCans::emptyAll() const {
+    bool complete = emptyHomeTrash();
+    for (const QString& root : m_driveRoots)
+        complete = emptyDrive(root) && complete;
+    return complete;
+}
+
+bool TrashCans::emptyHomeTrash() const {
+    // Reached as named: the data home is the user's own, links in its path included.
+    const FileDescriptor can(
+        open(QFile::encodeName(m_homeTrash).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!can.isValid())
+        return errno == ENOENT;
+    return passes(can.get(), Check::OwnedByUser, m_user) && emptyCan(can.get());
+}
+
+bool TrashCans::emptyDrive(const QString& root) const {
+    const FileDescriptor top(
+        open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FolderOpening::MountId mount = 0;
+    if (!top.isValid() || !FolderOpening::mountOf(top.get(), mount))
+        return true;  // a drive that is not there has no trash
+    const std::string uid = std::to_string(m_user);
+    bool complete = true;
+
+    const FileDescriptor shared = openBelow(top.get(), mount, ".Trash", Check::Sticky, m_user);
+    if (shared.isValid()) {
+        const FileDescriptor can = openBelow(shared.get(), mount, uid, Check::OwnedByUser, m_user);
+        if (can.isValid())
+            complete = emptyCan(can.get()) && complete;
+    }
+    const FileDescriptor own =
+        openBelow(top.get(), mount, ".Trash-" + uid, Check::OwnedByUser, m_user);
+    if (own.isValid())
+        complete = emptyCan(own.get()) && complete;
+    return complete;
+}

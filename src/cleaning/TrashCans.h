@@ -1,0 +1,33 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <QString>
+#include <QStringList>
+
+// The user's freedesktop.org trash cans: the home trash, and on each drive $topdir/.Trash/$uid
+// (used only where $topdir/.Trash is a real folder with the sticky bit, so that nobody else
+// can have put it there) and $topdir/.Trash-$uid. A can counts only when it is a real folder
+// owned by the user; none is ever created.
+//
+// Emptying a can removes everything in its files and info folders and empties its
+// directorysizes cache. Nothing else in the can or outside it is touched: no link is followed
+// (a link in the trash is removed itself), no other mount is entered, and a drive's cans are
+// reached from its root without following a link. Read-only folders in the trash are made
+// writable for the user first, since the user asked for them to go.
+class TrashCans {
+  public:
+    TrashCans(QString homeTrash, QStringList driveRoots, uid_t user);
+
+    // Empties every can; true when everything in them is gone.
+    bool emptyAll() const;
+    // Empties the cans of the drive at root only (not the home trash).
+    bool emptyDrive(const QString& root) const;
+
+  private:
+    bool emptyHomeTrash() const;
+
+    QString m_homeTrash;
+    QStringList m_driveRoots;
+    uid_t m_user;
+};

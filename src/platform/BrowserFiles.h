@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// File access inside a browser's profile that never follows a symbolic link out of it.
+class BrowserFiles {
+  public:
+    // True when path is a folder and not a symbolic link.
+    static bool isRealFolder(const QString& path);
+    // root + "/" + relative when root is a folder and every folder of relative below it is a real
+    // folder; empty otherwise.
+    static QString folderWithin(const QString& root, const QString& relative);
+    // True when path is a regular file and not a symbolic link.
+    static bool isRegularFile(const QString& path);
+    // Opens a regular file for reading without following a symbolic link in its place.
+    static bool openForReading(const QString& path, QFile& file);
+    // The names of the regular files in folder (symbolic links left out), sorted.
+    static QStringList fileNames(const QString& folder);
+    // The names of the real subfolders of folder, sorted.
+    static QStringList folderNames(const QString& folder);
+    // Removes one file (a link would lose only itself); true when this call removed it.
+    static bool remove(const QString& path);
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QProcessEnvironment>
+
+#include "platform/BrowserProfiles.h"
+#include "platform/UrlCache.h"
+
+// The URL cache over the browsers' own stores: each entry file of a Chromium or Firefox disk cache
+// is one entry addressed by its URL, and each (host, path) of a cookie database one cookie entry.
+// Stores of a browser that is running are listed but never changed.
+class BrowserUrlCache : public UrlCache {
+  public:
+    explicit BrowserUrlCache(const QProcessEnvironment& environment);
+
+    QList<UrlCacheEntry> entries() override;
+    bool deleteEntry(const QString& address) override;
+
+    // "Cookie:<login>@<host without its leading dot><path>".
+    QString cookieAddress(const QString& host, const QString& path) const;
+
+  private:
+    struct CacheFile {
+        BrowserKind kind;
+        QString lockFolder;
+        QString path;
+    };
+
+    void scan();
+    bool deleteCacheFiles(const QString& address);
+    bool deleteCookies(const QString& address);
+    static QString cacheFileUrl(BrowserKind kind, const QString& path);
+    static bool isRunning(BrowserKind kind, const QString& lockFolder);
+
+    QProcessEnvironment m_environment;
+    QString m_cookiePrefix;
+    QList<BrowserProfile> m_profiles;
+    QList<UrlCacheEntry> m_entries;
+    // The files behind each cache address, as the last listing found them.
+    QHash<QString, QList<CacheFile>> m_cacheFiles;
+    bool m_scanned = false;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QCoreApplication>
+
+#include "shredding/EventPump.h"
+#include "shredding/FileShredder.h"
+
+// The window's events during long work on its thread, let through on the pump's clock.
+inline EventPump windowEventPump() {
+    return EventPump([] { QCoreApplication::processEvents(); });
+}
+
+// Lets the window's events through (on the pump's clock) after every pass of a shred.
+class PumpingShredObserver : public ShredObserver {
+  public:
+    explicit PumpingShredObserver(EventPump& pump) : m_pump(pump) {}
+    void passDone(int, PassKind, bool) override { m_pump.maybe(); }
+
+  private:
+    EventPump& m_pump;
+};

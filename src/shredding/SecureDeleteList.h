@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class Dialogs;
+class StatusReport;
+
+// Shows the rows of the secure delete list. Rows count from 0; the number shown in a row is
+// its position counted from 1.
+class DeleteListView {
+  public:
+    virtual ~DeleteListView() = default;
+    virtual void appendRow(int number, const QString& path) = 0;
+    virtual void removeRow(int row) = 0;
+    virtual void setRowNumber(int row, int number) = 0;
+    virtual void clearRows() = 0;
+};
+
+// The list of paths the user means to destroy, and its four actions: adding (one path, a whole
+// folder tree, the file dialog, a drop), removing one row, and destroying them all. The list
+// is never saved; the same path may be listed more than once.
+class SecureDeleteList {
+  public:
+    SecureDeleteList(DeleteListView& view, Dialogs& dialogs, StatusReport& status,
+                     std::function<void(int)> showPanel);
+
+    const QStringList& paths() const { return m_paths; }
+
+    // One row with the path as given.
+    void append(const QString& path);
+    // An existing folder (a link to one counts) lists every file of its tree, each under its
+    // full path; anything else is listed unchanged; an empty path adds nothing.
+    void AddPathToDeleteList(const QString& path);
+    // Every file of the folder's tree, a deeper folder's files before those of the folder
+    // above it, the folder's own files last. No link is followed below the folder and no
+    // other mount is entered; a link is listed as an entry of its own.
+    void AddFolderToDeleteList(const QString& folder);
+
+    // The file dialog; a chosen file is listed.
+    void Browse();
+    // The first dropped item, when it is a local file or folder (listed as a path).
+    void drop(const QList<QUrl>& urls);
+    // Asks, then removes the row (counted from 0) and numbers the rest anew. Nothing happens
+    // for a row that is not in the list.
+    void Remove(int row);
+    // Asks, then shreds every listed path in order, showing each on the clean-status panel.
+    // The rows stay. A click while the paths are being shredded is ignored.
+    void DeleteNow();
+
+  private:
+    DeleteListView& m_view;
+    Dialogs& m_dialogs;
+    StatusReport& m_status;
+    std::function<void(int)> m_showPanel;
+    QStringList m_paths;
+    bool m_deleting = false;
+};

@@ -1,0 +1,138 @@
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+#include "ScriptedDialogs.h"
+#include "TestWorld.h"
+#include "app/LabelButton.h"
+#include "app/MainWindowUi.h"
+#include "app/SecureDeletePanel.h"
+#include "app/WindowViews.h"
+
+// The panel's controls in the window's own widget tree, driven as a user would.
+class TestSecureDeletePanel : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TestWorld> m_world;
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<WidgetStatusReport> m_status;
+    std::unique_ptr<SecureDeletePanel> m_panel;
+    ScriptedDialogs m_dialogs;
+    QList<int> m_panels;
+
+    template <typename T>
+    T* find(const QString& name) {
+        T* found = m_window->findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QTableWidget* grid() { return find<QTableWidget>("msfgFileToDelete"); }
+    QStringList column(int index) {
+        QStringList texts;
+        for (int row = 0; row < grid()->rowCount(); ++row)
+            texts.append(grid()->item(row, index)->text());
+        return texts;
+    }
+    void dropUrls(const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QWidget* target = grid()->viewport();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        QVERIFY(drop.isAccepted());
+    }
+
+  private Q_SLOTS:
+    void init() {
+        m_world = std::make_unique<TestWorld>();
+        m_window = std::make_unique<QWidget>();
+        MainWindowUi::setup(m_window.get());
+        m_dialogs = ScriptedDialogs();
+        m_panels.clear();
+        m_status = std::make_unique<WidgetStatusReport>(*m_window);
+        m_panel = std::make_unique<SecureDeletePanel>(
+            *m_window, m_dialogs, *m_status, [this](int panel) { m_panels.append(panel); });
+    }
+    void cleanup() {
+        m_panel.reset();
+        m_status.reset();
+        m_window.reset();
+        m_world.reset();
+    }
+
+    void gridShowsNumbersAndPaths() {
+        QCOMPARE(grid()->horizontalHeaderItem(0)->text(), QStringLiteral("S.No"));
+        QCOMPARE(grid()->horizontalHeaderItem(1)->text(), QStringLiteral("File"));
+        QCOMPARE(grid()->rowCount(), 0);
+        m_world->writeFile("top/sub/inner.txt", "x");
+        m_world->writeFile("top/own.txt", "x");
+        m_panel->AddPathToDeleteList(m_world->path("top"));
+        QCOMPARE(column(0), QStringList({"1", "2"}));
+        QCOMPARE(column(1),
+                 QStringList({m_world->path("top/sub/inner.txt"), m_world->path("top/own.txt")}));
+    }
+
+    void removeTakesTheSelectedRow() {
+        for (const char* path : {"/a", "/b", "/c"})
+            m_panel->list().append(path);
+        grid()->selectRow(1);
+        m_dialogs.answerQuestion(true);
+        find<LabelButton>("lblRemoveFileToDelete")->click();
+        QCOMPARE(m_dialogs.texts(),
+                 QStringList{"Are you sure you want to remove /b from this list?"});
+        QCOMPARE(column(0), QStringList({"1", "2"}));
+        QCOMPARE(column(1), QStringList({"/a", "/c"}));
+    }
+
+    void dropListsTheFirstFileOnly() {
+        QVERIFY(grid()->viewport()->acceptDrops());
+        dropUrls({QUrl::fromLocalFile("/x/first.txt"), QUrl::fromLocalFile("/x/second.txt"),
+                  QUrl::fromLocalFile("/x/third.txt")});
+        QCOMPARE(column(1), QStringList{"/x/first.txt"});
+    }
+
+    void browseAndDeleteNowThroughTheLabels() {
+        m_world->writeFile("victim.txt", "secret");
+        m_dialogs.answerOpenFile(m_world->path("victim.txt"));
+        find<LabelButton>("lblBrowseFileToDelete")->click();
+        QCOMPARE(column(1), QStringList{m_world->path("victim.txt")});
+        m_dialogs.answerQuestion(true);
+        find<LabelButton>("lblDeleteNow")->click();
+        QCOMPARE(m_panels, QList<int>{11});
+        QCOMPARE(find<QLabel>("lblProgressIndicator")->text(),
+                 QStringLiteral("Finished Deleting 1 Files."));
+        QCOMPARE(find<QLabel>("lblNumberOfFilesDeleted")->text(), QStringLiteral("1"));
+        QVERIFY(!QFileInfo::exists(m_world->path("victim.txt")));
+        QCOMPARE(grid()->rowCount(), 1);
+    }
+
+    void handedPathIsListedOnItsPanel_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QList<int>>("panels");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("a path with blanks") << "/some where/a file.txt" << QList<int>{12} << 1;
+        QTest::newRow("the empty text") << QString() << QList<int>{} << 0;
+    }
+    void handedPathIsListedOnItsPanel() {
+        QFETCH(QString, path);
+        QFETCH(QList<int>, panels);
+        QFETCH(int, rows);
+        m_panel->listHandedPath(path);
+        QCOMPARE(m_panels, panels);
+        QCOMPARE(grid()->rowCount(), rows);
+        if (rows)
+            QCOMPARE(column(1), QStringList{path});
+    }
+};
+
+QTEST_MAIN(TestSecureDeletePanel)
+#include "tst_securedeletepanel.moc"

@@ -1,0 +1,195 @@
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include "Fakes.h"
+#include "ScriptedDialogs.h"
+#include "TestWorld.h"
+#include "cleaning/CleanRun.h"
+#include "cleaning/CleanRunWindow.h"
+#include "cleaning/FolderCleaners.h"
+#include "cleaning/HistoryCleaner.h"
+#include "cleaning/TrashCans.h"
+#include "platform/StatusReport.h"
+
+namespace {
+
+class TickedWindow : public CleanRunWindow {
+  public:
+    bool isTicked(const QString& box) const override { return ticked.contains(box); }
+    void setWindowEnabled(bool) override {}
+    void setBusyPointer(bool) override {}
+    void showPanel(int) override {}
+    void refillKeepCookies() override {}
+    void showLastScanStamp(const QString&) override {}
+    void saveSettings() override {}
+    QStringList ticked;
+};
+
+class CountingReport : public StatusReport {
+  public:
+    void showCleanStatus(const QString& text) override { lines.append(text); }
+    void countDeletedFile() override { ++deleted; }
+    QStringList lines;
+    int deleted = 0;
+};
+
+QStringList entries(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+const QString kTrashFile = "data/Trash/files/old.txt";
+const QString kMatch = "drive/top/match.tmp";
+
+}  // namespace
+
+class TestFolderCleaners : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void noHistoryFolderOnLinux() {
+        QCOMPARE(HistoryCleaner::GetSpecialFolderPath(HistoryCleaner::kHistoryFolder), QString());
+        CountingReport report;
+        HistoryCleaner::CleanVisitedHistory(report);
+        QCOMPARE(report.deleted, 0);
+        QVERIFY(report.lines.isEmpty());
+    }
+
+    void historyWalkDestroysTheSecondLevelFolders() {
+        TestWorld world;
+        world.writeFile("History/index.dat", "stays");
+        world.writeFile("History/Day1/day.dat", "stays");
+        world.writeFile("History/Day1/Visits/a.url", "gone");
+        world.writeFile("History/Day1/Visits/deeper/b.url", "gone");
+        QDir().mkpath(world.path("History/Day1/Empty"));
+        world.writeFile("History/Day2/Locked/c.url", "gone");
+        QFile::setPermissions(world.path("History/Day2/Locked"),
+                              QFile::ReadOwner | QFile::ExeOwner);
+        QDir().mkpath(world.path("History/NoSubfolders"));
+        world.writeFile("outside/secret.url", "keep");
+        QVERIFY(QFile::link(world.path("outside"), world.path("History/Day2/Link")));
+        QVERIFY(QFile::link(world.path("outside"), world.path("History/LinkedDay")));
+
+        CountingReport report;
+        HistoryCleaner::cleanHistoryFolder(world.path("History"), report);
+
+        QCOMPARE(report.deleted, 3);  // Visits, Empty, Locked
+        QVERIFY(report.lines.isEmpty());
+        QCOMPARE(entries(world.path("History")),
+                 QStringList({"Day1", "Day2", "LinkedDay", "NoSubfolders", "index.dat"}));
+        QCOMPARE(entries(world.path("History/Day1")), QStringList{"day.dat"});
+        QCOMPARE(entries(world.path("History/Day2")), QStringList{"Link"});
+        QCOMPARE(world.readFile("History/index.dat"), QByteArray("stays"));
+        QCOMPARE(world.readFile("History/Day1/day.dat"), QByteArray("stays"));
+        QCOMPARE(world.readFile("outside/secret.url"), QByteArray("keep"));
+    }
+
+    void historyWithoutSecondLevelChangesNothing() {
+        TestWorld world;
+        world.writeFile("History/Day1/day.dat", "stays");
+        QDir().mkpath(world.path("History/Day2"));
+        CountingReport report;
+        HistoryCleaner::cleanHistoryFolder(world.path("History"), report);
+        QCOMPARE(report.deleted, 0);
+        QCOMPARE(entries(world.path("History")), QStringList({"Day1", "Day2"}));
+        QCOMPARE(world.readFile("History/Day1/day.dat"), QByteArray("stays"));
+    }
+
+    void emptyRecycleBinAlwaysShowsItsLine_data() {
+        QTest::addColumn<bool>("withTrash");
+        QTest::newRow("something in the trash") << true;
+        QTest::newRow("the trash already empty") << false;
+    }
+    void emptyRecycleBinAlwaysShowsItsLine() {
+        QFETCH(bool, withTrash);
+        TestWorld world;
+        if (withTrash)
+            world.writeFile(kTrashFile, "old");
+        CountingReport report;
+        QVERIFY(FolderCleaners::EmptyRecycleBin(
+            QString(), true, FolderCleaners::trashCansOf(world.paths()), report));
+        QCOMPARE(report.lines, QStringList{"Cleaned the Recycle Bin"});
+        QCOMPARE(report.deleted, 0);
+        QVERIFY(!QFileInfo::exists(world.path(kTrashFile)));
+    }
+
+    void emptyRecycleBinOfOneDrive() {
+        TestWorld world;
+        const QString uid = QString::number(getuid());
+        world.writeFile(kTrashFile, "old");
+        world.writeFile("drive/.Trash-" + uid + "/files/d.txt", "old");
+        CountingReport report;
+        FolderCleaners::EmptyRecycleBin(world.driveFolder(), true,
+                                        FolderCleaners::trashCansOf(world.paths()), report);
+        QVERIFY(!QFileInfo::exists(world.path("drive/.Trash-" + uid + "/files/d.txt")));
+        QVERIFY(QFileInfo::exists(world.path(kTrashFile)));
+    }
+
+    // The three cleaners at their steps of a run: the trash and History by their boxes, the
+    // sweep on every run with the patterns up to the first empty line of the file.
+    void pluggedIntoTheRun_data() {
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<bool>("trashEmptied");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("nothing ticked") << QStringList{} << false << QStringList{};
+        QTest::newRow("recycle bin ticked") << QStringList{"chkWindowsEmptyRecycleBin"} << true
+                                            << QStringList{"Cleaned the Recycle Bin"};
+        QTest::newRow("visited history ticked")
+            << QStringList{"chkIEDeleteInternetExplorerVisitedURL"} << false << QStringList{};
+    }
+    void pluggedIntoTheRun() {
+        QFETCH(QStringList, ticked);
+        QFETCH(bool, trashEmptied);
+        QFETCH(QStringList, lines);
+        TestWorld world;
+        world.writeFile(kTrashFile, "old");
+        world.writeFile(kMatch, "match");
+        world.writeFile("drive/top/other.txt", "other");
+        TickedWindow window;
+        window.ticked = ticked;
+        CountingReport report;
+        ScriptedDialogs dialogs;
+        FakeRestart restart;
+        FakeClock clock;
+        CleanRun run(window, report, dialogs, restart, clock);
+        FolderCleaners::plugInto(run, world.paths(), report);
+        world.writeFile("program/SearchPattern.txt", "*.tmp\r\n\r\n*.txt\r\n");
+
+        run.RunCleaners();
+
+        QCOMPARE(QFileInfo::exists(world.path(kTrashFile)), !trashEmptied);
+        QVERIFY(!QFileInfo::exists(world.path(kMatch)));
+        QCOMPARE(world.readFile("drive/top/other.txt"), QByteArray("other"));
+        QCOMPARE(report.deleted, 1);
+        QCOMPARE(report.lines, lines);
+
+        // The file is read afresh on the next run.
+        world.writeFile("program/SearchPattern.txt", "*.txt");
+        run.RunCleaners();
+        QVERIFY(!QFileInfo::exists(world.path("drive/top/other.txt")));
+        QCOMPARE(report.deleted, 2);
+    }
+
+    void noPatternFileSweepsNothing() {
+        TestWorld world;
+        world.writeFile(kMatch, "match");
+        TickedWindow window;
+        CountingReport report;
+        ScriptedDialogs dialogs;
+        FakeRestart restart;
+        FakeClock clock;
+        CleanRun run(window, report, dialogs, restart, clock);
+        FolderCleaners::plugInto(run, world.paths(), report);
+        run.RunCleaners();
+        QCOMPARE(world.readFile(kMatch), QByteArray("match"));
+        QCOMPARE(report.deleted, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFolderCleaners)
+#include "tst_foldercleaners.moc"

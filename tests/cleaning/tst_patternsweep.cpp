@@ -1,0 +1,124 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QtTest>
+
+#include "TestWorld.h"
+#include "cleaning/PatternSweep.h"
+#include "platform/Drives.h"
+#include "platform/StatusReport.h"
+
+namespace {
+
+class CountingReport : public StatusReport {
+  public:
+    void showCleanStatus(const QString& text) override { lines.append(text); }
+    void countDeletedFile() override { ++deleted; }
+    QStringList lines;
+    int deleted = 0;
+};
+
+const QStringList kTree = {
+    "root.tmp",     "top/A.TMP",       "top/b.Tmp",        "top/deep/er/c.tmp",
+    "top/keep.txt", "top/REPORT1.DOC", "top/REPORT12.DOC", "other/1st.txt",
+    "other/x1.txt", "other/9 lives",   "other/report.doc",
+};
+
+// Every file left below the world's drive, relative to it.
+QStringList filesLeft(const TestWorld& world) {
+    QStringList left;
+    QDirIterator it(world.driveFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left.append(QDir(world.driveFolder()).relativeFilePath(it.next()));
+    left.sort();
+    return left;
+}
+
+QStringList without(QStringList files, const QStringList& gone) {
+    for (const QString& file : gone)
+        files.removeAll(file);
+    files.sort();
+    return files;
+}
+
+}  // namespace
+
+class TestPatternSweep : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void shredsMatchesBelowTheTopFolders_data() {
+        QTest::addColumn<QStringList>("patterns");
+        QTest::addColumn<QStringList>("shredded");
+        QTest::newRow("star dot tmp, any case, not in the root")
+            << QStringList{"*.tmp"} << QStringList{"top/A.TMP", "top/b.Tmp", "top/deep/er/c.tmp"};
+        QTest::newRow("question mark is one character")
+            << QStringList{"report?.doc"} << QStringList{"top/REPORT1.DOC"};
+        QTest::newRow("number sign is one digit")
+            << QStringList{"#*"} << QStringList{"other/1st.txt", "other/9 lives"};
+        QTest::newRow("a file matching two patterns goes once")
+            << QStringList{"*.doc", "report*"}
+            << QStringList{"top/REPORT1.DOC", "top/REPORT12.DOC", "other/report.doc"};
+        QTest::newRow("empty list") << QStringList{} << QStringList{};
+    }
+    void shredsMatchesBelowTheTopFolders() {
+        QFETCH(QStringList, patterns);
+        QFETCH(QStringList, shredded);
+        TestWorld world;
+        for (const QString& file : kTree)
+            world.writeFile("drive/" + file, "secret");
+        CountingReport report;
+        PatternSweep sweep([&] { return Drives(world.environment()).roots(); },
+                           [&] { return patterns; }, report);
+        sweep.SweepPatternFiles();
+        QCOMPARE(filesLeft(world), without(kTree, shredded));
+        QCOMPARE(report.deleted, shredded.size());
+        QVERIFY(report.lines.isEmpty());
+    }
+
+    void readsThePatternsAfreshOnEveryRun() {
+        TestWorld world;
+        for (const QString& file : kTree)
+            world.writeFile("drive/" + file, "secret");
+        QStringList patterns = {"*.tmp"};
+        int reads = 0;
+        CountingReport report;
+        PatternSweep sweep([&] { return Drives(world.environment()).roots(); },
+                           [&] {
+                               ++reads;
+                               return patterns;
+                           },
+                           report);
+        sweep.SweepPatternFiles();
+        world.writeFile("drive/top/new.tmp", "x");
+        world.writeFile("drive/top/new.txt", "x");
+        patterns = {};
+        sweep.SweepPatternFiles();
+        QVERIFY(QFileInfo::exists(world.path("drive/top/new.tmp")));
+        patterns = {"new.txt"};
+        sweep.SweepPatternFiles();
+        QCOMPARE(reads, 3);
+        QVERIFY(QFileInfo::exists(world.path("drive/top/new.tmp")));
+        QVERIFY(!QFileInfo::exists(world.path("drive/top/new.txt")));
+        QCOMPARE(report.deleted, 4);
+    }
+
+    void linksAreShreddedAsLinks() {
+        TestWorld world;
+        world.writeFile("outside/target.tmp", "keep");
+        world.writeFile("outside/folder/inner.tmp", "keep");
+        QDir().mkpath(world.path("drive/top"));
+        QVERIFY(QFile::link(world.path("outside/target.tmp"), world.path("drive/top/link.tmp")));
+        QVERIFY(QFile::link(world.path("outside/folder"), world.path("drive/top/folder")));
+        CountingReport report;
+        PatternSweep([&] { return Drives(world.environment()).roots(); },
+                     [] { return QStringList{"*.tmp"}; }, report)
+            .SweepPatternFiles();
+        QVERIFY(!QFileInfo(world.path("drive/top/link.tmp")).isSymLink());
+        QCOMPARE(world.readFile("outside/target.tmp"), QByteArray("keep"));
+        QCOMPARE(world.readFile("outside/folder/inner.tmp"), QByteArray("keep"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPatternSweep)
+#include "tst_patternsweep.moc"

@@ -1,0 +1,120 @@
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QProcess>
+#include <QtTest>
+#include <memory>
+
+#include "ScriptedDialogs.h"
+#include "platform/DdeExecuteService.h"
+
+namespace {
+
+// A session bus of the test's own: the test environment has none, and the user's must not be
+// touched.
+class PrivateBus {
+  public:
+    PrivateBus() {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address")});
+        if (m_daemon.waitForStarted(10000) && m_daemon.waitForReadyRead(10000))
+            m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+    }
+    ~PrivateBus() {
+        m_daemon.kill();
+        m_daemon.waitForFinished(10000);
+    }
+    QString address() const { return m_address; }
+    QDBusConnection connect(const QString& name) const {
+        return QDBusConnection::connectToBus(m_address, name);
+    }
+
+  private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+QDBusMessage executeCall(const QString& command) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        DdeExecuteService::kServiceName, DdeExecuteService::kObjectPath,
+        QStringLiteral("io.dorvane.Dorvane"), "Execute");
+    call << command;
+    return call;
+}
+
+}  // namespace
+
+class TestDdeExecuteService : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<PrivateBus> m_bus;
+    ScriptedDialogs m_dialogs;
+
+  private Q_SLOTS:
+    void init() {
+        m_bus = std::make_unique<PrivateBus>();
+        QVERIFY2(!m_bus->address().isEmpty(), "dbus-daemon did not start");
+        m_dialogs = ScriptedDialogs();
+    }
+    void cleanup() {
+        QDBusConnection::disconnectFromBus("server");
+        QDBusConnection::disconnectFromBus("client");
+        QDBusConnection::disconnectFromBus("other");
+        m_bus.reset();
+    }
+
+    void executeShowsTheTextAndAnswers_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("a word") << "Clean";
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks kept") << " a path/with blanks ";
+        QTest::newRow("not ASCII") << "Löschen ✓";
+    }
+    void executeShowsTheTextAndAnswers() {
+        QFETCH(QString, command);
+        DdeExecuteService service(m_dialogs, m_bus->connect("server"));
+        QVERIFY(service.isRegistered());
+
+        QDBusPendingCallWatcher reply(m_bus->connect("client").asyncCall(executeCall(command)));
+        QTRY_VERIFY(reply.isFinished());
+        QVERIFY2(!reply.isError(), qPrintable(reply.error().message()));
+        QTRY_COMPARE(m_dialogs.shown().size(), 1);
+        const ScriptedDialogs::Shown& shown = m_dialogs.shown().first();
+        QCOMPARE(shown.kind, ScriptedDialogs::Kind::Information);
+        QCOMPARE(shown.text, "Got DDE CMD:" + command);
+        QCOMPARE(shown.title, QStringLiteral("Dorvane"));
+        QCOMPARE(shown.icon, DialogIcon::Information);
+    }
+
+    void nameIsReleasedWithTheService() {
+        QDBusConnection client = m_bus->connect("client");
+        {
+            DdeExecuteService service(m_dialogs, m_bus->connect("server"));
+            QVERIFY(client.interface()->isServiceRegistered(DdeExecuteService::kServiceName));
+        }
+        QVERIFY(!client.interface()->isServiceRegistered(DdeExecuteService::kServiceName));
+    }
+
+    void absentWhenTheNameIsTaken() {
+        QDBusConnection other = m_bus->connect("other");
+        QVERIFY(other.registerService(DdeExecuteService::kServiceName));
+        DdeExecuteService service(m_dialogs, m_bus->connect("server"));
+        QVERIFY(!service.isRegistered());
+        // The object is not left on the bus either.
+        QVERIFY(m_bus->connect("server").objectRegisteredAt(DdeExecuteService::kObjectPath) ==
+                nullptr);
+    }
+
+    void absentWithoutASessionBus() {
+        // The test environment has no session bus (DBUS_SESSION_BUS_ADDRESS=disabled:).
+        DdeExecuteService service(m_dialogs);
+        QVERIFY(!service.isRegistered());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDdeExecuteService)
+#include "tst_ddeexecuteservice.moc"

@@ -1,0 +1,298 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include "ScriptedDialogs.h"
+#include "TestWorld.h"
+#include "platform/StatusReport.h"
+#include "shredding/SecureDeleteList.h"
+
+namespace {
+
+// Keeps the rows as a grid would show them.
+class GridView : public DeleteListView {
+  public:
+    void appendRow(int number, const QString& path) override { rows.append({number, path}); }
+    void removeRow(int row) override { rows.removeAt(row); }
+    void setRowNumber(int row, int number) override { rows[row].first = number; }
+    void clearRows() override { rows.clear(); }
+
+    QList<int> numbers() const {
+        QList<int> result;
+        for (const auto& row : rows)
+            result.append(row.first);
+        return result;
+    }
+    QStringList paths() const {
+        QStringList result;
+        for (const auto& row : rows)
+            result.append(row.second);
+        return result;
+    }
+    QList<QPair<int, QString>> rows;
+};
+
+class RecordingReport : public StatusReport {
+  public:
+    void showCleanStatus(const QString& text) override { lines.append(text); }
+    void countDeletedFile() override { ++deleted; }
+    QStringList lines;
+    int deleted = 0;
+};
+
+QList<int> oneTo(int count) {
+    QList<int> numbers;
+    for (int i = 1; i <= count; ++i)
+        numbers.append(i);
+    return numbers;
+}
+
+QStringList relativeTo(const QString& base, const QStringList& paths) {
+    QStringList relative;
+    for (const QString& path : paths)
+        relative.append(QDir(base).relativeFilePath(path));
+    return relative;
+}
+
+}  // namespace
+
+class TestSecureDeleteList : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TestWorld> m_world;
+    GridView m_view;
+    ScriptedDialogs m_dialogs;
+    RecordingReport m_report;
+    QList<int> m_panels;
+    std::unique_ptr<SecureDeleteList> m_list;
+
+    void addFiles(const QStringList& relative) {
+        for (const QString& file : relative) {
+            m_world->writeFile(file, "secret");
+            m_list->append(m_world->path(file));
+        }
+    }
+
+  private Q_SLOTS:
+    void init() {
+        m_world = std::make_unique<TestWorld>();
+        m_view = GridView();
+        m_dialogs = ScriptedDialogs();
+        m_report = RecordingReport();
+        m_panels.clear();
+        m_list = std::make_unique<SecureDeleteList>(m_view, m_dialogs, m_report,
+                                                    [this](int panel) { m_panels.append(panel); });
+    }
+    void cleanup() {
+        m_list.reset();
+        m_world.reset();
+    }
+
+    void folderTreeListsDeeperFilesFirst() {
+        const QStringList files = {"top/t1",     "top/t2",   "top/x/x1",  "top/x/y/y1",
+                                   "top/x/y/y2", "top/z/z1", "top/z/w/w1"};
+        for (const QString& file : files)
+            m_world->writeFile(file, "x");
+        QDir().mkpath(m_world->path("top/empty/deeper"));
+
+        m_list->AddPathToDeleteList(m_world->path("top"));
+        const QStringList listed = relativeTo(m_world->root(), m_list->paths());
+        QCOMPARE(QSet<QString>(listed.begin(), listed.end()),
+                 QSet<QString>(files.begin(), files.end()));
+        QCOMPARE(listed.size(), files.size());
+        // Every file comes after every file of the folders below its own.
+        for (int i = 0; i < listed.size(); ++i) {
+            const QString folder = QFileInfo(listed[i]).path() + '/';
+            for (int j = i + 1; j < listed.size(); ++j)
+                QVERIFY2(
+                    !listed[j].startsWith(folder) || QFileInfo(listed[j]).path() + '/' == folder,
+                    qPrintable(listed[j] + " listed after " + listed[i]));
+        }
+        QCOMPARE(QSet<QString>(listed.end() - 2, listed.end()),
+                 QSet<QString>({"top/t1", "top/t2"}));
+        QCOMPARE(m_view.paths(), m_list->paths());
+        QCOMPARE(m_view.numbers(), oneTo(files.size()));
+    }
+
+    void linksAreListedNotFollowed() {
+        m_world->writeFile("outside/secret.txt", "keep");
+        m_world->writeFile("top/own.txt", "x");
+        QVERIFY(QFile::link(m_world->path("outside"), m_world->path("top/folderlink")));
+        QVERIFY(QFile::link(m_world->path("outside/secret.txt"), m_world->path("top/filelink")));
+        m_list->AddPathToDeleteList(m_world->path("top"));
+        QStringList listed = relativeTo(m_world->root(), m_list->paths());
+        listed.sort();
+        QCOMPARE(listed, QStringList({"top/filelink", "top/folderlink", "top/own.txt"}));
+    }
+
+    void pathsOtherThanFoldersAreListedUnchanged_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("empty") << QString() << QStringList();
+        QTest::newRow("missing") << "/no/such/place with blanks"
+                                 << QStringList{"/no/such/place with blanks"};
+        QTest::newRow("relative missing") << "not/here.txt" << QStringList{"not/here.txt"};
+    }
+    void pathsOtherThanFoldersAreListedUnchanged() {
+        QFETCH(QString, path);
+        QFETCH(QStringList, rows);
+        m_list->AddPathToDeleteList(path);
+        QCOMPARE(m_list->paths(), rows);
+        QCOMPARE(m_view.paths(), rows);
+    }
+
+    void anExistingFileIsListedAndMayRepeat() {
+        m_world->writeFile("one file.txt", "x");
+        m_list->AddPathToDeleteList(m_world->path("one file.txt"));
+        m_list->AddPathToDeleteList(m_world->path("one file.txt"));
+        QCOMPARE(m_view.paths(), QStringList(2, m_world->path("one file.txt")));
+        QCOMPARE(m_view.numbers(), oneTo(2));
+    }
+
+    void removeAsksAndRenumbers_data() {
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("middle of three") << 3 << 1 << true << QStringList{"a", "c"} << true;
+        QTest::newRow("first of three") << 3 << 0 << true << QStringList{"b", "c"} << true;
+        QTest::newRow("last of three") << 3 << 2 << true << QStringList{"a", "b"} << true;
+        QTest::newRow("the only one") << 1 << 0 << true << QStringList{} << true;
+        QTest::newRow("answered no") << 3 << 1 << false << QStringList{"a", "b", "c"} << true;
+        QTest::newRow("no row selected") << 3 << -1 << true << QStringList{"a", "b", "c"} << false;
+        QTest::newRow("empty list") << 0 << 0 << true << QStringList{} << false;
+    }
+    void removeAsksAndRenumbers() {
+        QFETCH(int, listed);
+        QFETCH(int, row);
+        QFETCH(bool, yes);
+        QFETCH(QStringList, left);
+        QFETCH(bool, asked);
+        const QStringList names = {"a", "b", "c"};
+        for (int i = 0; i < listed; ++i)
+            m_list->append(names[i]);
+        m_dialogs.answerQuestion(yes);
+        m_list->Remove(row);
+        QCOMPARE(m_list->paths(), left);
+        QCOMPARE(m_view.paths(), left);
+        QCOMPARE(m_view.numbers(), oneTo(left.size()));
+        if (!asked) {
+            QVERIFY(m_dialogs.shown().isEmpty());
+            return;
+        }
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QCOMPARE(m_dialogs.shown()[0].text,
+                 "Are you sure you want to remove " + names[row] + " from this list?");
+        QCOMPARE(m_dialogs.shown()[0].title, QStringLiteral("Dorvane"));
+        QCOMPARE(m_dialogs.shown()[0].icon, DialogIcon::Question);
+    }
+
+    void deleteNowShredsExactlyTheListedFiles() {
+        addFiles({"docs/a.txt", "docs/sub/b b.txt", "c.txt"});
+        m_world->writeFile("docs/kept.txt", "keep");
+        const QStringList listed = m_list->paths();
+        m_dialogs.answerQuestion(true);
+        m_list->DeleteNow();
+
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QCOMPARE(m_dialogs.shown()[0].text,
+                 QStringLiteral("This will permanently delete all the files that you have added "
+                                "here. You will not be able to recover it later.\r\nAre you sure "
+                                "you want to continue?"));
+        QCOMPARE(m_dialogs.shown()[0].icon, DialogIcon::Critical);
+        QCOMPARE(m_dialogs.shown()[0].title, QStringLiteral("Dorvane"));
+        QCOMPARE(m_panels, QList<int>{11});
+        QCOMPARE(m_report.lines, QStringList({"Permanently deleting file : " + listed[0],
+                                              "Permanently deleting file : " + listed[1],
+                                              "Permanently deleting file : " + listed[2],
+                                              "Finished Deleting 3 Files."}));
+        QCOMPARE(m_report.deleted, 3);
+        for (const QString& path : listed)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        QCOMPARE(m_world->readFile("docs/kept.txt"), QByteArray("keep"));
+        QCOMPARE(QDir(m_world->path("docs")).entryList(QDir::Files),
+                 QStringList{"kept.txt"});  // no temporary name left behind
+        // The rows stay; a second run shreds (and counts) the same paths again.
+        QCOMPARE(m_view.paths(), listed);
+        m_dialogs.answerQuestion(true);
+        m_list->DeleteNow();
+        QCOMPARE(m_report.deleted, 6);
+        QCOMPARE(m_report.lines.last(), QStringLiteral("Finished Deleting 3 Files."));
+    }
+
+    void deleteNowCountsMissingPaths() {
+        m_list->append(m_world->path("gone.txt"));
+        m_list->append(m_world->path("no folder/gone.txt"));
+        m_dialogs.answerQuestion(true);
+        m_list->DeleteNow();
+        QCOMPARE(m_report.deleted, 2);
+        QCOMPARE(m_report.lines.last(), QStringLiteral("Finished Deleting 2 Files."));
+        QVERIFY(!QFileInfo::exists(m_world->path("gone.txt")));
+    }
+
+    void deleteNowDoesNothingUnlessAskedAndAnsweredYes_data() {
+        QTest::addColumn<bool>("listFile");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("empty list: no question") << false << 0;
+        QTest::newRow("answered no") << true << 1;
+    }
+    void deleteNowDoesNothingUnlessAskedAndAnsweredYes() {
+        QFETCH(bool, listFile);
+        QFETCH(int, questions);
+        if (listFile)
+            addFiles({"a.txt"});
+        m_dialogs.answerQuestion(false);
+        m_list->DeleteNow();
+        QCOMPARE(m_dialogs.shown().size(), questions);
+        QVERIFY(m_report.lines.isEmpty());
+        QCOMPARE(m_report.deleted, 0);
+        QVERIFY(m_panels.isEmpty());
+        if (listFile)
+            QCOMPARE(m_world->readFile("a.txt"), QByteArray("secret"));
+    }
+
+    void dropListsTheFirstLocalItemOnly_data() {
+        QTest::addColumn<QList<QUrl>>("urls");
+        QTest::addColumn<QStringList>("rows");
+        const QUrl first = QUrl::fromLocalFile("/tmp/first file.txt");
+        const QUrl second = QUrl::fromLocalFile("/tmp/second.txt");
+        const QUrl web("https://example.org/a.txt");
+        QTest::newRow("three files")
+            << QList<QUrl>{first, second, second} << QStringList{"/tmp/first file.txt"};
+        QTest::newRow("a folder, unexpanded")
+            << QList<QUrl>{QUrl::fromLocalFile("/tmp")} << QStringList{"/tmp"};
+        QTest::newRow("not a local file first") << QList<QUrl>{web, first} << QStringList{};
+        QTest::newRow("nothing") << QList<QUrl>{} << QStringList{};
+    }
+    void dropListsTheFirstLocalItemOnly() {
+        QFETCH(QList<QUrl>, urls);
+        QFETCH(QStringList, rows);
+        m_list->drop(urls);
+        QCOMPARE(m_view.paths(), rows);
+    }
+
+    void browseListsTheChosenFile_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("chosen") << "/home/u/a b.txt" << QStringList{"/home/u/a b.txt"};
+        QTest::newRow("cancelled") << QString() << QStringList{};
+    }
+    void browseListsTheChosenFile() {
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, rows);
+        if (!chosen.isEmpty())
+            m_dialogs.answerOpenFile(chosen);
+        m_list->Browse();
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QCOMPARE(m_dialogs.shown()[0].kind, ScriptedDialogs::Kind::OpenFile);
+        QCOMPARE(m_dialogs.shown()[0].title,
+                 QStringLiteral("Select the file to permanently delete"));
+        QCOMPARE(m_view.paths(), rows);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSecureDeleteList)
+#include "tst_SecureDeleteList.moc"

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QHash>
+#include <QStringList>
 
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/SystemRestart.h"
+#include "platform/UrlCache.h"
 #include "platform/UserSettings.h"
 
 // Counts restarts instead of restarting anything.
@@ -37,4 +39,23 @@ class FakeClipboard : public Clipboard {
   public:
     void clear() override { ++clears; }
     int clears = 0;
+};
+
+// A URL cache held in memory. Deleting an address removes every entry that carries it and is
+// recorded, whether or not there was one.
+class FakeUrlCache : public UrlCache {
+  public:
+    QList<UrlCacheEntry> entries() override { return stored; }
+    bool deleteEntry(const QString& address) override {
+        deleted << address;
+        return stored.removeIf([&](const UrlCacheEntry& e) { return e.address == address; }) > 0;
+    }
+    QStringList addresses() const {
+        QStringList result;
+        for (const UrlCacheEntry& entry : stored)
+            result << entry.address;
+        return result;
+    }
+    QList<UrlCacheEntry> stored;
+    QStringList deleted;
 };

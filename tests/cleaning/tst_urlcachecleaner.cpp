@@ -1,0 +1,297 @@
+#include <QTest>
+#include <functional>
+
+#include "Fakes.h"
+#include "ScriptedDialogs.h"
+#include "cleaning/CheckListView.h"
+#include "cleaning/CleanRun.h"
+#include "cleaning/CleanRunWindow.h"
+#include "cleaning/UrlCacheCleaner.h"
+#include "platform/StatusReport.h"
+#include "platform/UrlCache.h"
+
+using Line = CheckListView::Line;
+
+namespace {
+
+class FakeCheckList : public CheckListView {
+  public:
+    QList<Line> lines() const override { return rows; }
+    void setLines(const QStringList& texts) override {
+        rows.clear();
+        for (const QString& text : texts)
+            rows.append({text, false});
+    }
+    bool isEmpty() const override { return rows.isEmpty(); }
+    QStringList texts() const {
+        QStringList result;
+        for (const Line& row : rows)
+            result << row.text;
+        return result;
+    }
+    void tick(const QString& text) {
+        for (Line& row : rows) {
+            if (row.text == text)
+                row.ticked = true;
+        }
+    }
+    QList<Line> rows;
+};
+
+class RecordingStatus : public StatusReport {
+  public:
+    void showCleanStatus(const QString& text) override { lines << text; }
+    void countDeletedFile() override { ++counted; }
+    QStringList lines;
+    int counted = 0;
+};
+
+// The run's window: the boxes ticked, and the refill of the keep-cookies list it asks for.
+class CookieWindow : public CleanRunWindow {
+  public:
+    bool isTicked(const QString& box) const override { return ticked.contains(box); }
+    void setWindowEnabled(bool) override {}
+    void setBusyPointer(bool) override {}
+    void showPanel(int) override {}
+    void refillKeepCookies() override { refill(); }
+    void showLastScanStamp(const QString&) override {}
+    void saveSettings() override {}
+    QStringList ticked;
+    std::function<void()> refill;
+};
+
+constexpr quint32 kNormal = kNormalCacheEntry;
+constexpr quint32 kCookie = kNormalCacheEntry | kCookieCacheEntry;
+
+QStringList prefixed(const QString& prefix, const QStringList& addresses) {
+    QStringList result;
+    for (const QString& address : addresses)
+        result << prefix + address;
+    return result;
+}
+
+}  // namespace
+
+class TestUrlCacheCleaner : public QObject {
+    Q_OBJECT
+
+  private:
+    FakeUrlCache m_cache;
+    RecordingStatus m_status;
+    FakeCheckList m_list;
+    int m_pumps = 0;
+    std::function<void()> m_onPump;
+
+    UrlCacheCleaner cleaner() {
+        // An interval of 0 pumps at every point, so the points themselves can be counted.
+        return UrlCacheCleaner(m_cache, m_status,
+                               EventPump(
+                                   [this] {
+                                       ++m_pumps;
+                                       if (m_onPump)
+                                           m_onPump();
+                                   },
+                                   0));
+    }
+
+  private Q_SLOTS:
+    void init() {
+        m_cache = FakeUrlCache();
+        m_status = RecordingStatus();
+        m_list = FakeCheckList();
+        m_pumps = 0;
+        m_onPump = nullptr;
+    }
+
+    void emptyCacheEmptiesTheListSilently() {
+        m_list.setLines({"https://old.example/"});
+        cleaner().GetCacheURLList(m_list, QString());
+        QVERIFY(m_list.isEmpty());
+        QVERIFY(m_status.lines.isEmpty());
+        QCOMPARE(m_pumps, 0);
+    }
+
+    void listing_data() {
+        QTest::addColumn<QList<UrlCacheEntry>>("entries");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("pumps");
+
+        const QList<UrlCacheEntry> mixed = {
+            {"https://a.example/", kNormal},    {"Cookie:me@a.example/", kCookie},
+            {"https://sticky.example/", 0},  // not a normal entry: never listed
+            {"COOKIE:me@b.example/x", kCookie}, {"https://b.example/Cookie:me", kNormal},
+            {"cookie:me@c.example/", kNormal},  {"Cook", kNormal},
+        };
+        QTest::newRow("empty prefix takes every normal entry")
+            << mixed << QString()
+            << QStringList{"https://a.example/",    "Cookie:me@a.example/",
+                           "COOKIE:me@b.example/x", "https://b.example/Cookie:me",
+                           "cookie:me@c.example/",  "Cook"}
+            << 6;
+        QTest::newRow("cookie prefix in any case, at the start only")
+            << mixed << "Cookie"
+            << QStringList{"Cookie:me@a.example/", "COOKIE:me@b.example/x", "cookie:me@c.example/"}
+            << 6;
+        QTest::newRow("an address in two stores is listed once")
+            << QList<UrlCacheEntry>{{"Cookie:me@a.example/", kCookie},
+                                    {"https://a.example/", kNormal},
+                                    {"Cookie:me@a.example/", kCookie}}
+            << "cookie" << QStringList{"Cookie:me@a.example/"} << 3;
+    }
+    void listing() {
+        QFETCH(QList<UrlCacheEntry>, entries);
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, listed);
+        QFETCH(int, pumps);
+        m_cache.stored = entries;
+        m_list.setLines({"https://stale.example/"});
+        m_list.tick("https://stale.example/");
+
+        cleaner().GetCacheURLList(m_list, prefix);
+
+        QCOMPARE(m_list.texts(), listed);
+        for (const Line& line : m_list.rows)
+            QVERIFY(!line.ticked);
+        QCOMPARE(m_status.lines, prefixed("Getting :", listed));
+        QCOMPARE(m_pumps, pumps);
+        QVERIFY(m_cache.deleted.isEmpty());
+    }
+
+    void listingStartedDuringAListingWins() {
+        m_cache.stored = {{"Cookie:me@old.example/", kCookie}, {"Cookie:me@b.example/", kCookie}};
+        UrlCacheCleaner urlCache = cleaner();
+        bool nested = false;
+        m_onPump = [&] {
+            if (nested)
+                return;
+            nested = true;
+            // e.g. a clean run started from the tray menu while the first listing pumps
+            m_cache.stored = {{"Cookie:me@new.example/", kCookie}};
+            urlCache.GetCacheURLList(m_list, "Cookie");
+        };
+        urlCache.GetCacheURLList(m_list, "Cookie");
+        QCOMPARE(m_list.texts(), QStringList{"Cookie:me@new.example/"});
+    }
+
+    void deleteCacheHistorySparesEveryAddressWithCookie() {
+        m_cache.stored = {{"https://a.example/", kNormal},
+                          {"Cookie:me@a.example/", kCookie},
+                          {"https://t.example/setcookie", kNormal},
+                          {"https://b.example/COOKIE.js", kNormal},
+                          {"https://c.example/", kNormal}};
+        m_list.setLines(m_cache.addresses());
+        cleaner().DeleteCacheHistory(m_list);
+
+        const QStringList gone = {"https://a.example/", "https://c.example/"};
+        QCOMPARE(m_cache.deleted, gone);
+        QCOMPARE(m_status.lines, prefixed("Deleting : ", gone));
+        QCOMPARE(m_status.counted, 2);
+        QCOMPARE(m_pumps, 2);
+        QCOMPARE(m_list.texts().size(), 5);
+    }
+
+    void deleteCookies_data() {
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<QStringList>("gone");
+        const QStringList all = {"Cookie:me@a.example/", "Cookie:me@b.example/",
+                                 "Cookie:me@c.example/"};
+        QTest::newRow("none ticked") << QStringList() << all;
+        QTest::newRow("middle ticked")
+            << QStringList{"Cookie:me@b.example/"}
+            << QStringList{"Cookie:me@a.example/", "Cookie:me@c.example/"};
+        QTest::newRow("all ticked") << all << QStringList();
+    }
+    void deleteCookies() {
+        QFETCH(QStringList, ticked);
+        QFETCH(QStringList, gone);
+        m_list.setLines({"Cookie:me@a.example/", "Cookie:me@b.example/", "Cookie:me@c.example/"});
+        for (const QString& text : ticked)
+            m_list.tick(text);
+        const QList<Line> before = m_list.rows;
+
+        cleaner().DeleteCookies(m_list);
+
+        QCOMPARE(m_cache.deleted, gone);
+        QCOMPARE(m_status.lines, prefixed("Deleting Cookie:", gone)
+                                     << "Finished deleting cookies!!!");
+        QCOMPARE(m_status.counted, gone.size());
+        QCOMPARE(m_list.rows, before);
+    }
+
+    void failedDeletionStillShowsAndCounts() {
+        // Gone from the stores since it was listed.
+        m_list.setLines({"Cookie:me@gone.example/"});
+        cleaner().DeleteCookies(m_list);
+        QCOMPARE(m_status.lines, QStringList({"Deleting Cookie:Cookie:me@gone.example/",
+                                              "Finished deleting cookies!!!"}));
+        QCOMPARE(m_status.counted, 1);
+    }
+
+    void textFromPointer() {
+        QCOMPARE(UrlCacheCleaner::GetStrFromPtrA("https://\xc3\xa9.example/"),
+                 QString::fromUtf8("https://\xc3\xa9.example/"));
+        QCOMPARE(UrlCacheCleaner::GetStrFromPtrA(""), QString());
+        QVERIFY(UrlCacheCleaner::GetStrFromPtrA(nullptr).isNull());
+    }
+
+    void cleanRunsSpareCookiesUntilTheListWasFilled() {
+        m_cache.stored = {{"https://a.example/", kNormal},
+                          {"Cookie:me@keep.example/", kCookie},
+                          {"Cookie:me@drop.example/", kCookie}};
+        UrlCacheCleaner urlCache = cleaner();
+        FakeCheckList scratch;
+        CookieWindow window;
+        window.ticked = {"chkIEDeleteInternetExplorerCache", "chkIEDeleteInternetExplorerCookies"};
+        window.refill = [&] { urlCache.GetCacheURLList(m_list, UrlCacheCleaner::kCookiePrefix); };
+        ScriptedDialogs dialogs;
+        FakeRestart restart;
+        FakeClock clock;
+        CleanRun run(window, m_status, dialogs, restart, clock);
+        urlCache.plugInto(run, scratch, m_list);
+
+        // The keep-cookies list was never filled: the first run deletes no cookie.
+        dialogs.answerQuestion(true);
+        run.CleanNow();
+        QCOMPARE(m_cache.deleted, QStringList{"https://a.example/"});
+        QCOMPARE(m_list.texts(),
+                 QStringList({"Cookie:me@keep.example/", "Cookie:me@drop.example/"}));
+        QVERIFY(m_status.lines.contains("Finished deleting cookies!!!"));
+
+        m_list.tick("Cookie:me@keep.example/");
+        m_cache.deleted.clear();
+        m_status.lines.clear();
+        dialogs.answerQuestion(true);
+        run.CleanNow();
+        QCOMPARE(m_cache.deleted, QStringList{"Cookie:me@drop.example/"});
+        QCOMPARE(m_status.lines.filter("Deleting"),
+                 QStringList{"Deleting Cookie:Cookie:me@drop.example/"});
+        // Rebuilt from what is left, and unticked again.
+        QCOMPARE(m_list.rows, QList<Line>({{"Cookie:me@keep.example/", false}}));
+        QCOMPARE(m_status.counted, 2);
+    }
+
+    void cacheCategoryAloneLeavesCookies() {
+        m_cache.stored = {{"https://a.example/", kNormal}, {"Cookie:me@a.example/", kCookie}};
+        UrlCacheCleaner urlCache = cleaner();
+        FakeCheckList scratch;
+        m_list.setLines({"Cookie:me@a.example/"});
+        CookieWindow window;
+        window.ticked = {"chkIEDeleteInternetExplorerCache"};
+        window.refill = [] {};
+        ScriptedDialogs dialogs;
+        FakeRestart restart;
+        FakeClock clock;
+        CleanRun run(window, m_status, dialogs, restart, clock);
+        urlCache.plugInto(run, scratch, m_list);
+        run.RunCleaners();
+        QCOMPARE(m_cache.addresses(), QStringList{"Cookie:me@a.example/"});
+        QCOMPARE(scratch.texts(), QStringList({"https://a.example/", "Cookie:me@a.example/"}));
+        QCOMPARE(m_status.lines,
+                 QStringList({"Getting :https://a.example/", "Getting :Cookie:me@a.example/",
+                              "Deleting : https://a.example/"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUrlCacheCleaner)
+#include "tst_urlcachecleaner.moc"

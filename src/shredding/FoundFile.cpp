@@ -8,7 +8,6 @@
 #include "shredding/DriveWalker.h"
 #include "shredding/FileDescriptor.h"
 #include "shredding/FileShredder.h"
-#include "shredding/SearchFigures.h"
 
 FoundFile FoundFile::from(const MatchedFile& match) {
     FoundFile file;
@@ -22,11 +21,6 @@ FoundFile FoundFile::from(const MatchedFile& match) {
         file.folderInode = folder.st_ino;
     }
     return file;
-}
-
-QStringList FoundFile::columns(const QLocale& locale) const {
-    return {name, location, QString::number(size),
-            SearchFigures::generalDate(lastModified, locale)};
 }
 
 void shredFoundFile(FileShredder& shredder, const FoundFile& file) {

@@ -3,9 +3,7 @@
 #include <sys/types.h>
 
 #include <QDateTime>
-#include <QLocale>
 #include <QString>
-#include <QStringList>
 
 class FileShredder;
 struct MatchedFile;
@@ -23,10 +21,6 @@ struct FoundFile {
 
     // From a walk's report; the folder's identity is read from its open descriptor.
     static FoundFile from(const MatchedFile& match);
-
-    // The columns of the result list: name, location, size in bytes as decimal digits, and
-    // the last change in the locale's general date form.
-    QStringList columns(const QLocale& locale = QLocale()) const;
 };
 
 // Destroys a found file with the shredder, provided its folder is still the one the walk found

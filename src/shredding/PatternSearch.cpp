@@ -1,6 +1,5 @@
 #include "shredding/PatternSearch.h"
 
-#include <QFile>
 #include <QScopedValueRollback>
 
 #include "platform/Dialogs.h"
@@ -154,7 +153,7 @@ void PatternSearch::finishSearch() {
 void PatternSearch::clearResults() {
     m_view.clearResults();
     m_results.clear();
-    m_newRows.clear();
+    m_shownResults = 0;
 }
 
 void PatternSearch::pump() {
@@ -166,34 +165,30 @@ void PatternSearch::pump() {
 // Brings the window up to date with the walk: the file it is at, the new results, the counters.
 void PatternSearch::showProgress() {
     if (!m_lastFile.empty()) {
-        std::string path = m_lastFolder;
-        if (path.empty() || path.back() != '/')
-            path.push_back('/');
-        path.append(m_lastFile);
         m_view.showSearchProgress(QStringLiteral("Searching: ") +
-                                  QFile::decodeName(QByteArray::fromStdString(path)));
+                                  WalkPosition(m_lastFolder, m_lastFile).path());
     }
-    if (!m_newRows.isEmpty()) {
-        m_view.addResults(m_newRows);
-        m_newRows.clear();
+    if (m_shownResults < m_results.size()) {
+        m_view.addResults(std::span(m_results).subspan(m_shownResults));
+        m_shownResults = m_results.size();
     }
     ShowFileSearchProgress();
 }
 
 void PatternSearch::yieldPoint(const WalkPosition& position) {
-    if (!position.file().empty()) {
+    if (position.file().empty()) {
         m_lastFolder.assign(position.folder());
+        m_lastFile.clear();
+    } else {
         m_lastFile.assign(position.file());
     }
-    m_pump.maybe();
+    m_pump.maybeAtFrequentPoint();
 }
 
 void PatternSearch::fileMatched(const MatchedFile& match) {
-    FoundFile found = FoundFile::from(match);
-    m_newRows.append(found.columns());
+    m_results.push_back(FoundFile::from(match));
     ++m_foundCount;
-    m_totalBytes += found.size;
-    m_results.push_back(std::move(found));
+    m_totalBytes += match.size;
     if (m_autoClean)
         m_shredder.shredAt(match.folderDescriptor, std::string(match.nativeName));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QStringList>
 #include <string>
 #include <vector>
@@ -79,9 +78,10 @@ class PatternSearch : private DriveWalkListener, private ShredObserver {
     int m_foundCount = 0;
     qint64 m_totalBytes = 0;
     std::vector<FoundFile> m_results;
-    QList<QStringList> m_newRows;  // found since the list was last brought up to date
-    // The file the walk was last at, kept as bytes: building its path text is left to the
-    // moments the text is shown.
+    std::size_t m_shownResults = 0;  // those the result list holds already
+    // The file the walk was last at, as the file system names it; its path text is built only
+    // when it is shown. A folder's files follow the yield point of the folder itself, so the
+    // folder's path is copied once per folder and only the name per file.
     std::string m_lastFolder;
     std::string m_lastFile;
 };

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QList>
 #include <QString>
-#include <QStringList>
+#include <span>
+
+#include "shredding/FoundFile.h"
 
 // What the file search needs of the window: the "Clean Automatically" box, the result list, the
 // progress texts, the "Clean" and "Cancel" buttons and the navigation. The main window's
@@ -23,9 +24,10 @@ class PatternSearchView {
     virtual void setCancelEnabled(bool enabled) = 0;
     virtual void setResultsHeading(const QString& heading, const QString& subHeading) = 0;
 
-    // The result list: rows of four columns (name, location, size, date), each added ticked.
+    // The result list: a row for each file with its name, its location, its size in bytes as
+    // decimal digits and its last change in the locale's general date form, each added ticked.
     virtual void clearResults() = 0;
-    virtual void addResults(const QList<QStringList>& rows) = 0;
+    virtual void addResults(std::span<const FoundFile> files) = 0;
     virtual bool isResultTicked(int row) const = 0;
 
     // The line naming what the search is at, and the two counter lines.

@@ -8,13 +8,21 @@ QString megabytes(qint64 bytes, const QLocale& locale) {
     return locale.toString(double(bytes) / 1024.0 / 1024.0, 'f', 2) + QStringLiteral(" MB");
 }
 
-QString generalDate(const QDateTime& time, const QLocale& locale) {
+GeneralDate::GeneralDate(const QLocale& locale)
+    : m_locale(locale), m_dateFormat(locale.dateFormat(QLocale::ShortFormat)) {
     // The long time format may name the time zone; file times are shown in local time without it.
-    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(zone);
-    return locale.toString(time.date(), QLocale::ShortFormat) + ' ' +
-           locale.toString(time.time(), timeFormat.trimmed());
+    m_timeFormat = locale.timeFormat(QLocale::LongFormat);
+    m_timeFormat.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+    m_timeFormat = m_timeFormat.trimmed();
+}
+
+QString GeneralDate::operator()(const QDateTime& time) {
+    const QDate date = time.date();
+    if (date != m_lastDate || m_lastDateText.isEmpty()) {
+        m_lastDate = date;
+        m_lastDateText = m_locale.toString(date, m_dateFormat);
+    }
+    return m_lastDateText + ' ' + m_locale.toString(time.time(), m_timeFormat);
 }
 
 }  // namespace SearchFigures

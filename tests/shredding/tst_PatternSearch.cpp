@@ -41,8 +41,8 @@ class RecordingView : public PatternSearchView {
         rows.clear();
         ticks.clear();
     }
-    void addResults(const QList<QStringList>& added) override {
-        rows.append(added);
+    void addResults(std::span<const FoundFile> added) override {
+        rows.append(QList<FoundFile>(added.begin(), added.end()));
         ticks.append(QList<bool>(added.size(), true));
     }
     bool isResultTicked(int row) const override { return ticks.value(row); }
@@ -63,7 +63,7 @@ class RecordingView : public PatternSearchView {
     bool cleanEnabled = true;
     bool cancelEnabled = true;
     QStringList headings;
-    QList<QStringList> rows;
+    QList<FoundFile> rows;
     QList<bool> ticks;
     QString progress;
     QStringList counters;
@@ -153,8 +153,11 @@ class tst_PatternSearch : public QObject {
         // Subfolders come before a folder's own files; x.TMP matches both patterns.
         QCOMPARE(names(m_search->results()), QStringList({"x.TMP", "y.tmp"}));
         QCOMPARE(m_view->rows.size(), 2);
-        QCOMPARE(m_view->rows[0], QStringList({"x.TMP", m_world->path("drive/top/sub/x.TMP"),
-                                               "524288", SearchFigures::generalDate(stamp)}));
+        const FoundFile& first = m_view->rows[0];
+        QCOMPARE(first.name, QString("x.TMP"));
+        QCOMPARE(first.location, m_world->path("drive/top/sub/x.TMP"));
+        QCOMPARE(first.size, 524288);
+        QCOMPARE(first.lastModified, stamp);
         QCOMPARE(m_view->counters, QStringList({"Files Found: 2", "Used Space: 1.00 MB"}));
         QVERIFY2(m_view->progress.startsWith("Searching: " + m_world->path("drive/top/")),
                  qPrintable(m_view->progress));
@@ -172,7 +175,7 @@ class tst_PatternSearch : public QObject {
     void generalDateHasNoTimeZone() {
         const QDateTime stamp(QDate(2026, 3, 14), QTime(15, 9, 26));
         const QString text =
-            SearchFigures::generalDate(stamp, QLocale(QLocale::English, QLocale::UnitedStates));
+            SearchFigures::GeneralDate(QLocale(QLocale::English, QLocale::UnitedStates))(stamp);
         // Locale data differ in the blank before PM.
         QVERIFY2(QRegularExpression("^3/14/26 3:09:26[\\s\u202F]PM$").match(text).hasMatch(),
                  qPrintable(text));

@@ -16,6 +16,7 @@
 #include "app/LabelButtonLook.h"
 #include "app/MainWindowUi.h"
 #include "app/PasswordPanel.h"
+#include "app/SearchPanel.h"
 #include "app/SecureDeletePanel.h"
 #include "app/SingleInstance.h"
 #include "app/WidgetSettingsForm.h"
@@ -82,6 +83,9 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
     m_keepCookiesPanel = std::make_unique<KeepCookiesPanel>(
         *this, services.urlCache, *m_statusReport, [this](int panel) { showPanel(panel); });
     m_keepCookiesPanel->plugInto(*m_cleanRun);
+    m_searchPanel =
+        std::make_unique<SearchPanel>(*this, services.paths, services.dialogs, *m_statusReport,
+                                      [this](int panel) { showPanel(panel); });
     m_secureDeletePanel = std::make_unique<SecureDeletePanel>(
         *this, services.dialogs, *m_statusReport, [this](int panel) { showPanel(panel); });
 

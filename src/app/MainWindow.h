@@ -12,6 +12,7 @@ class CleanRun;
 class DdeExecuteService;
 class HomePagePanel;
 class KeepCookiesPanel;
+class SearchPanel;
 class SecureDeletePanel;
 class cSysTray;
 class KeyedStatusBar;
@@ -74,7 +75,6 @@ class MainWindow : public QWidget, public CleanRunWindow {
     void showWindow();
     void putIconIntoTray();
     void bringToFront(const char* array, int index);
-    void createSearchPatternFile() const;
 
     AppServices& m_services;
     SingleInstance& m_instance;
@@ -90,6 +90,7 @@ class MainWindow : public QWidget, public CleanRunWindow {
     std::unique_ptr<HomePagePanel> m_homePagePanel;
     std::unique_ptr<SecureDeletePanel> m_secureDeletePanel;
     std::unique_ptr<KeepCookiesPanel> m_keepCookiesPanel;
+    std::unique_ptr<SearchPanel> m_searchPanel;
     std::unique_ptr<DdeExecuteService> m_ddeService;
     cSysTray* m_sysTray = nullptr;
     bool m_busyPointer = false;

@@ -11,6 +11,7 @@
 #include "app/KeyedStatusBar.h"
 #include "app/LabelButtonLook.h"
 #include "app/MainWindow.h"
+#include "app/SearchPanel.h"
 #include "app/SecureDeletePanel.h"
 #include "app/SingleInstance.h"
 #include "controls/HButton.h"
@@ -34,6 +35,8 @@ void MainWindow::load() {
     control<QLabel>(this, QStringLiteral("lblHeading(13)"))
         ->setText(QStringLiteral("Welcome to ") + kTitle);
     m_statusBar->setPanelText(QStringLiteral("appname"), kTitle);
+    m_searchPanel->CheckFileExists();
+    m_searchPanel->FillPatternList();
 
     // Visible but not usable while the rest of the loading runs; behind a password it stays
     // hidden until the login.
@@ -54,17 +57,11 @@ void MainWindow::load() {
 
     setWindowEnabled(true);
     setBusyPointer(false);
-    createSearchPatternFile();
+    m_searchPanel->CheckFileExists();
     m_homePagePanel->refresh();
 
     showGroup(0);
     showPanel(13);
-}
-
-void MainWindow::createSearchPatternFile() const {
-    QFile patterns(m_services.paths.programFile(QStringLiteral("SearchPattern.txt")));
-    if (!patterns.exists())
-        patterns.open(QIODevice::WriteOnly | QIODevice::NewOnly);
 }
 
 void MainWindow::runCommandLineStep(const QString& commandLine) {

@@ -14,14 +14,6 @@
 
 namespace {
 
-class RecordingStatus : public StatusReport {
-  public:
-    void showCleanStatus(const QString& text) override { lines << text; }
-    void countDeletedFile() override { ++counted; }
-    QStringList lines;
-    int counted = 0;
-};
-
 class PanelWindow : public CleanRunWindow {
   public:
     explicit PanelWindow(KeepCookiesPanel& panel) : m_panel(panel) {}
@@ -140,7 +132,7 @@ class TestKeepCookiesPanel : public QObject {
         QCOMPARE(rows(scratch), QStringList({"Cookie:me@a.example/", "Cookie:me@b.example/"}));
         QCOMPARE(rows(cookies()), QStringList{"Cookie:me@a.example/"});
         QCOMPARE(checks(), QList<Qt::CheckState>{Qt::Unchecked});
-        QCOMPARE(m_status.counted, 2);
+        QCOMPARE(m_status.deleted, 2);
     }
 };
 

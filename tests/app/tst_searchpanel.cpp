@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "Fakes.h"
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
 #include "app/Controls.h"
@@ -19,12 +20,7 @@
 
 namespace {
 
-class CountingReport : public StatusReport {
-  public:
-    void showCleanStatus(const QString&) override {}
-    void countDeletedFile() override { ++deleted; }
-    int deleted = 0;
-};
+using CountingReport = RecordingStatus;
 
 // The whole window's controls on a bare widget, the search panels bound to a temporary world.
 struct SearchFixture {

@@ -27,14 +27,6 @@ class RecordingWindow : public CleanRunWindow {
     bool enabled = true;
 };
 
-class RecordingStatus : public StatusReport {
-  public:
-    void showCleanStatus(const QString& text) override { lines << text; }
-    void countDeletedFile() override { ++count; }
-    QStringList lines;
-    int count = 0;
-};
-
 }  // namespace
 
 class TestCleanRun : public QObject {

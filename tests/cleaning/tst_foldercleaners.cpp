@@ -16,25 +16,7 @@
 
 namespace {
 
-class TickedWindow : public CleanRunWindow {
-  public:
-    bool isTicked(const QString& box) const override { return ticked.contains(box); }
-    void setWindowEnabled(bool) override {}
-    void setBusyPointer(bool) override {}
-    void showPanel(int) override {}
-    void refillKeepCookies() override {}
-    void showLastScanStamp(const QString&) override {}
-    void saveSettings() override {}
-    QStringList ticked;
-};
-
-class CountingReport : public StatusReport {
-  public:
-    void showCleanStatus(const QString& text) override { lines.append(text); }
-    void countDeletedFile() override { ++deleted; }
-    QStringList lines;
-    int deleted = 0;
-};
+using CountingReport = RecordingStatus;
 
 QStringList entries(const QString& folder) {
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "Fakes.h"
 #include "TestWorld.h"
 #include "cleaning/PatternSweep.h"
 #include "platform/Drives.h"
@@ -10,13 +11,7 @@
 
 namespace {
 
-class CountingReport : public StatusReport {
-  public:
-    void showCleanStatus(const QString& text) override { lines.append(text); }
-    void countDeletedFile() override { ++deleted; }
-    QStringList lines;
-    int deleted = 0;
-};
+using CountingReport = RecordingStatus;
 
 const QStringList kTree = {
     "root.tmp",     "top/A.TMP",       "top/b.Tmp",        "top/deep/er/c.tmp",

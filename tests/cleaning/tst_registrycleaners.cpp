@@ -15,25 +15,6 @@ using namespace Registry;
 
 namespace {
 
-class TickedWindow : public CleanRunWindow {
-  public:
-    bool isTicked(const QString& box) const override { return ticked.contains(box); }
-    void setWindowEnabled(bool) override {}
-    void setBusyPointer(bool) override {}
-    void showPanel(int) override {}
-    void refillKeepCookies() override {}
-    void showLastScanStamp(const QString&) override {}
-    void saveSettings() override {}
-    QStringList ticked;
-};
-
-class RecordingStatus : public StatusReport {
-  public:
-    void showCleanStatus(const QString& text) override { lines << text; }
-    void countDeletedFile() override {}
-    QStringList lines;
-};
-
 class CountingClipboard : public Clipboard {
   public:
     void clear() override { ++clears; }

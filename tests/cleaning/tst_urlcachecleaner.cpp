@@ -38,14 +38,6 @@ class FakeCheckList : public CheckListView {
     QList<Line> rows;
 };
 
-class RecordingStatus : public StatusReport {
-  public:
-    void showCleanStatus(const QString& text) override { lines << text; }
-    void countDeletedFile() override { ++counted; }
-    QStringList lines;
-    int counted = 0;
-};
-
 // The run's window: the boxes ticked, and the refill of the keep-cookies list it asks for.
 class CookieWindow : public CleanRunWindow {
   public:
@@ -186,7 +178,7 @@ class TestUrlCacheCleaner : public QObject {
         const QStringList gone = {"https://a.example/", "https://c.example/"};
         QCOMPARE(m_cache.deleted, gone);
         QCOMPARE(m_status.lines, prefixed("Deleting : ", gone));
-        QCOMPARE(m_status.counted, 2);
+        QCOMPARE(m_status.deleted, 2);
         QCOMPARE(m_pumps, 2);
         QCOMPARE(m_list.texts().size(), 5);
     }
@@ -215,7 +207,7 @@ class TestUrlCacheCleaner : public QObject {
         QCOMPARE(m_cache.deleted, gone);
         QCOMPARE(m_status.lines, prefixed("Deleting Cookie:", gone)
                                      << "Finished deleting cookies!!!");
-        QCOMPARE(m_status.counted, gone.size());
+        QCOMPARE(m_status.deleted, gone.size());
         QCOMPARE(m_list.rows, before);
     }
 
@@ -225,7 +217,7 @@ class TestUrlCacheCleaner : public QObject {
         cleaner().DeleteCookies(m_list);
         QCOMPARE(m_status.lines, QStringList({"Deleting Cookie:Cookie:me@gone.example/",
                                               "Finished deleting cookies!!!"}));
-        QCOMPARE(m_status.counted, 1);
+        QCOMPARE(m_status.deleted, 1);
     }
 
     void textFromPointer() {
@@ -268,7 +260,7 @@ class TestUrlCacheCleaner : public QObject {
                  QStringList{"Deleting Cookie:Cookie:me@drop.example/"});
         // Rebuilt from what is left, and unticked again.
         QCOMPARE(m_list.rows, QList<Line>({{"Cookie:me@keep.example/", false}}));
-        QCOMPARE(m_status.counted, 2);
+        QCOMPARE(m_status.deleted, 2);
     }
 
     void cacheCategoryAloneLeavesCookies() {

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "Fakes.h"
 #include "TestWorld.h"
 #include "platform/StatusReport.h"
 #include "shredding/FileDescriptor.h"
@@ -18,13 +19,7 @@
 
 namespace {
 
-class CountingReport : public StatusReport {
-  public:
-    void showCleanStatus(const QString& text) override { lines.append(text); }
-    void countDeletedFile() override { ++deleted; }
-    int deleted = 0;
-    QStringList lines;
-};
+using CountingReport = RecordingStatus;
 
 // Looks at the file under its own name after every pass.
 class WatchingObserver : public ShredObserver {

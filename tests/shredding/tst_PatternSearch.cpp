@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "Fakes.h"
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
 #include "platform/StatusReport.h"
@@ -18,12 +19,7 @@ const QString kCleanQuestion = QStringLiteral(
     "are closed.\r\n"
     "Press Yes to continue?");
 
-class CountingReport : public StatusReport {
-  public:
-    void showCleanStatus(const QString&) override {}
-    void countDeletedFile() override { ++deleted; }
-    int deleted = 0;
-};
+using CountingReport = RecordingStatus;
 
 // Keeps what the search showed; the list's ticks can be changed as a user would.
 class RecordingView : public PatternSearchView {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include "Fakes.h"
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
 #include "platform/StatusReport.h"
@@ -33,13 +34,7 @@ class GridView : public DeleteListView {
     QList<QPair<int, QString>> rows;
 };
 
-class RecordingReport : public StatusReport {
-  public:
-    void showCleanStatus(const QString& text) override { lines.append(text); }
-    void countDeletedFile() override { ++deleted; }
-    QStringList lines;
-    int deleted = 0;
-};
+using RecordingReport = RecordingStatus;
 
 QList<int> oneTo(int count) {
     QList<int> numbers;

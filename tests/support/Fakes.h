@@ -3,8 +3,12 @@
 #include <QHash>
 #include <QStringList>
 
+#include <QStringList>
+
+#include "cleaning/CleanRunWindow.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
+#include "platform/StatusReport.h"
 #include "platform/SystemRestart.h"
 #include "platform/UrlCache.h"
 #include "platform/UserSettings.h"
@@ -58,4 +62,26 @@ class FakeUrlCache : public UrlCache {
     }
     QList<UrlCacheEntry> stored;
     QStringList deleted;
+};
+
+// Keeps every clean-status line and counts the deleted files.
+class RecordingStatus : public StatusReport {
+  public:
+    void showCleanStatus(const QString& text) override { lines << text; }
+    void countDeletedFile() override { ++deleted; }
+    QStringList lines;
+    int deleted = 0;
+};
+
+// A clean-run window that only knows which boxes are ticked.
+class TickedWindow : public CleanRunWindow {
+  public:
+    bool isTicked(const QString& box) const override { return ticked.contains(box); }
+    void setWindowEnabled(bool) override {}
+    void setBusyPointer(bool) override {}
+    void showPanel(int) override {}
+    void refillKeepCookies() override {}
+    void showLastScanStamp(const QString&) override {}
+    void saveSettings() override {}
+    QStringList ticked;
 };

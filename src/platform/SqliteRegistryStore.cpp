@@ -164,6 +164,15 @@ qint64 SqliteRegistryStore::findChild(qint64 parent, const QString& name) {
     return find.failed() ? -1 : 0;
 }
 
+Result SqliteRegistryStore::keyForValueChange(const SqliteTransaction& transaction, Handle handle,
+                                              OpenKey* key, const char* operation) {
+    if (!transaction.isActive())
+        return failure(operation);
+    if (const Result result = resolve(handle, key); result != ERROR_SUCCESS)
+        return result;
+    return (key->access & KEY_SET_VALUE) != 0 ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
 Result SqliteRegistryStore::findPath(qint64 from, const QStringList& parts, qint64* id) {
     *id = from;
     for (const QString& part : parts) {
@@ -273,13 +282,10 @@ Result SqliteRegistryStore::setValue(Handle key, const QString& name, quint32 ty
     if (!m_ready)
         return ERROR_REGISTRY_IO_FAILED;
     SqliteTransaction transaction(m_database);
-    if (!transaction.isActive())
-        return failure("set value");
     OpenKey open;
-    if (const Result result = resolve(key, &open); result != ERROR_SUCCESS)
+    if (const Result result = keyForValueChange(transaction, key, &open, "set value");
+        result != ERROR_SUCCESS)
         return result;
-    if ((open.access & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
     // Replacing keeps the row, and with it the name as first written and the value's place.
     SqliteStatement upsert(m_database.handle(),
                            "INSERT INTO key_values (key_id, name, folded, type, data)"
@@ -332,13 +338,10 @@ Result SqliteRegistryStore::deleteValue(Handle key, const QString& name) {
     if (!m_ready)
         return ERROR_REGISTRY_IO_FAILED;
     SqliteTransaction transaction(m_database);
-    if (!transaction.isActive())
-        return failure("delete value");
     OpenKey open;
-    if (const Result result = resolve(key, &open); result != ERROR_SUCCESS)
+    if (const Result result = keyForValueChange(transaction, key, &open, "delete value");
+        result != ERROR_SUCCESS)
         return result;
-    if ((open.access & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
     SqliteStatement remove(m_database.handle(),
                            "DELETE FROM key_values WHERE key_id = ? AND folded = ?");
     remove.bind(1, open.id);

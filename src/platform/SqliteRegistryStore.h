@@ -47,6 +47,10 @@ class SqliteRegistryStore final : public RegistryStore {
     bool prepareSchema();
     bool loadRootIds();
     Registry::Result resolve(Registry::Handle handle, OpenKey* key);
+    // Inside the caller's transaction: the key whose values the handle may change.
+    Registry::Result keyForValueChange(const SqliteTransaction& transaction,
+                                       Registry::Handle handle, OpenKey* key,
+                                       const char* operation);
     // Follows parts down from the key with id from; *id is 0 when a key is missing.
     Registry::Result findPath(qint64 from, const QStringList& parts, qint64* id);
     // The child's id, 0 when there is none, -1 when the store failed.

@@ -21,12 +21,21 @@
 #include "cleaning/CleanRun.h"
 #include "controls/HButton.h"
 #include "platform/Autostart.h"
+#include "platform/BrowserUrlCache.h"
 #include "platform/Clipboard.h"
 #include "platform/SqliteRegistryStore.h"
 #include "popup/PopupBlocker.h"
 
-// A main window in a temporary world, with scripted dialogs and no real restart.
+// A main window in a temporary world, with scripted dialogs and no real restart. The browser
+// stores are a fake unless the real ones of the world are asked for.
 struct WindowFixture {
+    enum class BrowserStores { Fake, OfTheWorld };
+
+    explicit WindowFixture(BrowserStores stores = BrowserStores::Fake)
+        : worldStores(stores == BrowserStores::OfTheWorld
+                          ? std::make_unique<BrowserUrlCache>(world.environment())
+                          : nullptr) {}
+
     TestWorld world;
     ScriptedDialogs dialogs;
     FakeUserSettings userSettings;
@@ -36,6 +45,7 @@ struct WindowFixture {
     SqliteRegistryStore registry{world.programFile("registry.db")};
     FakeClipboard clipboard;
     FakeUrlCache urlCache;
+    std::unique_ptr<BrowserUrlCache> worldStores;
     int quits = 0;
     // The login answers from here instead of a modal dialog; how often it was asked is counted.
     bool loginSucceeds = true;
@@ -48,7 +58,7 @@ struct WindowFixture {
                          clock,
                          registry,
                          clipboard,
-                         urlCache,
+                         worldStores ? static_cast<UrlCache&>(*worldStores) : urlCache,
                          [this] { ++quits; },
                          [this](PasswordStore& store, Dialogs&) {
                              if (!store.isPasswordStored())

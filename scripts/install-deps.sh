@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev
     libsqlite3-dev libsodium-dev
     xvfb xauth dbus dbus-x11 fonts-dejavu-core
-    chromium
+    chromium firefox-esr
 )
 if [ "${1:-}" = "--bench" ]; then
     packages+=(libbenchmark-dev hyperfine fd-find bleachbit xdotool x11-utils coreutils)

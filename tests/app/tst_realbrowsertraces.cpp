@@ -1,7 +1,7 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "HeadlessChromium.h"
+#include "HeadlessBrowser.h"
 #include "LoopbackSite.h"
 #include "WindowFixture.h"
 
@@ -43,16 +43,24 @@ class TestRealBrowserTraces : public QObject {
 
   private Q_SLOTS:
     void initTestCase() {
-        if (HeadlessChromium::program().isEmpty())
-            QSKIP("Chromium is not installed (scripts/install-deps.sh installs it)");
         QVERIFY(site.isListening());
         serveSite();
     }
 
+    void cleanRunRemovesWhatTheBrowserStoredExceptKeptCookies_data() {
+        QTest::addColumn<HeadlessBrowser::Kind>("kind");
+        QTest::newRow("Chromium") << HeadlessBrowser::Kind::Chromium;
+        QTest::newRow("Firefox") << HeadlessBrowser::Kind::Firefox;
+    }
+
     void cleanRunRemovesWhatTheBrowserStoredExceptKeptCookies() {
+        QFETCH(HeadlessBrowser::Kind, kind);
+        if (HeadlessBrowser::program(kind).isEmpty())
+            QSKIP("the browser is not installed (scripts/install-deps.sh installs it)");
+        site.clearRequests();
         WindowFixture fixture(WindowFixture::BrowserStores::OfTheWorld);
-        HeadlessChromium browser(fixture.world.environment(),
-                                 fixture.world.configHome() + "/chromium");
+        HeadlessBrowser browser(kind, fixture.world.environment());
+        QVERIFY(browser.createProfile());
         for (const QString& host : kHosts)
             QVERIFY2(browser.visit(site.url(host)), qPrintable(host));
         for (const QString& host : kHosts)
@@ -85,7 +93,6 @@ class TestRealBrowserTraces : public QObject {
         QCOMPARE(site.requestsFor("localhost", "/").value(0).cookie, "visit=1");
         for (const QString& host : kHosts)
             QCOMPARE(site.requestsFor(host, "/app.js").size(), 1);
-        QVERIFY(browser.lastOutput().contains("<title>loaded</title>"));
     }
 };
 

@@ -3,11 +3,18 @@
 //   dorvane-bench-tool maketree DIR
 //   dorvane-bench-tool walk DIR PATTERN...     (DIR is walked as one drive)
 //   dorvane-bench-tool shred FILE
+//   dorvane-bench-tool makeprofile WORLD      (a Chromium profile of a heavy user)
+//   dorvane-bench-tool cleanbrowsers          (the cache and cookies categories of a clean run,
+//                                             on the browsers the XDG variables lead to)
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include "BenchBrowserProfile.h"
 #include "BenchTree.h"
 #include "WalkCounter.h"
+#include "cleaning/CheckListView.h"
+#include "cleaning/UrlCacheCleaner.h"
+#include "platform/BrowserUrlCache.h"
 #include "platform/StatusReport.h"
 #include "shredding/FileShredder.h"
 #include "shredding/PatternList.h"
@@ -19,6 +26,38 @@ class SilentReport : public StatusReport {
     void showCleanStatus(const QString&) override {}
     void countDeletedFile() override {}
 };
+
+// A list box that keeps its lines, none ticked.
+class PlainList : public CheckListView {
+  public:
+    QList<Line> lines() const override { return m_lines; }
+    void setLines(const QStringList& texts) override {
+        m_lines.clear();
+        for (const QString& text : texts)
+            m_lines.append({text, false});
+    }
+    bool isEmpty() const override { return m_lines.isEmpty(); }
+
+  private:
+    QList<Line> m_lines;
+};
+
+// Lists every entry and deletes the ones that are not cookies, then lists the cookies and
+// deletes them all, as a clean run does with both browser categories ticked and no cookie kept.
+int cleanBrowsers() {
+    BrowserUrlCache cache(QProcessEnvironment::systemEnvironment());
+    SilentReport report;
+    UrlCacheCleaner cleaner(cache, report, EventPump([] {}, 40));
+    PlainList scratch;
+    PlainList cookies;
+    cleaner.GetCacheURLList(scratch, "");
+    cleaner.DeleteCacheHistory(scratch);
+    cleaner.GetCacheURLList(cookies, UrlCacheCleaner::kCookiePrefix);
+    cleaner.DeleteCookies(cookies);
+    QTextStream(stdout) << scratch.lines().size() << " entries, " << cookies.lines().size()
+                        << " cookie sites\n";
+    return 0;
+}
 
 }  // namespace
 
@@ -39,7 +78,11 @@ int main(int argc, char** argv) {
         SilentReport report;
         return FileShredder(report).shred(arguments[1]).removed ? 0 : 1;
     }
+    if (arguments.size() == 2 && arguments[0] == "makeprofile")
+        return BenchBrowserProfile::create(arguments[1]) ? 0 : 1;
+    if (arguments.size() == 1 && arguments[0] == "cleanbrowsers")
+        return cleanBrowsers();
     QTextStream(stderr) << "usage: dorvane-bench-tool maketree DIR | walk DIR PATTERN... | "
-                           "shred FILE\n";
+                           "shred FILE | makeprofile WORLD | cleanbrowsers\n";
     return 2;
 }

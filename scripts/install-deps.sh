@@ -11,7 +11,7 @@ packages=(
     chromium firefox-esr
 )
 if [ "${1:-}" = "--bench" ]; then
-    packages+=(libbenchmark-dev hyperfine fd-find bleachbit xdotool x11-utils coreutils)
+    packages+=(libbenchmark-dev hyperfine fd-find bleachbit xdotool x11-utils coreutils bc)
 fi
 
 missing=()

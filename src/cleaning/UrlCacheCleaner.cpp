@@ -44,6 +44,7 @@ QString UrlCacheCleaner::GetStrFromPtrA(const char* lpszA) {
 }
 
 void UrlCacheCleaner::DeleteCacheHistory(const CheckListView& list) {
+    const UrlCacheDeletions batch(m_cache);
     for (const CheckListView::Line& line : list.lines()) {
         if (line.text.contains(kCookiePrefix, Qt::CaseInsensitive))
             continue;
@@ -52,10 +53,13 @@ void UrlCacheCleaner::DeleteCacheHistory(const CheckListView& list) {
 }
 
 void UrlCacheCleaner::DeleteCookies(const CheckListView& keepCookies) {
-    for (const CheckListView::Line& line : keepCookies.lines()) {
-        if (line.ticked)
-            continue;
-        deleteEntry(QStringLiteral("Deleting Cookie:"), line.text);
+    {
+        const UrlCacheDeletions batch(m_cache);
+        for (const CheckListView::Line& line : keepCookies.lines()) {
+            if (line.ticked)
+                continue;
+            deleteEntry(QStringLiteral("Deleting Cookie:"), line.text);
+        }
     }
     m_status.showCleanStatus(QStringLiteral("Finished deleting cookies!!!"));
 }

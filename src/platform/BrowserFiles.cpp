@@ -1,11 +1,15 @@
 #include "platform/BrowserFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace {
 
@@ -43,8 +47,13 @@ bool BrowserFiles::isRegularFile(const QString& path) {
 
 bool BrowserFiles::openForReading(const QString& path, QFile& file) {
     // Non-blocking, so that a pipe put in a file's place cannot hold the open; fstat rejects it.
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    // Reading leaves the access time alone: writing it back for every entry of a large cache
+    // would cost a disk write each, and it would tell when the cleaner looked.
+    const QByteArray name = QFile::encodeName(path);
+    const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::open(name.constData(), flags | O_NOATIME);
+    if (fd < 0 && errno == EPERM)  // only the owner may ask for that
+        fd = ::open(name.constData(), flags);
     if (fd < 0)
         return false;
     struct stat info {};
@@ -57,13 +66,29 @@ bool BrowserFiles::openForReading(const QString& path, QFile& file) {
 }
 
 QStringList BrowserFiles::fileNames(const QString& folder) {
+    // The type comes with each name from the folder itself, which saves a status call per file in
+    // a cache of tens of thousands; only file systems that do not give it are asked.
     QStringList names;
-    const QStringList all = QDir(folder).entryList(
-        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
-    for (const QString& name : all) {
-        if (isRegularFile(folder + '/' + name))
-            names << name;
+    const int folderFd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(folderFd), ::closedir);
+    if (!entries) {
+        ::close(folderFd);
+        return names;
     }
+    while (const dirent* entry = ::readdir(entries.get())) {
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            regular = ::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      S_ISREG(info.st_mode);
+        }
+        if (regular)
+            names << QFile::decodeName(entry->d_name);
+    }
+    names.sort();
     return names;
 }
 

@@ -105,6 +105,10 @@ bool BrowserUrlCache::isRunning(BrowserKind kind, const QString& lockFolder) {
                                          : RunningBrowser::firefoxRuns(lockFolder);
 }
 
+BrowserUrlCache::~BrowserUrlCache() {
+    commitRemovals();
+}
+
 bool BrowserUrlCache::deleteEntry(const QString& address) {
     if (!m_scanned)
         scan();
@@ -159,9 +163,34 @@ bool BrowserUrlCache::deleteCookies(const QString& address) {
         if (profile.cookieDatabases.isEmpty() || isRunning(profile.kind, profile.lockFolder))
             continue;
         for (const QString& database : profile.cookieDatabases) {
-            if (CookieDatabase(database, cookieFormat(profile.kind)).removeSite(host, path))
+            if (removalOf(database, profile.kind).removeSite(host, path))
                 deleted = true;
         }
     }
+    if (m_batchDepth == 0)
+        commitRemovals();
     return deleted;
+}
+
+CookieRemoval& BrowserUrlCache::removalOf(const QString& database, BrowserKind kind) {
+    std::unique_ptr<CookieRemoval>& removal = m_removals[database];
+    if (!removal)
+        removal = std::make_unique<CookieRemoval>(database, cookieFormat(kind));
+    return *removal;
+}
+
+void BrowserUrlCache::commitRemovals() {
+    // A removal that does not reach the file fails silently, as any failed deletion does.
+    for (auto& [database, removal] : m_removals)
+        removal->commit();
+    m_removals.clear();
+}
+
+void BrowserUrlCache::beginDeletions() {
+    ++m_batchDepth;
+}
+
+void BrowserUrlCache::endDeletions() {
+    if (m_batchDepth > 0 && --m_batchDepth == 0)
+        commitRemovals();
 }

@@ -2,8 +2,11 @@
 
 #include <QHash>
 #include <QProcessEnvironment>
+#include <map>
+#include <memory>
 
 #include "platform/BrowserProfiles.h"
+#include "platform/CookieDatabase.h"
 #include "platform/UrlCache.h"
 
 // The URL cache over the browsers' own stores: each entry file of a Chromium or Firefox disk cache
@@ -12,9 +15,12 @@
 class BrowserUrlCache : public UrlCache {
   public:
     explicit BrowserUrlCache(const QProcessEnvironment& environment);
+    ~BrowserUrlCache() override;
 
     QList<UrlCacheEntry> entries() override;
     bool deleteEntry(const QString& address) override;
+    void beginDeletions() override;
+    void endDeletions() override;
 
     // "Cookie:<login>@<host without its leading dot><path>".
     QString cookieAddress(const QString& host, const QString& path) const;
@@ -31,6 +37,8 @@ class BrowserUrlCache : public UrlCache {
     bool deleteCookies(const QString& address);
     static QString cacheFileUrl(BrowserKind kind, const QString& path);
     static bool isRunning(BrowserKind kind, const QString& lockFolder);
+    CookieRemoval& removalOf(const QString& database, BrowserKind kind);
+    void commitRemovals();
 
     QProcessEnvironment m_environment;
     QString m_cookiePrefix;
@@ -39,4 +47,7 @@ class BrowserUrlCache : public UrlCache {
     // The files behind each cache address, as the last listing found them.
     QHash<QString, QList<CacheFile>> m_cacheFiles;
     bool m_scanned = false;
+    // Cookie removals not yet written, per database file, while deletions are batched.
+    std::map<QString, std::unique_ptr<CookieRemoval>> m_removals;
+    int m_batchDepth = 0;
 };

@@ -45,17 +45,42 @@ QList<CookieSite> CookieDatabase::sites(bool browserRunning) const {
 }
 
 bool CookieDatabase::removeSite(const QString& host, const QString& path) const {
-    SqliteDatabase database;
-    if (!database.openExisting(m_path, SqliteDatabase::Access::ReadWrite))
+    CookieRemoval removal(m_path, m_format);
+    return removal.removeSite(host, path) && removal.commit();
+}
+
+CookieRemoval::CookieRemoval(QString path, CookieDatabase::Format format)
+    : m_path(std::move(path)), m_format(format) {}
+
+// The transaction rolls back before its connection closes.
+CookieRemoval::~CookieRemoval() {
+    m_transaction.reset();
+}
+
+bool CookieRemoval::begin() {
+    if (m_transaction || m_failed)
+        return !m_failed;
+    m_database = std::make_unique<SqliteDatabase>();
+    if (m_database->openExisting(m_path, SqliteDatabase::Access::ReadWrite))
+        m_transaction = std::make_unique<SqliteTransaction>(*m_database);
+    m_failed = !m_transaction || !m_transaction->isActive();
+    return !m_failed;
+}
+
+bool CookieRemoval::removeSite(const QString& host, const QString& path) {
+    if (!begin())
         return false;
-    SqliteTransaction transaction(database);
-    if (!transaction.isActive())
-        return false;
-    SqliteStatement statement(database.handle(), deleteSql(m_format));
+    SqliteStatement statement(m_database->handle(), deleteSql(m_format));
     statement.bind(1, host);
     statement.bind(2, path);
-    if (!statement.run())
-        return false;
-    const int removed = database.changes();
-    return transaction.commit() && removed > 0;
+    return statement.run() && m_database->changes() > 0;
+}
+
+bool CookieRemoval::commit() {
+    if (!m_transaction)
+        return !m_failed;
+    const bool written = m_transaction->commit();
+    m_transaction.reset();
+    m_database.reset();
+    return written;
 }

@@ -2,6 +2,10 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
+
+class SqliteDatabase;
+class SqliteTransaction;
 
 // One (host, path) of a cookie database; the host as stored, with its leading dot for a domain
 // cookie.
@@ -31,4 +35,30 @@ class CookieDatabase {
   private:
     QString m_path;
     Format m_format;
+};
+
+// Removals from one cookie database made in a single transaction: the file is opened at the first
+// removal and the rows go together at commit (one write to the disk instead of one per site).
+// Nothing is written when the removal is dropped without a commit.
+class CookieRemoval {
+  public:
+    CookieRemoval(QString path, CookieDatabase::Format format);
+    ~CookieRemoval();
+    CookieRemoval(const CookieRemoval&) = delete;
+    CookieRemoval& operator=(const CookieRemoval&) = delete;
+
+    // Deletes every cookie of path whose host is host or "." + host; true when at least one row
+    // matched. After a failure to open the file or to begin, every call gives false.
+    bool removeSite(const QString& host, const QString& path);
+    // Writes the removals; true when there were none or they reached the file.
+    bool commit();
+
+  private:
+    bool begin();
+
+    QString m_path;
+    CookieDatabase::Format m_format;
+    std::unique_ptr<SqliteDatabase> m_database;
+    std::unique_ptr<SqliteTransaction> m_transaction;
+    bool m_failed = false;
 };

@@ -26,4 +26,22 @@ class UrlCache {
     // Deletes every entry with this address wherever it is; true when at least one went. Entries of
     // a browser that is running are left alone.
     virtual bool deleteEntry(const QString& address) = 0;
+
+    // Deletions made between these two calls may be written together at the end, so that a
+    // database takes one transaction instead of one per entry. Calls may nest; the outermost end
+    // writes.
+    virtual void beginDeletions() {}
+    virtual void endDeletions() {}
+};
+
+// Keeps a batch of deletions open for its scope.
+class UrlCacheDeletions {
+  public:
+    explicit UrlCacheDeletions(UrlCache& cache) : m_cache(cache) { m_cache.beginDeletions(); }
+    ~UrlCacheDeletions() { m_cache.endDeletions(); }
+    UrlCacheDeletions(const UrlCacheDeletions&) = delete;
+    UrlCacheDeletions& operator=(const UrlCacheDeletions&) = delete;
+
+  private:
+    UrlCache& m_cache;
 };

@@ -179,6 +179,8 @@ class TestUrlCacheCleaner : public QObject {
         QCOMPARE(m_cache.deleted, gone);
         QCOMPARE(m_status.lines, prefixed("Deleting : ", gone));
         QCOMPARE(m_status.deleted, 2);
+        QCOMPARE(m_cache.batchedDeletions, 2);
+        QCOMPARE(m_cache.openBatches, 0);
         QCOMPARE(m_pumps, 2);
         QCOMPARE(m_list.texts().size(), 5);
     }
@@ -208,6 +210,9 @@ class TestUrlCacheCleaner : public QObject {
         QCOMPARE(m_status.lines, prefixed("Deleting Cookie:", gone)
                                      << "Finished deleting cookies!!!");
         QCOMPARE(m_status.deleted, gone.size());
+        // The deletions are written together, before the last line says they are done.
+        QCOMPARE(m_cache.batchedDeletions, gone.size());
+        QCOMPARE(m_cache.openBatches, 0);
         QCOMPARE(m_list.rows, before);
     }
 

@@ -87,6 +87,7 @@ inline bool createChromiumCookies(const QString& file, const QList<CookieRow>& r
             "CREATE UNIQUE INDEX cookies_unique_index ON cookies(host_key, top_frame_site_key,"
             " has_cross_site_ancestor, name, path, source_scheme, source_port);"))
         return false;
+    SqliteTransaction transaction(database);
     for (const CookieRow& row : rows) {
         SqliteStatement insert(database.handle(),
                                "INSERT INTO cookies VALUES(13300000000000000, ?1, '', ?2, '',"
@@ -97,7 +98,7 @@ inline bool createChromiumCookies(const QString& file, const QList<CookieRow>& r
         if (!insert.run())
             return false;
     }
-    return true;
+    return transaction.commit();
 }
 
 inline bool createFirefoxCookies(const QString& file, const QList<CookieRow>& rows) {

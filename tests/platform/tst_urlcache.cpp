@@ -114,6 +114,7 @@ class UrlCacheTest : public QObject {
     void deletesEveryCopyOfAnAddress_data();
     void deletesEveryCopyOfAnAddress();
     void deletesWithoutListingFirst();
+    void batchedCookieDeletionsAreWrittenAtTheOutermostEnd();
     void runningBrowsersAreUntouched();
     void onlyTheRunningBrowserIsSpared();
 };
@@ -217,6 +218,29 @@ void UrlCacheTest::deletesWithoutListingFirst() {
     QVERIFY(!QFile::exists(world.path(kChromiumCache + "0000000000000003_0")));
     QVERIFY(cache.deleteEntry("Cookie:tester@c.test/"));
     QCOMPARE(firefoxCookies(world), QStringList{".a.test ff /"});
+}
+
+void UrlCacheTest::batchedCookieDeletionsAreWrittenAtTheOutermostEnd() {
+    TestWorld world;
+    buildProfiles(world);
+    BrowserUrlCache cache(environmentOf(world));
+    cache.beginDeletions();
+    cache.beginDeletions();
+    QVERIFY(cache.deleteEntry("Cookie:tester@a.test/"));
+    QVERIFY(cache.deleteEntry("Cookie:tester@b.test/"));
+    QVERIFY(!cache.deleteEntry("Cookie:tester@nowhere.test/"));
+    // A cache file goes at once; the cookie rows wait for the end of the batch.
+    QVERIFY(cache.deleteEntry("https://c.test/"));
+    QVERIFY(!QFile::exists(world.path(kChromiumCache + "0000000000000003_0")));
+    cache.endDeletions();
+    QCOMPARE(chromiumCookies(world), kAllChromiumCookies);
+    QCOMPARE(firefoxCookies(world), kAllFirefoxCookies);
+    cache.endDeletions();
+    QCOMPARE(chromiumCookies(world), QStringList{"a.test deep /shop"});
+    QCOMPARE(firefoxCookies(world), QStringList{"c.test ff /"});
+    // Without a batch each deletion is written at once.
+    QVERIFY(cache.deleteEntry("Cookie:tester@c.test/"));
+    QCOMPARE(firefoxCookies(world), QStringList{});
 }
 
 void UrlCacheTest::runningBrowsersAreUntouched() {

@@ -52,6 +52,8 @@ class FakeUrlCache : public UrlCache {
     QList<UrlCacheEntry> entries() override { return stored; }
     bool deleteEntry(const QString& address) override {
         deleted << address;
+        if (openBatches > 0)
+            ++batchedDeletions;
         return stored.removeIf([&](const UrlCacheEntry& e) { return e.address == address; }) > 0;
     }
     QStringList addresses() const {
@@ -60,8 +62,12 @@ class FakeUrlCache : public UrlCache {
             result << entry.address;
         return result;
     }
+    void beginDeletions() override { ++openBatches; }
+    void endDeletions() override { --openBatches; }
     QList<UrlCacheEntry> stored;
     QStringList deleted;
+    int openBatches = 0;
+    int batchedDeletions = 0;
 };
 
 // Keeps every clean-status line and counts the deleted files.

@@ -22,6 +22,8 @@
 #include "controls/HButton.h"
 #include "platform/Autostart.h"
 #include "platform/Clipboard.h"
+#include "platform/FileManagerActions.h"
+#include "platform/ShellVerbRegistryStore.h"
 #include "platform/SqliteRegistryStore.h"
 #include "popup/PopupBlocker.h"
 
@@ -33,7 +35,13 @@ struct WindowFixture {
     XdgAutostart autostart{world.paths().autostartFolder(), "/opt/Dorvane Tools/dorvane"};
     FakeRestart restart;
     FakeClock clock;
-    SqliteRegistryStore registry{world.programFile("registry.db")};
+    SqliteRegistryStore store{world.programFile("registry.db")};
+    FileManagerActions fileManagers{
+        world.paths(),
+        FileManagerActions::FileManagers(FileManagerActions::Nautilus |
+                                         FileManagerActions::Dolphin | FileManagerActions::Thunar)};
+    ShellVerbRegistryStore registry{store, fileManagers};
+    FakeWebSiteOpener webSite;
     FakeClipboard clipboard;
     FakeUrlCache urlCache;
     int quits = 0;
@@ -55,7 +63,9 @@ struct WindowFixture {
                                  return true;
                              ++logins;
                              return loginSucceeds;
-                         }};
+                         },
+                         webSite,
+                         "/opt/Dorvane Tools/dorvane"};
     SingleInstance instance{world.runtimeFolder()};
     std::unique_ptr<MainWindow> window;
 

@@ -22,7 +22,8 @@ const QByteArray kEmptyFile = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<acti
 // Thunar writes its declaration with the encoding before the version, which XML does not
 // allow; as Thunar reads only UTF-8, the declaration is read as the standard one.
 QByteArray withStandardDeclaration(const QByteArray& text) {
-    static const QRegularExpression declaration(QStringLiteral("^\\s*<\\?xml\\s[^?]*\\?>"));
+    static const QRegularExpression declaration(
+        QStringLiteral("^\\x{FEFF}?\\s*<\\?xml\\s[^?]*\\?>"));
     const QString decoded = QString::fromUtf8(text);
     const QRegularExpressionMatch match = declaration.match(decoded);
     if (!match.hasMatch())
@@ -83,11 +84,9 @@ void writeAction(QXmlStreamWriter& writer, const ShellVerb& verb) {
     writer.writeStartElement(QStringLiteral("action"));
     line("icon", QStringLiteral("edit-delete"));
     line("name", verb.name);
-    line("submenu", QString());
     line("unique-id", verb.id());
     line("command", ThunarActions::command(verb));
     line("description", QStringLiteral("Dorvane"));
-    line("range", QString());
     line("patterns", QStringLiteral("*"));
     if (verb.target == ShellVerb::Target::Folders) {
         flag("directories");

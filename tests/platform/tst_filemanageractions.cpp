@@ -222,9 +222,19 @@ class TestFileManagerActions : public QObject {
         QCOMPARE(actions[1].value("patterns"), QString("*"));
     }
 
+    void thunarKeepsTheUsersActionsAndAddsOursOnce_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("as Thunar writes it") << kUserActions;
+        QTest::newRow("with a byte order mark") << "\xEF\xBB\xBF" + kUserActions;
+        QTest::newRow("a standard declaration")
+            << QByteArray(kUserActions)
+                   .replace("encoding=\"UTF-8\" version=\"1.0\"",
+                            "version=\"1.0\" encoding=\"UTF-8\"");
+    }
     void thunarKeepsTheUsersActionsAndAddsOursOnce() {
+        QFETCH(QByteArray, text);
         TestWorld world;
-        world.writeFile("config/Thunar/uca.xml", kUserActions);
+        world.writeFile("config/Thunar/uca.xml", text);
         ThunarActions thunar(world.path("config/Thunar/uca.xml"), {});
         QVERIFY(thunar.publish(verbFor("/usr/bin/dv")));
         const QByteArray once = world.readFile("config/Thunar/uca.xml");

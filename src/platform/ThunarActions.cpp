@@ -156,7 +156,8 @@ std::optional<QByteArray> ThunarActions::merge(const QByteArray& actionsFile,
         else if (token == QXmlStreamReader::EndElement)
             --depth;
         // The reader leaves out line breaks outside the root element; keep the parts apart.
-        if (depth == 0 && (token == QXmlStreamReader::DTD || token == QXmlStreamReader::Comment ||
+        if (depth == 0 && (token == QXmlStreamReader::StartDocument ||
+                           token == QXmlStreamReader::DTD || token == QXmlStreamReader::Comment ||
                            token == QXmlStreamReader::ProcessingInstruction))
             writer.writeCharacters(QStringLiteral("\n"));
     }

@@ -238,6 +238,7 @@ class TestFileManagerActions : public QObject {
         ThunarActions thunar(world.path("config/Thunar/uca.xml"), {});
         QVERIFY(thunar.publish(verbFor("/usr/bin/dv")));
         const QByteArray once = world.readFile("config/Thunar/uca.xml");
+        QVERIFY(once.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n<action>"));
         QVERIFY(thunar.publish(verbFor("/usr/bin/dv")));
         QCOMPARE(world.readFile("config/Thunar/uca.xml"), once);
 

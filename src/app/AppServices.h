@@ -13,6 +13,7 @@ class RegistryStore;
 class SystemRestart;
 class UrlCache;
 class UserSettings;
+class WebSiteOpener;
 
 // The services of the platform the main window works with; the real ones in the program,
 // temporary and scripted ones in tests.
@@ -30,4 +31,8 @@ struct AppServices {
     std::function<void()> quit;
     // Asks for the stored password at start-up; true when the user may go on.
     std::function<bool(PasswordStore&, Dialogs&)> login;
+    // Opens the product's web site.
+    WebSiteOpener& webSite;
+    // The running program's file, as the browser button and the context-menu entries name it.
+    QString programPath;
 };

@@ -15,10 +15,13 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FileManagerActions.h"
 #include "platform/PlatformPaths.h"
+#include "platform/ShellVerbRegistryStore.h"
 #include "platform/SqliteRegistryStore.h"
 #include "platform/SystemRestart.h"
 #include "platform/UserSettings.h"
+#include "platform/WebSiteOpener.h"
 
 QString commandLineText(int argc, char** argv) {
     QStringList arguments;
@@ -67,7 +70,10 @@ int runDorvane(const QString& commandLine, char* programName) {
     XdgAutostart autostart(paths.autostartFolder(), PlatformPaths::programPath());
     LogindRestart restart(environment);
     SystemClock clock;
-    SqliteRegistryStore registry(paths.programFile(QStringLiteral("registry.db")));
+    SqliteRegistryStore store(paths.programFile(QStringLiteral("registry.db")));
+    FileManagerActions fileManagers(paths, FileManagerActions::installed(environment));
+    ShellVerbRegistryStore registry(store, fileManagers);
+    DesktopWebSiteOpener webSite;
     QtClipboard clipboard;
     BrowserUrlCache urlCache(environment);
     AppServices services{paths,
@@ -80,7 +86,9 @@ int runDorvane(const QString& commandLine, char* programName) {
                          clipboard,
                          urlCache,
                          [] { QCoreApplication::exit(0); },
-                         &LoginDialog::passGate};
+                         &LoginDialog::passGate,
+                         webSite,
+                         PlatformPaths::programPath()};
 
     MainWindow window(services, instance);
     dialogs.setParentWindow(&window);

@@ -1,6 +1,7 @@
 #include "app/KeyedStatusBar.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 KeyedStatusBar::KeyedStatusBar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
@@ -14,6 +15,7 @@ QLabel* KeyedStatusBar::addPanel(const QString& key, const QString& toolTip, con
     label->setAccessibleDescription(toolTip);
     label->setContentsMargins(2, 0, 2, 0);
     addPermanentWidget(label, stretch);
+    label->installEventFilter(this);
     m_panels.insert(key, label);
     m_order.append(key);
     return label;
@@ -32,4 +34,15 @@ QString KeyedStatusBar::panelText(const QString& key) const {
 
 QLabel* KeyedStatusBar::panel(const QString& key) const {
     return m_panels.value(key, nullptr);
+}
+
+bool KeyedStatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* label = qobject_cast<QLabel*>(watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (label && mouse->button() == Qt::LeftButton &&
+            label->rect().contains(mouse->position().toPoint()))
+            Q_EMIT panelClicked(label->objectName());
+    }
+    return QStatusBar::eventFilter(watched, event);
 }

@@ -22,6 +22,13 @@ class KeyedStatusBar : public QStatusBar {
     QLabel* panel(const QString& key) const;
     QStringList keys() const { return m_order; }
 
+  Q_SIGNALS:
+    // A panel was clicked with the left mouse button (pressed and released on it).
+    void panelClicked(const QString& key);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     QHash<QString, QLabel*> m_panels;
     QStringList m_order;

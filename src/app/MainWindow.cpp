@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "app/AppNameLink.h"
 #include "app/Controls.h"
 #include "app/HomePagePanel.h"
 #include "app/KeepCookiesPanel.h"
@@ -18,6 +19,7 @@
 #include "app/PasswordPanel.h"
 #include "app/SearchPanel.h"
 #include "app/SecureDeletePanel.h"
+#include "app/ShellPanel.h"
 #include "app/SingleInstance.h"
 #include "app/WidgetSettingsForm.h"
 #include "app/WindowViews.h"
@@ -88,6 +90,9 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
                                       [this](int panel) { showPanel(panel); });
     m_secureDeletePanel = std::make_unique<SecureDeletePanel>(
         *this, services.dialogs, *m_statusReport, [this](int panel) { showPanel(panel); });
+    m_shellPanel = std::make_unique<ShellPanel>(*this, services);
+    m_appNameLink = std::make_unique<AppNameLink>(*m_statusBar, services.paths.programFolder(),
+                                                  services.webSite);
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -288,6 +293,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     m_instance.ReleaseInstanceMutex();
     m_sysTray->setInTray(false);
     m_settings->SaveSettings();
+    m_shellPanel->applyAtClose();
     event->accept();
     m_services.quit();
 }

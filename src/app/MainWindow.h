@@ -8,12 +8,14 @@
 #include "cleaning/CleanRunWindow.h"
 #include "settings/PasswordStore.h"
 
+class AppNameLink;
 class CleanRun;
 class DdeExecuteService;
 class HomePagePanel;
 class KeepCookiesPanel;
 class SearchPanel;
 class SecureDeletePanel;
+class ShellPanel;
 class cSysTray;
 class KeyedStatusBar;
 class PasswordPanel;
@@ -92,6 +94,8 @@ class MainWindow : public QWidget, public CleanRunWindow {
     std::unique_ptr<KeepCookiesPanel> m_keepCookiesPanel;
     std::unique_ptr<SearchPanel> m_searchPanel;
     std::unique_ptr<DdeExecuteService> m_ddeService;
+    std::unique_ptr<ShellPanel> m_shellPanel;
+    std::unique_ptr<AppNameLink> m_appNameLink;
     cSysTray* m_sysTray = nullptr;
     bool m_busyPointer = false;
 };

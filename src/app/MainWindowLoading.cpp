@@ -13,6 +13,7 @@
 #include "app/MainWindow.h"
 #include "app/SearchPanel.h"
 #include "app/SecureDeletePanel.h"
+#include "app/ShellPanel.h"
 #include "app/SingleInstance.h"
 #include "controls/HButton.h"
 #include "controls/cSysTray.h"
@@ -34,6 +35,7 @@ void MainWindow::load() {
     setWindowTitle(kTitle);
     control<QLabel>(this, QStringLiteral("lblHeading(13)"))
         ->setText(QStringLiteral("Welcome to ") + kTitle);
+    m_shellPanel->load();
     m_statusBar->setPanelText(QStringLiteral("appname"), kTitle);
     m_searchPanel->CheckFileExists();
     m_searchPanel->FillPatternList();

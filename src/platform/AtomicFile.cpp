@@ -23,9 +23,14 @@ class TemporaryFile {
     }
 
     // Creates a new file with a name nobody uses yet in folder. A fresh file gets mode 0644
-    // less the umask; a file that replaces another takes over the old file's mode exactly.
-    bool create(const QByteArray& folder, const struct stat* old) {
-        const mode_t createMode = old != nullptr ? (old->st_mode & 07777) : 0644;
+    // (0755 when executable) less the umask; a file that replaces another takes over the old
+    // file's mode exactly, an executable one with execute added wherever it may be read.
+    bool create(const QByteArray& folder, const struct stat* old, bool executable) {
+        mode_t oldMode = old != nullptr ? (old->st_mode & 07777) : 0;
+        if (old != nullptr && executable)
+            oldMode |=
+                S_IXUSR | ((oldMode & S_IRGRP) ? S_IXGRP : 0) | ((oldMode & S_IROTH) ? S_IXOTH : 0);
+        const mode_t createMode = old != nullptr ? oldMode : (executable ? 0755 : 0644);
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray name =
                 folder + "/.dorvane-" +
@@ -42,7 +47,7 @@ class TemporaryFile {
             return false;
         if (old != nullptr) {
             // The umask may have narrowed the mode; the owner is kept when we are allowed to.
-            if (::fchmod(m_fd, old->st_mode & 07777) != 0)
+            if (::fchmod(m_fd, oldMode) != 0)
                 return false;
             if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
                 [[maybe_unused]] const int ignored = ::fchown(m_fd, old->st_uid, old->st_gid);
@@ -105,9 +110,8 @@ bool fail(QString* error, const QString& what, const QString& path) {
     return false;
 }
 
-}  // namespace
-
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+bool writeAtomically(const QString& path, const QByteArray& bytes, bool executable,
+                     QString* error) {
     // The folder is that of the path as given: a symbolic link at path is replaced, not followed.
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
@@ -117,7 +121,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     const bool hasOldFile = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
 
     TemporaryFile temporary;
-    if (!temporary.create(folder, hasOldFile ? &old : nullptr))
+    if (!temporary.create(folder, hasOldFile ? &old : nullptr, executable))
         return fail(error, QStringLiteral("Cannot create a temporary file beside"), path);
     if (!temporary.writeAll(bytes))
         return fail(error, QStringLiteral("Cannot write a temporary file for"), path);
@@ -127,4 +131,14 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         return fail(error, QStringLiteral("Cannot replace"), path);
     syncFolder(folder);
     return true;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    return writeAtomically(path, bytes, false, error);
+}
+
+bool writeExecutableFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    return writeAtomically(path, bytes, true, error);
 }

@@ -6,46 +6,9 @@
 #include <QStringList>
 
 #include "platform/AtomicFile.h"
+#include "platform/DesktopEntryText.h"
 
 namespace {
-
-// One argument of an Exec line: in double quotes, with the characters that stay special inside
-// them escaped, and a literal percent sign doubled so it is not read as a field code.
-QString quotedArgument(const QString& argument) {
-    QString quoted = QStringLiteral("\"");
-    for (const QChar c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
-        if (c == '%')
-            quoted += '%';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-// The escapes of a string value in a desktop entry file, applied on top of the Exec quoting.
-QString stringValue(const QString& text) {
-    QString escaped;
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-            case '\\':
-                escaped += QLatin1String("\\\\");
-                break;
-            case '\n':
-                escaped += QLatin1String("\\n");
-                break;
-            case '\r':
-                escaped += QLatin1String("\\r");
-                break;
-            case '\t':
-                escaped += QLatin1String("\\t");
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
 
 // The folders that mkpath(folder) would create, the deepest first.
 QStringList missingFolders(const QString& folder) {
@@ -68,13 +31,14 @@ QString XdgAutostart::entryPath() const {
 }
 
 QByteArray XdgAutostart::desktopEntry(const QString& programPath) {
-    const QString text = QStringLiteral(
-                             "[Desktop Entry]\n"
-                             "Type=Application\n"
-                             "Name=Dorvane\n"
-                             "Exec=%1\n"
-                             "X-GNOME-Autostart-enabled=true\n")
-                             .arg(stringValue(quotedArgument(programPath)));
+    const QString text =
+        QStringLiteral(
+            "[Desktop Entry]\n"
+            "Type=Application\n"
+            "Name=Dorvane\n"
+            "Exec=%1\n"
+            "X-GNOME-Autostart-enabled=true\n")
+            .arg(DesktopEntryText::stringValue(DesktopEntryText::execArgument(programPath)));
     return text.toUtf8();
 }
 

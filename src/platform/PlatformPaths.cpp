@@ -41,6 +41,16 @@ QString PlatformPaths::autostartFolder() const {
     return configHome() + "/autostart";
 }
 
+QStringList PlatformPaths::configDirs() const {
+    QStringList folders;
+    for (const QString& folder :
+         m_environment.value("XDG_CONFIG_DIRS").split(':', Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(folder))
+            folders << QDir::cleanPath(folder);
+    }
+    return folders.isEmpty() ? QStringList{QStringLiteral("/etc/xdg")} : folders;
+}
+
 QString PlatformPaths::homeFolder() const {
     const QString home = m_environment.value("HOME");
     return home.isEmpty() ? QDir::homePath() : QDir::cleanPath(home);

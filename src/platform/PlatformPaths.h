@@ -24,6 +24,9 @@ class PlatformPaths {
     // $XDG_CONFIG_HOME/autostart.
     QString autostartFolder() const;
 
+    // The absolute folders of $XDG_CONFIG_DIRS, else /etc/xdg.
+    QStringList configDirs() const;
+
     QString homeFolder() const;
     QString configHome() const;
     QString dataHome() const;

@@ -23,6 +23,8 @@
 #include "platform/Autostart.h"
 #include "platform/BrowserUrlCache.h"
 #include "platform/Clipboard.h"
+#include "platform/FileManagerActions.h"
+#include "platform/ShellVerbRegistryStore.h"
 #include "platform/SqliteRegistryStore.h"
 #include "popup/PopupBlocker.h"
 
@@ -42,7 +44,13 @@ struct WindowFixture {
     XdgAutostart autostart{world.paths().autostartFolder(), "/opt/Dorvane Tools/dorvane"};
     FakeRestart restart;
     FakeClock clock;
-    SqliteRegistryStore registry{world.programFile("registry.db")};
+    SqliteRegistryStore store{world.programFile("registry.db")};
+    FileManagerActions fileManagers{
+        world.paths(),
+        FileManagerActions::FileManagers(FileManagerActions::Nautilus |
+                                         FileManagerActions::Dolphin | FileManagerActions::Thunar)};
+    ShellVerbRegistryStore registry{store, fileManagers};
+    FakeWebSiteOpener webSite;
     FakeClipboard clipboard;
     FakeUrlCache urlCache;
     std::unique_ptr<BrowserUrlCache> worldStores;
@@ -65,7 +73,9 @@ struct WindowFixture {
                                  return true;
                              ++logins;
                              return loginSucceeds;
-                         }};
+                         },
+                         webSite,
+                         "/opt/Dorvane Tools/dorvane"};
     SingleInstance instance{world.runtimeFolder()};
     std::unique_ptr<MainWindow> window;
 

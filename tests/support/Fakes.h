@@ -12,6 +12,7 @@
 #include "platform/SystemRestart.h"
 #include "platform/UrlCache.h"
 #include "platform/UserSettings.h"
+#include "platform/WebSiteOpener.h"
 
 // Counts restarts instead of restarting anything.
 class FakeRestart : public SystemRestart {
@@ -90,4 +91,11 @@ class TickedWindow : public CleanRunWindow {
     void showLastScanStamp(const QString&) override {}
     void saveSettings() override {}
     QStringList ticked;
+};
+
+// Keeps the addresses it was asked to open.
+class FakeWebSiteOpener : public WebSiteOpener {
+  public:
+    void open(const QUrl& address) override { opened << address; }
+    QList<QUrl> opened;
 };

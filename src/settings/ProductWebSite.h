@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// The product's web site address, which the "appname" status panel opens and the browser
+// toolbar button names. It is kept in site.ini beside pm.ini (section "Product", key
+// "WebSite"), for the user to change; while that key is missing or empty, Default applies.
+class ProductWebSite {
+  public:
+    static constexpr QLatin1String Default{"https://dorvane.example/"};
+    static constexpr QLatin1String FileName{"site.ini"};
+
+    explicit ProductWebSite(QString programFolder);
+
+    QString address() const;
+    // The address as a link to open: only a web address (http or https) is one, so that an
+    // edited setting cannot start a local file or another program; invalid otherwise.
+    QUrl link() const;
+
+  private:
+    QString m_programFolder;
+};

@@ -42,6 +42,9 @@ QFont windowFont() {
     return QFont(family, 9);
 }
 
+// How long a later copy waits for the running one to listen.
+constexpr int kListenerWaitMs = 10000;
+
 }  // namespace
 
 int runDorvane(const QString& commandLine, char* programName) {
@@ -52,10 +55,13 @@ int runDorvane(const QString& commandLine, char* programName) {
     SingleInstance instance(paths.runtimeFolder());
     if (!instance.IsFirstInstance()) {
         QCoreApplication core(qtArgumentCount, qtArguments);
-        // The running copy has another working folder: a relative path is made whole here.
+        // The running copy has another working folder: a relative path is made whole here. A
+        // file manager starts one copy per chosen file at once, so the first copy may still be
+        // building its window: its listening is waited for a while.
         instance.SendCommandLine(commandLine.isEmpty() || QDir::isAbsolutePath(commandLine)
                                      ? commandLine
-                                     : QDir::current().absoluteFilePath(commandLine));
+                                     : QDir::current().absoluteFilePath(commandLine),
+                                 kListenerWaitMs);
         return 0;
     }
 

@@ -26,8 +26,8 @@ bool SingleInstance::IsFirstInstance() {
     return m_lock.acquire(lockPath());
 }
 
-bool SingleInstance::SendCommandLine(const QString& text) const {
-    const bool handled = CommandClient::send(socketPath(), text);
+bool SingleInstance::SendCommandLine(const QString& text, int listenerWaitMs) const {
+    const bool handled = CommandClient::send(socketPath(), text, listenerWaitMs);
     qCDebug(lcInstance) << "command line handed over:" << handled;
     return handled;
 }

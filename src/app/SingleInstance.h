@@ -16,8 +16,8 @@ class SingleInstance : public QObject {
     // True when this copy now holds the lock.
     bool IsFirstInstance();
     // Hands text to the running copy and waits until it has been handled; false when no copy
-    // listens.
-    bool SendCommandLine(const QString& text) const;
+    // listened within listenerWaitMs.
+    bool SendCommandLine(const QString& text, int listenerWaitMs = 0) const;
 
     // Starts and stops taking command lines from later copies.
     bool startListening();

@@ -1,8 +1,10 @@
 #include "platform/CommandChannel.h"
 
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QThread>
 #include <QtEndian>
 
 #include <sys/socket.h>
@@ -114,11 +116,25 @@ void CommandServer::acceptConnections() {
     }
 }
 
-bool CommandClient::send(const QString& socketPath, const QString& text) {
+namespace {
+
+constexpr unsigned long kListenerPollMs = 50;
+
+}  // namespace
+
+bool CommandClient::send(const QString& socketPath, const QString& text, int listenerWaitMs) {
+    const QDeadlineTimer deadline(listenerWaitMs);
     QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(-1))
-        return false;
+    for (;;) {
+        socket.connectToServer(socketPath);
+        if (socket.waitForConnected(-1))
+            break;
+        const bool nobodyListens = socket.error() == QLocalSocket::ServerNotFoundError ||
+                                   socket.error() == QLocalSocket::ConnectionRefusedError;
+        if (!nobodyListens || deadline.hasExpired())
+            return false;
+        QThread::msleep(kListenerPollMs);
+    }
 
     QByteArray payload = text.toUtf8();
     if (payload.isEmpty())

@@ -34,6 +34,9 @@ class CommandServer : public QObject {
 class CommandClient {
   public:
     // Sends text to the copy listening at socketPath and waits until it has been handled.
-    // False when nobody listens there or the connection broke before the acknowledgement.
-    static bool send(const QString& socketPath, const QString& text);
+    // When nobody listens there yet, tries again for up to listenerWaitMs (a copy that has just
+    // started listens only once its window is built). False when nobody listened in time or the
+    // connection broke before the acknowledgement; a broken connection is never tried again,
+    // since the text may have been handled already.
+    static bool send(const QString& socketPath, const QString& text, int listenerWaitMs = 0);
 };

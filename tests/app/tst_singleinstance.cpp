@@ -77,6 +77,30 @@ class TestSingleInstance : public QObject {
         stop(first);
     }
 
+    void copiesStartedTogetherAllArrive() {
+        // A file manager starts one copy per chosen file at the same moment. The copy that wins
+        // the lock takes its own path; the two others hand theirs over.
+        TestWorld world;
+        world.writeFile("program/pm.ini", "");
+        QList<QProcess*> copies;
+        for (const char* path : {"/a/one.txt", "/a/two.txt", "/a/three.txt"}) {
+            auto* copy = new QProcess(this);
+            copy->setProcessEnvironment(environmentOf(world));
+            copy->start(binary(), {path});
+            copies << copy;
+        }
+        QByteArray diagnostics;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (QProcess* copy : copies)
+                    diagnostics += copy->readAllStandardError();
+                return diagnostics.count("command line received: \"/a/") == 2;
+            },
+            30000));
+        for (QProcess* copy : copies)
+            stop(*copy);
+    }
+
     void lockHeldByAnotherProcessMakesEveryStartASecondCopy() {
         TestWorld world;
         QProcess holder;

@@ -63,6 +63,7 @@ class CommandChannelTest : public QObject {
     void rawFrames_data();
     void rawFrames();
     void noServerAnswersFalse();
+    void listenerThatStartsLateIsWaitedFor();
     void connectionBrokenBeforeAcknowledgement();
     void clientGoneBeforeAcknowledgement();
     void replacesStaleSocketOwnerOnly();
@@ -146,6 +147,21 @@ void CommandChannelTest::noServerAnswersFalse() {
     QVERIFY(!CommandClient::send(m_socketPath, "/x"));
     QVERIFY(!CommandClient::send(m_world->path("nowhere/dorvane.socket"), "/x"));
     QVERIFY(m_received.isEmpty());
+}
+
+void CommandChannelTest::listenerThatStartsLateIsWaitedFor() {
+    m_server->close();
+    QVERIFY(!onClientThread(*m_server, [&] { return CommandClient::send(m_socketPath, "/x", 0); }));
+    auto late = std::async(std::launch::async,
+                           [&] { return CommandClient::send(m_socketPath, "/late", 60000); });
+    QTest::qWait(200);
+    QVERIFY(m_server->listen(m_socketPath));
+    QElapsedTimer waited;
+    waited.start();
+    while (late.wait_for(0ms) != std::future_status::ready && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QVERIFY(late.get());
+    QCOMPARE(m_received, QStringList{"/late"});
 }
 
 void CommandChannelTest::connectionBrokenBeforeAcknowledgement() {

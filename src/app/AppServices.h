@@ -5,6 +5,7 @@
 #include "platform/PlatformPaths.h"
 
 class Autostart;
+class BrowserService;
 class Clipboard;
 class Clock;
 class Dialogs;
@@ -30,4 +31,6 @@ struct AppServices {
     std::function<void()> quit;
     // Asks for the stored password at start-up; true when the user may go on.
     std::function<bool(PasswordStore&, Dialogs&)> login;
+    // The protected browser whose pop-ups are blocked.
+    BrowserService& browser;
 };

@@ -12,6 +12,7 @@
 #include "app/SingleInstance.h"
 #include "platform/Autostart.h"
 #include "platform/BrowserUrlCache.h"
+#include "platform/ChromiumBrowserService.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -70,6 +71,8 @@ int runDorvane(const QString& commandLine, char* programName) {
     SqliteRegistryStore registry(paths.programFile(QStringLiteral("registry.db")));
     QtClipboard clipboard;
     BrowserUrlCache urlCache(environment);
+    ChromiumBrowserService browser(environment,
+                                   paths.dataHome() + QStringLiteral("/dorvane/browser-profile"));
     AppServices services{paths,
                          dialogs,
                          userSettings,
@@ -80,7 +83,8 @@ int runDorvane(const QString& commandLine, char* programName) {
                          clipboard,
                          urlCache,
                          [] { QCoreApplication::exit(0); },
-                         &LoginDialog::passGate};
+                         &LoginDialog::passGate,
+                         browser};
 
     MainWindow window(services, instance);
     dialogs.setParentWindow(&window);

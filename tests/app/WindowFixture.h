@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "FakeBrowserService.h"
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
@@ -36,6 +37,7 @@ struct WindowFixture {
     SqliteRegistryStore registry{world.programFile("registry.db")};
     FakeClipboard clipboard;
     FakeUrlCache urlCache;
+    FakeBrowserService browser;
     int quits = 0;
     // The login answers from here instead of a modal dialog; how often it was asked is counted.
     bool loginSucceeds = true;
@@ -55,7 +57,8 @@ struct WindowFixture {
                                  return true;
                              ++logins;
                              return loginSucceeds;
-                         }};
+                         },
+                         browser};
     SingleInstance instance{world.runtimeFolder()};
     std::unique_ptr<MainWindow> window;
 

@@ -316,9 +316,12 @@ void ChromiumPages::onPageEvent(Target& target, const QString& method, const QJs
         page->setLocation(target.url, target.title);
         QVariant url = target.url;
         emit page->NavigateComplete2(page, url);
+    } else if (method == QLatin1String("Page.domContentEventFired")) {
+        refreshInfo(target.id);
     } else if (method == QLatin1String("Page.loadEventFired")) {
         QVariant url = target.url;
         emit page->DocumentComplete(page, url);
+        refreshInfo(target.id);
     } else if (method == QLatin1String("Page.frameStartedLoading") && mainFrame) {
         emit page->DownloadBegin();
         emit page->ProgressChange(0, 100);
@@ -357,4 +360,16 @@ void ChromiumPages::onDetached(const QString& sessionId) {
         target->sessionId.clear();
     m_sessionTargets.remove(sessionId);
     m_blockingSessions.remove(sessionId);
+}
+
+// The browser does not always tell when a page's title changes; it is asked once the page's
+// document is there and once it has loaded.
+void ChromiumPages::refreshInfo(const QString& targetId) {
+    QPointer<ChromiumPages> self(this);
+    m_client.call(QStringLiteral("Target.getTargetInfo"), {{QStringLiteral("targetId"), targetId}},
+                  {}, [this, self, targetId](const QJsonObject& result, const QJsonObject&) {
+                      const QJsonObject info = result.value(QLatin1String("targetInfo")).toObject();
+                      if (self && m_targets.contains(targetId) && !info.isEmpty())
+                          onTargetInfo(info, false);
+                  });
 }

@@ -60,6 +60,7 @@ class ChromiumPages : public QObject {
     void onRequestPaused(const QString& sessionId, const QJsonObject& params);
     void onDisconnected();
     void onDetached(const QString& sessionId);
+    void refreshInfo(const QString& targetId);
 
     void decide(const QString& targetId, const QJsonObject& info);
     void resume(const QString& sessionId);

@@ -47,6 +47,7 @@ class TestChromiumPopups : public QObject {
                      const QString& session = {});
     QJsonValue evaluate(const QString& session, const QString& expression);
     QStringList pageTargetsOpenedBy(const QString& openerId);
+    bool isTracked(const QString& address, const QString& title) const;
 
     TestWorld m_world;
     LoopbackServer m_server;
@@ -134,6 +135,14 @@ QStringList TestChromiumPopups::pageTargetsOpenedBy(const QString& openerId) {
             found << info.value(QLatin1String("targetId")).toString();
     }
     return found;
+}
+
+bool TestChromiumPopups::isTracked(const QString& address, const QString& title) const {
+    for (const BrowserPageRef& page : m_ie->Browsers()) {
+        if (page->LocationURL() == address && page->LocationName() == title)
+            return true;
+    }
+    return false;
 }
 
 void TestChromiumPopups::newWindow_data() {
@@ -232,6 +241,9 @@ void TestChromiumPopups::newWindow() {
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(popupPath), kWaitMs);
         QCOMPARE(m_policy->popupCount(), countBefore);
+        // The new window is tracked with its address and title.
+        const QString address = m_server.origin(host) + popupPath.mid(1);
+        QTRY_VERIFY_WITH_TIMEOUT(isTracked(address, QStringLiteral("Page")), kWaitMs);
     }
 
     for (const QString& popup : pageTargetsOpenedBy(openerId))

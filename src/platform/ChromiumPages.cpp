@@ -68,13 +68,15 @@ void ChromiumPages::onEvent(const QString& method, const QJsonObject& params,
     else if (method == QLatin1String("Target.targetDestroyed"))
         onTargetDestroyed(str(params, "targetId"));
     else if (method == QLatin1String("Target.attachedToTarget"))
-        onAttached(params);
+        onAttached(params, sessionId);
     else if (method == QLatin1String("Target.detachedFromTarget"))
         onDetached(str(params, "sessionId"));
     else if (method == QLatin1String("Browser.downloadWillBegin"))
         onDownload(params);
     else if (method == QLatin1String("Fetch.requestPaused"))
         onRequestPaused(sessionId, params);
+    else if (m_frameSessions.contains(sessionId))
+        onFrameEvent(sessionId, method, params);
     else if (Target* target = targetOfSession(sessionId))
         onPageEvent(*target, method, params);
 }
@@ -126,6 +128,7 @@ void ChromiumPages::updateListed(Target& target) {
 }
 
 void ChromiumPages::onTargetDestroyed(const QString& targetId) {
+    m_frameTargets.remove(targetId);
     auto found = m_targets.find(targetId);
     if (found == m_targets.end())
         return;
@@ -142,11 +145,15 @@ void ChromiumPages::onTargetDestroyed(const QString& targetId) {
         emit WindowRevoked(0);
 }
 
-void ChromiumPages::onAttached(const QJsonObject& params) {
+void ChromiumPages::onAttached(const QJsonObject& params, const QString& parentSessionId) {
     m_attachTime.start();
     const QString sessionId = str(params, "sessionId");
     const QJsonObject info = params.value(QLatin1String("targetInfo")).toObject();
     const QString targetId = str(info, "targetId");
+    if (!parentSessionId.isEmpty()) {
+        onFrameAttached(sessionId, targetId, parentSessionId);
+        return;
+    }
     if (str(info, "type") != kPage || !m_targets.contains(targetId)) {
         resume(sessionId);
         return;
@@ -159,12 +166,39 @@ void ChromiumPages::onAttached(const QJsonObject& params) {
     m_sessionTargets.insert(sessionId, targetId);
     // A held page with opener access answers this only once it runs: never wait for it.
     m_client.call(QStringLiteral("Page.enable"), {}, sessionId);
+    followFrames(sessionId);
     decide(targetId, info);
+}
+
+// Frames of other sites run in processes of their own and report their window requests on
+// sessions of their own: they are followed so that a pop-up opened by one of them is matched
+// to its request like any other. Each is held only until it has been told to report them.
+void ChromiumPages::followFrames(const QString& sessionId) {
+    m_client.call(QStringLiteral("Target.setAutoAttach"),
+                  {{QStringLiteral("autoAttach"), true},
+                   {QStringLiteral("waitForDebuggerOnStart"), true},
+                   {QStringLiteral("flatten"), true}},
+                  sessionId);
+}
+
+void ChromiumPages::onFrameAttached(const QString& sessionId, const QString& targetId,
+                                    const QString& parentSessionId) {
+    QString pageId = m_sessionTargets.value(parentSessionId);
+    if (pageId.isEmpty())
+        pageId = m_frameSessions.value(parentSessionId);
+    if (!pageId.isEmpty()) {
+        m_frameSessions.insert(sessionId, pageId);
+        m_frameTargets.insert(targetId, pageId);
+        m_client.call(QStringLiteral("Page.enable"), {}, sessionId);
+        followFrames(sessionId);
+    }
+    resume(sessionId);
 }
 
 void ChromiumPages::decide(const QString& targetId, const QJsonObject& info) {
     const QString sessionId = m_targets[targetId].sessionId;
-    const QString openerId = str(info, "openerId");
+    // A window opened by a frame of another site names that frame as its opener.
+    const QString openerId = m_frameTargets.value(str(info, "openerId"), str(info, "openerId"));
     auto opener = m_targets.find(openerId);
     if (!m_holding || openerId.isEmpty() || opener == m_targets.end()) {
         resume(sessionId);
@@ -351,11 +385,14 @@ void ChromiumPages::onDisconnected() {
     m_order.clear();
     m_sessionTargets.clear();
     m_blockingSessions.clear();
+    m_frameSessions.clear();
+    m_frameTargets.clear();
     if (hadListed)
         emit WindowRevoked(0);
 }
 
 void ChromiumPages::onDetached(const QString& sessionId) {
+    m_frameSessions.remove(sessionId);
     if (Target* target = targetOfSession(sessionId))
         target->sessionId.clear();
     m_sessionTargets.remove(sessionId);
@@ -372,4 +409,13 @@ void ChromiumPages::refreshInfo(const QString& targetId) {
                       if (self && m_targets.contains(targetId) && !info.isEmpty())
                           onTargetInfo(info, false);
                   });
+}
+
+void ChromiumPages::onFrameEvent(const QString& sessionId, const QString& method,
+                                 const QJsonObject& params) {
+    if (method != QLatin1String("Page.windowOpen"))
+        return;
+    auto page = m_targets.find(m_frameSessions.value(sessionId));
+    if (page != m_targets.end())
+        onWindowOpen(*page, params);
 }

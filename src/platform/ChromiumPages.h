@@ -53,7 +53,11 @@ class ChromiumPages : public QObject {
     void onEvent(const QString& method, const QJsonObject& params, const QString& sessionId);
     void onTargetInfo(const QJsonObject& info, bool created);
     void onTargetDestroyed(const QString& targetId);
-    void onAttached(const QJsonObject& params);
+    void onAttached(const QJsonObject& params, const QString& parentSessionId);
+    void onFrameAttached(const QString& sessionId, const QString& targetId,
+                         const QString& parentSessionId);
+    void onFrameEvent(const QString& sessionId, const QString& method, const QJsonObject& params);
+    void followFrames(const QString& sessionId);
     void onPageEvent(Target& target, const QString& method, const QJsonObject& params);
     void onWindowOpen(Target& opener, const QJsonObject& params);
     void onDownload(const QJsonObject& params);
@@ -77,5 +81,7 @@ class ChromiumPages : public QObject {
     QHash<QString, Target> m_targets;
     QHash<QString, QString> m_sessionTargets;
     QHash<QString, QString> m_blockingSessions;  // session -> target being closed
+    QHash<QString, QString> m_frameSessions;     // session of a frame -> its page
+    QHash<QString, QString> m_frameTargets;      // target of a frame -> its page
     QElapsedTimer m_attachTime;
 };

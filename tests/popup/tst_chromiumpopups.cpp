@@ -158,6 +158,11 @@ void TestChromiumPopups::newWindow_data() {
     const QString other = QStringLiteral("localhost");
     QTest::newRow("normal, script") << 1 << false << false << listed << "script" << true;
     QTest::newRow("normal, noopener") << 1 << false << false << listed << "noopener" << true;
+    // A frame of another site runs in a process of its own.
+    QTest::newRow("normal, frame of another site")
+        << 1 << false << false << listed << "frame" << true;
+    QTest::newRow("normal, frame of another site, white-listed opener")
+        << 1 << true << false << listed << "frame" << false;
     QTest::newRow("normal, click") << 1 << false << false << listed << "click" << false;
     QTest::newRow("strict, click") << 2 << false << false << listed << "click" << true;
     QTest::newRow("strict, script") << 2 << false << false << listed << "script" << true;
@@ -216,6 +221,12 @@ void TestChromiumPopups::newWindow() {
                   {QStringLiteral("clickCount"), 1}},
                  session);
         }
+    } else if (how == QLatin1String("frame")) {
+        const QString frame = m_server.origin(QStringLiteral("localhost")) +
+                              "framer?target=" + m_server.origin(host) + popupPath.mid(1);
+        evaluate(session, QStringLiteral("document.body.insertAdjacentHTML('beforeend', "
+                                         "'<iframe src=\"%1\"></iframe>'); 1")
+                              .arg(frame));
     } else {
         const QString features = how == QLatin1String("noopener") ? "noopener" : "";
         evaluate(session, QStringLiteral("window.popup = window.open('%1', '_blank', '%2'); 1")

@@ -15,6 +15,13 @@ const QByteArray kOpener = R"html(<!doctype html>
 </body></html>
 )html";
 
+// A frame that opens the window named in its query as soon as it loads, without a gesture.
+const QByteArray kFramer = R"html(<!doctype html>
+<html><head><title>Frame</title></head><body>
+<script>window.open(new URLSearchParams(location.search).get("target"), "_blank");</script>
+</body></html>
+)html";
+
 const QByteArray kPage =
     "<!doctype html><html><head><title>Page</title></head><body>page</body></html>";
 
@@ -44,7 +51,9 @@ void LoopbackServer::incomingConnection(qintptr socketDescriptor) {
         if (path == QLatin1String("/favicon.ico"))
             socket->write(response("404 Not Found", {}));
         else
-            socket->write(response("200 OK", path == QLatin1String("/opener") ? kOpener : kPage));
+            socket->write(response("200 OK", path == QLatin1String("/opener")             ? kOpener
+                                             : path.startsWith(QLatin1String("/framer?")) ? kFramer
+                                                                                          : kPage));
         socket->disconnectFromHost();
     });
 }

@@ -146,6 +146,7 @@ bool TestChromiumPopups::isTracked(const QString& address, const QString& title)
 }
 
 void TestChromiumPopups::newWindow_data() {
+    // 0 to 2; -1: the blocker is off (at Strict), so nothing may be held or stopped.
     QTest::addColumn<int>("level");
     QTest::addColumn<bool>("openerOnWhiteList");
     QTest::addColumn<bool>("openerOnBlackList");
@@ -174,6 +175,11 @@ void TestChromiumPopups::newWindow_data() {
         << 1 << true << false << listed << "script" << false;
     QTest::newRow("strict, white-listed opener")
         << 2 << true << false << listed << "script" << false;
+    QTest::newRow("off, script") << -1 << false << false << listed << "script" << false;
+    QTest::newRow("off, frame of another site")
+        << -1 << false << false << listed << "frame" << false;
+    QTest::newRow("normal, white-listed opener, noopener")
+        << 1 << true << false << listed << "noopener" << false;
 }
 
 void TestChromiumPopups::newWindow() {
@@ -185,7 +191,11 @@ void TestChromiumPopups::newWindow() {
     QFETCH(bool, blocked);
 
     const QString site = m_server.origin(QStringLiteral("127.0.0.1"));
-    m_form.setOptionValue(QStringLiteral("optPopupOption(%1)").arg(level), true);
+    m_form.setOptionValue(QStringLiteral("optPopupOption(%1)").arg(level < 0 ? 2 : level), true);
+    if (level < 0)
+        m_blocker->StopPopupBlocker();
+    else if (!m_blocker->isOn())
+        m_blocker->StartPopupBlocker();
     m_form.lists[QStringLiteral("lstWhiteListURLs")] =
         openerOnWhiteList ? QStringList{site} : QStringList{};
     m_form.lists[QStringLiteral("lstBlockPopups")] =
@@ -252,9 +262,10 @@ void TestChromiumPopups::newWindow() {
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(popupPath), kWaitMs);
         QCOMPARE(m_policy->popupCount(), countBefore);
-        // The new window is tracked with its address and title.
+        // The new window is tracked with its address and title, while tracking is on.
         const QString address = m_server.origin(host) + popupPath.mid(1);
-        QTRY_VERIFY_WITH_TIMEOUT(isTracked(address, QStringLiteral("Page")), kWaitMs);
+        if (level >= 0)
+            QTRY_VERIFY_WITH_TIMEOUT(isTracked(address, QStringLiteral("Page")), kWaitMs);
     }
 
     for (const QString& popup : pageTargetsOpenedBy(openerId))

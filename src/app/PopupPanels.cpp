@@ -62,10 +62,11 @@ void PopupPanels::openProtectedBrowser() {
                                   kTitle, DialogIcon::Information);
             return;
         case BrowserService::StartResult::ProfileInUse:
-            m_dialogs.information(QStringLiteral("The browser is already running. Please close "
-                                                 "it first, then open the protected browser "
-                                                 "again."),
-                                  kTitle, DialogIcon::Information);
+            m_dialogs.information(
+                m_browser.browserName() + QStringLiteral(" is already running. Please close it "
+                                                         "first, then open the protected browser "
+                                                         "again."),
+                kTitle, DialogIcon::Information);
             return;
         case BrowserService::StartResult::Failed:
             m_dialogs.information(QStringLiteral("The browser could not be started."), kTitle,

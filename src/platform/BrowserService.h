@@ -22,6 +22,8 @@ class BrowserService : public QObject {
     virtual void setHoldingNewPages(bool hold) = 0;
     // Starts the browser, or opens one more window of it when it already runs.
     virtual StartResult start() = 0;
+    // The name of the browser the last start found ("Chromium", "Google Chrome"), for messages.
+    virtual QString browserName() const = 0;
 
   signals:
     // A page was added to or removed from the list; the cookie is not meaningful.

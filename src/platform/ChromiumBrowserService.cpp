@@ -57,6 +57,7 @@ BrowserService::StartResult ChromiumBrowserService::start() {
     const std::optional<ChromiumInstallation> browser = installation();
     if (!browser)
         return StartResult::NoBrowser;
+    m_browserName = browser->name;
     // A second start on a profile in use would only hand the address to the running browser,
     // without the pipe.
     if (RunningBrowser::chromiumRuns(browser->userDataFolder) || m_process->isRunning())

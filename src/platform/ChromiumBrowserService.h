@@ -28,6 +28,7 @@ class ChromiumBrowserService : public BrowserService {
     QList<BrowserPageRef> windows() const override;
     void setHoldingNewPages(bool hold) override;
     StartResult start() override;
+    QString browserName() const override { return m_browserName; }
 
     // The browser that start() would use (found anew each time), if any.
     std::optional<ChromiumInstallation> installation() const;
@@ -46,6 +47,7 @@ class ChromiumBrowserService : public BrowserService {
     std::optional<ChromiumInstallation> m_fixed;
     QStringList m_extraArguments;
     bool m_holding = false;
+    QString m_browserName;
     ChromiumProcess* m_process = nullptr;
     DevToolsClient* m_client = nullptr;
     ChromiumPages* m_pages = nullptr;

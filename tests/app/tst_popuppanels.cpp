@@ -109,7 +109,7 @@ class TestPopupPanels : public QObject {
                "protected browser.";
         QTest::newRow("in use") << "cmdOpenProtectedBrowser"
                                 << int(BrowserService::StartResult::ProfileInUse)
-                                << "The browser is already running. Please close it first, then "
+                                << "Chromium is already running. Please close it first, then "
                                    "open the protected browser again.";
     }
     void protectedBrowserStartsFromTrayAndPanel() {

@@ -77,6 +77,7 @@ void TestChromiumBrowser::startRefusesWithoutBrowserOrOnAProfileInUse() {
     QVERIFY(QFile::link(QHostInfo::localHostName() + '-' + QString::number(getpid()),
                         profile + "/SingletonLock"));
     QCOMPARE(browser.start(), BrowserService::StartResult::ProfileInUse);
+    QCOMPARE(browser.browserName(), QString("Chromium"));
     QVERIFY(!browser.isRunning());
     QVERIFY(browser.windows().isEmpty());
 }

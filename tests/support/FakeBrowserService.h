@@ -16,6 +16,7 @@ class FakeBrowserService : public BrowserService {
         ++starts;
         return startResult;
     }
+    QString browserName() const override { return QStringLiteral("Chromium"); }
 
     // Adds a page at the end of the list and tells about it; handle 0 picks a fresh one.
     BrowserPageRef addPage(const QString& url, const QString& title = {}, qint32 handle = 0);

@@ -5,8 +5,21 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <csignal>
 
 namespace {
+
+// A write to a browser that has gone would otherwise end the whole program with SIGPIPE; the
+// failed write is reported as EPIPE instead and handled as the end of the pipe.
+void ignoreBrokenPipes() {
+    static const bool ignored = [] {
+        struct sigaction action {};
+        action.sa_handler = SIG_IGN;
+        sigemptyset(&action.sa_mask);
+        return sigaction(SIGPIPE, &action, nullptr) == 0;
+    }();
+    Q_UNUSED(ignored);
+}
 
 void makeNonBlocking(int fd) {
     const int flags = fcntl(fd, F_GETFL);
@@ -18,6 +31,7 @@ void makeNonBlocking(int fd) {
 
 DevToolsPipe::DevToolsPipe(int readDescriptor, int writeDescriptor, QObject* parent)
     : QObject(parent), m_readFd(readDescriptor), m_writeFd(writeDescriptor) {
+    ignoreBrokenPipes();
     makeNonBlocking(m_readFd);
     makeNonBlocking(m_writeFd);
     m_readNotifier = new QSocketNotifier(m_readFd, QSocketNotifier::Read, this);
@@ -61,7 +75,11 @@ void DevToolsPipe::writePending() {
         } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             break;
         } else {
-            fail();
+            // Reported from the event loop: the sender may be in the middle of its own work.
+            m_outgoing.clear();
+            if (m_writeNotifier)
+                m_writeNotifier->setEnabled(false);
+            QMetaObject::invokeMethod(this, &DevToolsPipe::fail, Qt::QueuedConnection);
             return;
         }
     }

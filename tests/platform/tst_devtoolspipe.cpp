@@ -47,6 +47,7 @@ class TestDevToolsPipe : public QObject {
     void messagesEndAtZeroBytes();
     void largeMessageGoesOutWhole();
     void endOfPipeDisconnects();
+    void sendingToAGoneBrowserDisconnects();
     void answersReachTheirCallbacks();
 };
 
@@ -84,6 +85,17 @@ void TestDevToolsPipe::endOfPipeDisconnects() {
     QCOMPARE(received.count(), 1);
     QVERIFY(!browser.pipe->isOpen());
     browser.pipe->send("{}");  // goes nowhere, harms nothing
+}
+
+void TestDevToolsPipe::sendingToAGoneBrowserDisconnects() {
+    Browser browser;
+    QSignalSpy disconnected(browser.pipe, &DevToolsPipe::disconnected);
+    ::close(browser.fromUs[0]);
+    browser.fromUs[0] = -1;
+    // Must neither end the program nor block.
+    browser.pipe->send("{}");
+    QTRY_COMPARE(disconnected.count(), 1);
+    QVERIFY(!browser.pipe->isOpen());
 }
 
 void TestDevToolsPipe::answersReachTheirCallbacks() {

@@ -92,6 +92,9 @@ void TestChromiumPopups::initTestCase() {
     // The start page shows the browser is up and followed.
     QTRY_VERIFY_WITH_TIMEOUT(!m_browser->windows().isEmpty(), kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(m_ie->Browsers().Count(), qint16(1), kWaitMs);
+    // Started again while it runs, the browser opens one more window.
+    QCOMPARE(m_browser->start(), BrowserService::StartResult::Started);
+    QTRY_COMPARE_WITH_TIMEOUT(m_ie->Browsers().Count(), qint16(2), kWaitMs);
 }
 
 void TestChromiumPopups::cleanupTestCase() {

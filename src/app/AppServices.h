@@ -5,6 +5,7 @@
 #include "platform/PlatformPaths.h"
 
 class Autostart;
+class BrowserService;
 class Clipboard;
 class Clock;
 class Dialogs;
@@ -35,4 +36,6 @@ struct AppServices {
     WebSiteOpener& webSite;
     // The running program's file, as the browser button and the context-menu entries name it.
     QString programPath;
+    // The protected browser whose pop-ups are blocked.
+    BrowserService& browser;
 };

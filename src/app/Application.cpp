@@ -12,6 +12,7 @@
 #include "app/SingleInstance.h"
 #include "platform/Autostart.h"
 #include "platform/BrowserUrlCache.h"
+#include "platform/ChromiumBrowserService.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -82,6 +83,8 @@ int runDorvane(const QString& commandLine, char* programName) {
     DesktopWebSiteOpener webSite;
     QtClipboard clipboard;
     BrowserUrlCache urlCache(environment);
+    ChromiumBrowserService browser(environment,
+                                   paths.dataHome() + QStringLiteral("/dorvane/browser-profile"));
     AppServices services{paths,
                          dialogs,
                          userSettings,
@@ -94,7 +97,8 @@ int runDorvane(const QString& commandLine, char* programName) {
                          [] { QCoreApplication::exit(0); },
                          &LoginDialog::passGate,
                          webSite,
-                         PlatformPaths::programPath()};
+                         PlatformPaths::programPath(),
+                         browser};
 
     MainWindow window(services, instance);
     dialogs.setParentWindow(&window);

@@ -17,6 +17,7 @@
 #include "app/LabelButtonLook.h"
 #include "app/MainWindowUi.h"
 #include "app/PasswordPanel.h"
+#include "app/PopupPanels.h"
 #include "app/SearchPanel.h"
 #include "app/SecureDeletePanel.h"
 #include "app/ShellPanel.h"
@@ -32,7 +33,9 @@
 #include "platform/Autostart.h"
 #include "platform/DdeExecuteService.h"
 #include "platform/Dialogs.h"
+#include "popup/IEEvents.h"
 #include "popup/PopupBlocker.h"
+#include "popup/PopupPolicy.h"
 #include "settings/SettingsStore.h"
 
 namespace {
@@ -72,7 +75,16 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
     m_settingsForm = std::make_unique<WidgetSettingsForm>(*this, *m_statusBar);
     m_statusReport = std::make_unique<WidgetStatusReport>(*this);
     m_popupView = std::make_unique<WidgetPopupBlockerView>(*this, *m_statusBar);
-    m_popupBlocker = std::make_unique<PopupBlocker>(*m_popupView);
+    m_ie = std::make_unique<IEEvents>(services.browser);
+    m_ie->setObjectName(QStringLiteral("IE"));
+    m_popupBlocker = std::make_unique<PopupBlocker>(*m_popupView, *m_ie);
+    m_popupPolicy = std::make_unique<PopupPolicy>(*m_popupBlocker, *m_settingsForm);
+    connect(m_ie.get(), &IEEvents::NewWindow, this,
+            [this](BrowserPageRef& opener, BrowserPageRef& page, bool& cancel) {
+                m_popupPolicy->NewWindow(opener, page, cancel);
+            });
+    m_popupPanels = std::make_unique<PopupPanels>(*this, *m_popupBlocker, *m_popupPolicy, *m_ie,
+                                                  services.browser, services.dialogs);
     m_settings = std::make_unique<SettingsStore>(services.paths.programFolder(), *m_settingsForm,
                                                  *m_popupBlocker, services.dialogs);
     m_cleanRun = std::make_unique<CleanRun>(*this, *m_statusReport, services.dialogs,
@@ -130,6 +142,8 @@ void MainWindow::connectSideBar() {
 }
 
 void MainWindow::onSideBarButton(int index) {
+    if (index == 0)
+        m_popupPanels->FillOpenBrowsers();
     if (index == 2)
         m_passwordPanel->showNoPasswordNotice();
     if (index == 14)
@@ -172,6 +186,7 @@ void MainWindow::connectTrayMenu() {
     });
     onTriggered("mnuCleanMyComputer", [this] { CleanNow(); });
     onTriggered("mnuSecurelyDeleteFiles", [this] { showPanel(kSecureDeletePanel); });
+    onTriggered("mnuOpenProtectedBrowser", [this] { m_popupPanels->openProtectedBrowser(); });
     onTriggered("mnuShow", [this] { showWindow(); });
     onTriggered("mnuHide", [this] { hide(); });
 }
@@ -293,6 +308,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     m_instance.ReleaseInstanceMutex();
     m_sysTray->setInTray(false);
     m_settings->SaveSettings();
+    if (m_ie->Enabled())
+        m_ie->setEnabled(false);
     m_shellPanel->applyAtClose();
     event->accept();
     m_services.quit();

@@ -12,6 +12,7 @@ class AppNameLink;
 class CleanRun;
 class DdeExecuteService;
 class HomePagePanel;
+class IEEvents;
 class KeepCookiesPanel;
 class SearchPanel;
 class SecureDeletePanel;
@@ -20,6 +21,8 @@ class cSysTray;
 class KeyedStatusBar;
 class PasswordPanel;
 class PopupBlocker;
+class PopupPanels;
+class PopupPolicy;
 class SettingsStore;
 class SingleInstance;
 class WidgetPopupBlockerView;
@@ -54,6 +57,8 @@ class MainWindow : public QWidget, public CleanRunWindow {
     SettingsStore& settings() { return *m_settings; }
     CleanRun& cleanRun() { return *m_cleanRun; }
     PopupBlocker& popupBlocker() { return *m_popupBlocker; }
+    PopupPolicy& popupPolicy() { return *m_popupPolicy; }
+    IEEvents& ie() { return *m_ie; }
 
     // CleanRunWindow
     bool isTicked(const QString& checkBox) const override;
@@ -84,7 +89,10 @@ class MainWindow : public QWidget, public CleanRunWindow {
     std::unique_ptr<WidgetSettingsForm> m_settingsForm;
     std::unique_ptr<WidgetStatusReport> m_statusReport;
     std::unique_ptr<WidgetPopupBlockerView> m_popupView;
+    std::unique_ptr<IEEvents> m_ie;
     std::unique_ptr<PopupBlocker> m_popupBlocker;
+    std::unique_ptr<PopupPolicy> m_popupPolicy;
+    std::unique_ptr<PopupPanels> m_popupPanels;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<CleanRun> m_cleanRun;
     PasswordStore m_passwords;

@@ -107,6 +107,7 @@ void addTrayMenu(QWidget* window) {
     menu->addSeparator();
     add(QStringLiteral("mnuCleanMyComputer"), QStringLiteral("Clean My Computer"));
     add(QStringLiteral("mnuSecurelyDeleteFiles"), QStringLiteral("Securely Delete Files"));
+    add(QStringLiteral("mnuOpenProtectedBrowser"), QStringLiteral("Open Protected Browser"));
     menu->addSeparator();
     add(QStringLiteral("mnuShow"), QStringLiteral("Show ") + kTitle);
     add(QStringLiteral("mnuHide"), QStringLiteral("Hide ") + kTitle);

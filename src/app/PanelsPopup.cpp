@@ -2,6 +2,7 @@
 // blocker's configuration.
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,9 +140,14 @@ void addConfigurePanel(QWidget* host) {
     large.setBold(true);
     state->setFont(large);
     column->addWidget(state);
-    column->addWidget(makeCommandButton(panel, QStringLiteral("cmdChangePopupStatus"),
-                                        QStringLiteral("&Activate Popup Blocker")),
-                      0, Qt::AlignLeft);
+    // The protected browser is the one whose pop-ups are blocked; it is started from here.
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(makeCommandButton(panel, QStringLiteral("cmdChangePopupStatus"),
+                                         QStringLiteral("&Activate Popup Blocker")));
+    buttons->addWidget(makeCommandButton(panel, QStringLiteral("cmdOpenProtectedBrowser"),
+                                         QStringLiteral("Open Protected Browser")));
+    buttons->addStretch(1);
+    column->addLayout(buttons);
     column->addStretch(1);
 }
 

@@ -1,11 +1,13 @@
 #include "popup/PopupBlocker.h"
 
+#include "popup/IEEvents.h"
 #include "popup/PopupBlockerView.h"
 
-PopupBlocker::PopupBlocker(PopupBlockerView& view) : m_view(view) {}
+PopupBlocker::PopupBlocker(PopupBlockerView& view, IEEvents& ie) : m_view(view), m_ie(ie) {}
 
 void PopupBlocker::StartPopupBlocker() {
     m_on = true;
+    m_ie.setEnabled(true);
     m_view.setPopupButtonCaption(kDisableCaption);
     m_view.setPopupStatusPanel(QStringLiteral("Popup Blocker : ON"));
     m_view.setPopupStatusLabel(QStringLiteral("Popup Blocker is ON"));
@@ -13,7 +15,15 @@ void PopupBlocker::StartPopupBlocker() {
 
 void PopupBlocker::StopPopupBlocker() {
     m_on = false;
+    m_ie.setEnabled(false);
     m_view.setPopupStatusPanel(QStringLiteral("Popup Blocker : OFF"));
     m_view.setPopupStatusLabel(QStringLiteral("Popup Blocker is OFF"));
     m_view.setPopupButtonCaption(kActivateCaption);
+}
+
+void PopupBlocker::changePopupStatus(const QString& buttonCaption) {
+    if (buttonCaption.compare(kActivateCaption, Qt::CaseInsensitive) == 0)
+        StartPopupBlocker();
+    else
+        StopPopupBlocker();
 }

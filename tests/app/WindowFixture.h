@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "FakeBrowserService.h"
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
@@ -54,6 +55,7 @@ struct WindowFixture {
     FakeClipboard clipboard;
     FakeUrlCache urlCache;
     std::unique_ptr<BrowserUrlCache> worldStores;
+    FakeBrowserService browser;
     int quits = 0;
     // The login answers from here instead of a modal dialog; how often it was asked is counted.
     bool loginSucceeds = true;
@@ -75,7 +77,8 @@ struct WindowFixture {
                              return loginSucceeds;
                          },
                          webSite,
-                         "/opt/Dorvane Tools/dorvane"};
+                         "/opt/Dorvane Tools/dorvane",
+                         browser};
     SingleInstance instance{world.runtimeFolder()};
     std::unique_ptr<MainWindow> window;
 

@@ -186,6 +186,7 @@ void TestMainWindowUi::controlHasContractedTypeAndCaption_data() {
     row("cmdBlockPopupsRemove", "QPushButton", "&Remove");
     row("cmdAddURL", "QPushButton", "Add URL");
     row("cmdChangePopupStatus", "QPushButton", "&Activate Popup Blocker");
+    row("cmdOpenProtectedBrowser", "QPushButton", "Open Protected Browser");
 
     row("txtPasswordOld", "QLineEdit");
     row("txtPasswordNew", "QLineEdit");
@@ -395,7 +396,8 @@ void TestMainWindowUi::trayMenuItemsInOrder() {
     }
     QCOMPARE(items,
              QStringList({"mnuCleanNow=Clean Now", "-", "mnuCleanMyComputer=Clean My Computer",
-                          "mnuSecurelyDeleteFiles=Securely Delete Files", "-",
+                          "mnuSecurelyDeleteFiles=Securely Delete Files",
+                          "mnuOpenProtectedBrowser=Open Protected Browser", "-",
                           "mnuShow=Show Dorvane", "mnuHide=Hide Dorvane"}));
 }
 

@@ -1,0 +1,98 @@
+#include "platform/ChromiumBrowserService.h"
+
+#include <QDir>
+
+#include "platform/ChromiumPages.h"
+#include "platform/ChromiumProcess.h"
+#include "platform/DevToolsClient.h"
+#include "platform/RunningBrowser.h"
+
+ChromiumBrowserService::ChromiumBrowserService(QProcessEnvironment environment,
+                                               QString dorvaneProfileFolder, QObject* parent)
+    : BrowserService(parent),
+      m_environment(std::move(environment)),
+      m_dorvaneProfileFolder(std::move(dorvaneProfileFolder)),
+      m_process(new ChromiumProcess(this)) {}
+
+ChromiumBrowserService::ChromiumBrowserService(ChromiumInstallation installation,
+                                               QStringList extraArguments, QObject* parent)
+    : BrowserService(parent),
+      m_fixed(std::move(installation)),
+      m_extraArguments(std::move(extraArguments)),
+      m_process(new ChromiumProcess(this)) {}
+
+ChromiumBrowserService::~ChromiumBrowserService() {
+    dropConnection();
+}
+
+std::optional<ChromiumInstallation> ChromiumBrowserService::installation() const {
+    if (m_fixed)
+        return m_fixed;
+    return ChromiumInstallation::find(m_environment, m_dorvaneProfileFolder);
+}
+
+bool ChromiumBrowserService::isRunning() const {
+    return m_client && m_client->isConnected();
+}
+
+QList<BrowserPageRef> ChromiumBrowserService::windows() const {
+    return m_pages ? m_pages->windows() : QList<BrowserPageRef>();
+}
+
+void ChromiumBrowserService::setHoldingNewPages(bool hold) {
+    m_holding = hold;
+    if (m_pages)
+        m_pages->setHoldingNewPages(hold);
+}
+
+BrowserService::StartResult ChromiumBrowserService::start() {
+    if (isRunning()) {
+        m_client->call(QStringLiteral("Target.createTarget"),
+                       {{QStringLiteral("url"), QStringLiteral("about:blank")},
+                        {QStringLiteral("newWindow"), true}});
+        return StartResult::Started;
+    }
+    dropConnection();
+    m_process->reap();
+    const std::optional<ChromiumInstallation> browser = installation();
+    if (!browser)
+        return StartResult::NoBrowser;
+    m_browserName = browser->name;
+    // A second start on a profile in use would only hand the address to the running browser,
+    // without the pipe.
+    if (RunningBrowser::chromiumRuns(browser->userDataFolder) || m_process->isRunning())
+        return StartResult::ProfileInUse;
+
+    QStringList arguments{QStringLiteral("--remote-debugging-pipe"),
+                          QStringLiteral("--disable-popup-blocking")};
+    if (browser->ownProfile || m_fixed) {
+        QDir().mkpath(browser->userDataFolder);
+        arguments << QStringLiteral("--user-data-dir=") + browser->userDataFolder
+                  << QStringLiteral("--no-first-run")
+                  << QStringLiteral("--no-default-browser-check");
+    }
+    arguments << m_extraArguments << QStringLiteral("about:blank");
+    DevToolsPipe* pipe = m_process->start(browser->program, arguments);
+    if (!pipe)
+        return StartResult::Failed;
+    m_client = new DevToolsClient(pipe, this);
+    m_pages = new ChromiumPages(*m_client, this);
+    m_pages->setHoldingNewPages(m_holding);
+    connect(m_pages, &ChromiumPages::WindowRegistered, this, &BrowserService::WindowRegistered);
+    connect(m_pages, &ChromiumPages::WindowRevoked, this, &BrowserService::WindowRevoked);
+    m_pages->begin();
+    return StartResult::Started;
+}
+
+void ChromiumBrowserService::closeBrowser(int waitMs) {
+    if (isRunning())
+        m_client->call(QStringLiteral("Browser.close"));
+    m_process->terminate(waitMs);
+}
+
+void ChromiumBrowserService::dropConnection() {
+    delete m_pages;
+    delete m_client;
+    m_pages = nullptr;
+    m_client = nullptr;
+}

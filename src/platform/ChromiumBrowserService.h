@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "platform/BrowserService.h"
+#include "platform/ChromiumInstallation.h"
+
+class ChromiumPages;
+class ChromiumProcess;
+class DevToolsClient;
+
+// The protected browser: a Chromium-family browser that Dorvane starts with the DevTools
+// protocol on a pipe and its own pop-up blocking off (Dorvane's policy decides instead).
+class ChromiumBrowserService : public BrowserService {
+    Q_OBJECT
+  public:
+    // Finds the installed browser when it is started.
+    ChromiumBrowserService(QProcessEnvironment environment, QString dorvaneProfileFolder,
+                           QObject* parent = nullptr);
+    // Always this browser, with extra arguments placed before the start page.
+    ChromiumBrowserService(ChromiumInstallation installation, QStringList extraArguments,
+                           QObject* parent = nullptr);
+    ~ChromiumBrowserService() override;
+
+    QList<BrowserPageRef> windows() const override;
+    void setHoldingNewPages(bool hold) override;
+    StartResult start() override;
+    QString browserName() const override { return m_browserName; }
+
+    // The browser that start() would use (found anew each time), if any.
+    std::optional<ChromiumInstallation> installation() const;
+    bool isRunning() const;
+    // Closes the browser: asks it to close, ends it after waitMs.
+    void closeBrowser(int waitMs);
+    // The protocol connection while the browser runs (for tests and measurements).
+    DevToolsClient* client() const { return m_client; }
+    ChromiumPages* pages() const { return m_pages; }
+
+  private:
+    void dropConnection();
+
+    QProcessEnvironment m_environment;
+    QString m_dorvaneProfileFolder;
+    std::optional<ChromiumInstallation> m_fixed;
+    QStringList m_extraArguments;
+    bool m_holding = false;
+    QString m_browserName;
+    ChromiumProcess* m_process = nullptr;
+    DevToolsClient* m_client = nullptr;
+    ChromiumPages* m_pages = nullptr;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+#include <functional>
+
+class DevToolsPipe;
+
+// Commands and events of the DevTools protocol over a pipe. A command's answer comes back to its
+// callback; an error answer carries the protocol's error object and an empty result. Nothing
+// waits: every answer and event arrives through the event loop.
+class DevToolsClient : public QObject {
+    Q_OBJECT
+  public:
+    using Reply = std::function<void(const QJsonObject& result, const QJsonObject& error)>;
+
+    explicit DevToolsClient(DevToolsPipe* pipe, QObject* parent = nullptr);
+    ~DevToolsClient() override;
+
+    // Sends one command to the browser target, or to the page of sessionId; its id.
+    int call(const QString& method, const QJsonObject& params = {}, const QString& sessionId = {},
+             Reply reply = {});
+    bool isConnected() const;
+
+  signals:
+    void eventReceived(const QString& method, const QJsonObject& params, const QString& sessionId);
+    void disconnected();
+
+  private:
+    void dispatch(const QByteArray& message);
+
+    DevToolsPipe* m_pipe;
+    int m_nextId = 1;
+    QHash<int, Reply> m_pending;
+};

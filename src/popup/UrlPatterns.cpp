@@ -1,0 +1,17 @@
+#include "popup/UrlPatterns.h"
+
+#include "shredding/WildcardPattern.h"
+
+namespace UrlPatterns {
+
+bool IsPresentInList(const QString& sUrl, const QStringList& rows) {
+    for (const QString& row : rows) {
+        if (row.isEmpty())
+            continue;
+        if (WildcardPattern(QString(row + QLatin1Char('*'))).matches(sUrl))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace UrlPatterns

@@ -1,0 +1,280 @@
+#include <unistd.h>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "LoopbackServer.h"
+#include "MemoryForm.h"
+#include "TestWorld.h"
+#include "platform/ChromiumBrowserService.h"
+#include "platform/DevToolsClient.h"
+#include "popup/IEEvents.h"
+#include "popup/PopupBlocker.h"
+#include "popup/PopupBlockerView.h"
+#include "popup/PopupPolicy.h"
+#include "popup/cBrowsers.h"
+
+namespace {
+
+// Generous: a slow machine shared with other work may take seconds for a browser step.
+constexpr int kWaitMs = 60000;
+
+class QuietBlockerView : public PopupBlockerView {
+  public:
+    void setPopupButtonCaption(const QString&) override {}
+    void setPopupStatusPanel(const QString&) override {}
+    void setPopupStatusLabel(const QString&) override {}
+};
+
+}  // namespace
+
+// The blocker against a real headless Chromium: pop-ups from pages of a loopback server are
+// let through or stopped before they request anything, and their openers keep running.
+class TestChromiumPopups : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void newWindow_data();
+    void newWindow();
+
+  private:
+    // Sends a command and waits for its answer; the error object on failure.
+    QJsonObject send(const QString& method, const QJsonObject& params = {},
+                     const QString& session = {});
+    QJsonValue evaluate(const QString& session, const QString& expression);
+    QStringList pageTargetsOpenedBy(const QString& openerId);
+    bool isTracked(const QString& address, const QString& title) const;
+
+    TestWorld m_world;
+    LoopbackServer m_server;
+    std::unique_ptr<ChromiumBrowserService> m_browser;
+    std::unique_ptr<IEEvents> m_ie;
+    QuietBlockerView m_view;
+    std::unique_ptr<PopupBlocker> m_blocker;
+    MemoryForm m_form;
+    std::unique_ptr<PopupPolicy> m_policy;
+};
+
+void TestChromiumPopups::initTestCase() {
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        QSKIP("Chromium is not installed");
+    QVERIFY(m_server.start());
+
+    ChromiumInstallation installation;
+    installation.program = chromium;
+    installation.name = QStringLiteral("Chromium");
+    installation.userDataFolder = m_world.path(QStringLiteral("browser-profile"));
+    installation.ownProfile = true;
+    QStringList arguments{QStringLiteral("--headless=new"), QStringLiteral("--disable-gpu"),
+                          QStringLiteral("--password-store=basic"),
+                          QStringLiteral("--disable-background-networking"),
+                          QStringLiteral("--disable-component-update")};
+    // The browser's sandbox refuses to run for the super-user.
+    if (geteuid() == 0)
+        arguments << QStringLiteral("--no-sandbox");
+    m_browser = std::make_unique<ChromiumBrowserService>(installation, arguments);
+    m_ie = std::make_unique<IEEvents>(*m_browser);
+    m_blocker = std::make_unique<PopupBlocker>(m_view, *m_ie);
+    m_policy = std::make_unique<PopupPolicy>(*m_blocker, m_form);
+    connect(m_ie.get(), &IEEvents::NewWindow, this,
+            [this](BrowserPageRef& opener, BrowserPageRef& page, bool& cancel) {
+                m_policy->NewWindow(opener, page, cancel);
+            });
+    m_form.setCheckValue(QStringLiteral("chkEnableCTRAllow"), 1);
+    m_blocker->StartPopupBlocker();
+
+    QCOMPARE(m_browser->start(), BrowserService::StartResult::Started);
+    // The start page shows the browser is up and followed.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_browser->windows().isEmpty(), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_ie->Browsers().Count(), qint16(1), kWaitMs);
+    // Started again while it runs, the browser opens one more window.
+    QCOMPARE(m_browser->start(), BrowserService::StartResult::Started);
+    QTRY_COMPARE_WITH_TIMEOUT(m_ie->Browsers().Count(), qint16(2), kWaitMs);
+}
+
+void TestChromiumPopups::cleanupTestCase() {
+    if (m_browser)
+        m_browser->closeBrowser(10000);
+}
+
+QJsonObject TestChromiumPopups::send(const QString& method, const QJsonObject& params,
+                                     const QString& session) {
+    QJsonObject answer{{QStringLiteral("timedOut"), true}};
+    if (!m_browser->client())
+        return answer;
+    QEventLoop loop;
+    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+    m_browser->client()->call(method, params, session,
+                              [&](const QJsonObject& result, const QJsonObject& error) {
+                                  answer = error.isEmpty() ? result : error;
+                                  loop.quit();
+                              });
+    loop.exec();
+    return answer;
+}
+
+QJsonValue TestChromiumPopups::evaluate(const QString& session, const QString& expression) {
+    const QJsonObject answer = send(QStringLiteral("Runtime.evaluate"),
+                                    {{QStringLiteral("expression"), expression},
+                                     {QStringLiteral("awaitPromise"), true},
+                                     {QStringLiteral("returnByValue"), true}},
+                                    session);
+    return answer.value(QLatin1String("result")).toObject().value(QLatin1String("value"));
+}
+
+QStringList TestChromiumPopups::pageTargetsOpenedBy(const QString& openerId) {
+    QStringList found;
+    const QJsonArray targets =
+        send(QStringLiteral("Target.getTargets")).value(QLatin1String("targetInfos")).toArray();
+    for (const QJsonValue& target : targets) {
+        const QJsonObject info = target.toObject();
+        if (info.value(QLatin1String("type")).toString() == QLatin1String("page") &&
+            info.value(QLatin1String("openerId")).toString() == openerId)
+            found << info.value(QLatin1String("targetId")).toString();
+    }
+    return found;
+}
+
+bool TestChromiumPopups::isTracked(const QString& address, const QString& title) const {
+    for (const BrowserPageRef& page : m_ie->Browsers()) {
+        if (page->LocationURL() == address && page->LocationName() == title)
+            return true;
+    }
+    return false;
+}
+
+void TestChromiumPopups::newWindow_data() {
+    // 0 to 2; -1: the blocker is off (at Strict), so nothing may be held or stopped.
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("openerOnWhiteList");
+    QTest::addColumn<bool>("openerOnBlackList");
+    // The opener's host: the lists name 127.0.0.1, so "localhost" is another site.
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("blocked");
+
+    const QString listed = QStringLiteral("127.0.0.1");
+    const QString other = QStringLiteral("localhost");
+    QTest::newRow("normal, script") << 1 << false << false << listed << "script" << true;
+    QTest::newRow("normal, noopener") << 1 << false << false << listed << "noopener" << true;
+    // A frame of another site runs in a process of its own.
+    QTest::newRow("normal, frame of another site")
+        << 1 << false << false << listed << "frame" << true;
+    QTest::newRow("normal, frame of another site, white-listed opener")
+        << 1 << true << false << listed << "frame" << false;
+    QTest::newRow("normal, click") << 1 << false << false << listed << "click" << false;
+    QTest::newRow("strict, click") << 2 << false << false << listed << "click" << true;
+    QTest::newRow("strict, script") << 2 << false << false << listed << "script" << true;
+    QTest::newRow("strict, noopener") << 2 << false << false << listed << "noopener" << true;
+    QTest::newRow("simple, black-listed opener")
+        << 0 << false << true << listed << "script" << true;
+    QTest::newRow("simple, other opener") << 0 << false << true << other << "script" << false;
+    QTest::newRow("normal, white-listed opener")
+        << 1 << true << false << listed << "script" << false;
+    QTest::newRow("strict, white-listed opener")
+        << 2 << true << false << listed << "script" << false;
+    QTest::newRow("off, script") << -1 << false << false << listed << "script" << false;
+    QTest::newRow("off, frame of another site")
+        << -1 << false << false << listed << "frame" << false;
+    QTest::newRow("normal, white-listed opener, noopener")
+        << 1 << true << false << listed << "noopener" << false;
+}
+
+void TestChromiumPopups::newWindow() {
+    QFETCH(int, level);
+    QFETCH(bool, openerOnWhiteList);
+    QFETCH(bool, openerOnBlackList);
+    QFETCH(QString, host);
+    QFETCH(QString, how);
+    QFETCH(bool, blocked);
+
+    const QString site = m_server.origin(QStringLiteral("127.0.0.1"));
+    m_form.setOptionValue(QStringLiteral("optPopupOption(%1)").arg(level < 0 ? 2 : level), true);
+    if (level < 0)
+        m_blocker->StopPopupBlocker();
+    else if (!m_blocker->isOn())
+        m_blocker->StartPopupBlocker();
+    m_form.lists[QStringLiteral("lstWhiteListURLs")] =
+        openerOnWhiteList ? QStringList{site} : QStringList{};
+    m_form.lists[QStringLiteral("lstBlockPopups")] =
+        openerOnBlackList ? QStringList{site} : QStringList{};
+    static int serial = 0;
+    const QString popupPath = QStringLiteral("/popup-%1").arg(++serial);
+    const QString pingPath = QStringLiteral("/ping-%1").arg(serial);
+
+    const QString openerId = send(QStringLiteral("Target.createTarget"),
+                                  {{QStringLiteral("url"), m_server.origin(host) + "opener"}})
+                                 .value(QLatin1String("targetId"))
+                                 .toString();
+    QVERIFY(!openerId.isEmpty());
+    const QString session =
+        send(QStringLiteral("Target.attachToTarget"),
+             {{QStringLiteral("targetId"), openerId}, {QStringLiteral("flatten"), true}})
+            .value(QLatin1String("sessionId"))
+            .toString();
+    QVERIFY(!session.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(session, QStringLiteral("window.ticks > 2")).toBool(),
+                             kWaitMs);
+    const qint16 countBefore = m_policy->popupCount();
+
+    if (how == QLatin1String("click")) {
+        evaluate(session, QStringLiteral("document.body.dataset.target = '%1'").arg(popupPath));
+        send(QStringLiteral("Target.activateTarget"), {{QStringLiteral("targetId"), openerId}});
+        for (const char* type : {"mousePressed", "mouseReleased"}) {
+            send(QStringLiteral("Input.dispatchMouseEvent"),
+                 {{QStringLiteral("type"), QString::fromLatin1(type)},
+                  {QStringLiteral("x"), 40},
+                  {QStringLiteral("y"), 40},
+                  {QStringLiteral("button"), QStringLiteral("left")},
+                  {QStringLiteral("clickCount"), 1}},
+                 session);
+        }
+    } else if (how == QLatin1String("frame")) {
+        const QString frame = m_server.origin(QStringLiteral("localhost")) +
+                              "framer?target=" + m_server.origin(host) + popupPath.mid(1);
+        evaluate(session, QStringLiteral("document.body.insertAdjacentHTML('beforeend', "
+                                         "'<iframe src=\"%1\"></iframe>'); 1")
+                              .arg(frame));
+    } else {
+        const QString features = how == QLatin1String("noopener") ? "noopener" : "";
+        evaluate(session, QStringLiteral("window.popup = window.open('%1', '_blank', '%2'); 1")
+                              .arg(popupPath, features));
+    }
+
+    if (blocked) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_policy->popupCount(), qint16(countBefore + 1), kWaitMs);
+        QCOMPARE(m_form.panels.value(QStringLiteral("popupcount")),
+                 QStringLiteral("Blocked %1 Popups").arg(countBefore + 1));
+        // Once the pop-up is gone it can request nothing more; the opener's own request then
+        // shows the server has seen everything that came before.
+        QTRY_VERIFY_WITH_TIMEOUT(pageTargetsOpenedBy(openerId).isEmpty(), kWaitMs);
+        QCOMPARE(evaluate(session, QStringLiteral("fetch('%1').then(r => r.status)").arg(pingPath))
+                     .toInt(),
+                 200);
+        QVERIFY(m_server.wasRequested(pingPath));
+        QVERIFY2(!m_server.wasRequested(popupPath), qPrintable(popupPath));
+        // The opener is not frozen: its timer still fires.
+        const int ticks = evaluate(session, QStringLiteral("window.ticks")).toInt();
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(session, QStringLiteral("window.ticks")).toInt() > ticks,
+                                 kWaitMs);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested(popupPath), kWaitMs);
+        QCOMPARE(m_policy->popupCount(), countBefore);
+        // The new window is tracked with its address and title, while tracking is on.
+        const QString address = m_server.origin(host) + popupPath.mid(1);
+        if (level >= 0)
+            QTRY_VERIFY_WITH_TIMEOUT(isTracked(address, QStringLiteral("Page")), kWaitMs);
+    }
+
+    for (const QString& popup : pageTargetsOpenedBy(openerId))
+        send(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), popup}});
+    send(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), openerId}});
+}
+
+QTEST_GUILESS_MAIN(TestChromiumPopups)
+#include "tst_chromiumpopups.moc"

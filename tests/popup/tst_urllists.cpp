@@ -1,0 +1,213 @@
+#include <QHash>
+#include <QTest>
+
+#include "FakeBrowserService.h"
+#include "ScriptedDialogs.h"
+#include "popup/IEEvents.h"
+#include "popup/UrlLists.h"
+#include "popup/UrlListsView.h"
+
+namespace {
+
+// The list panels' controls in memory.
+class MemoryListsView : public UrlListsView {
+  public:
+    QString boxText(const QString& box) const override { return boxes.value(box); }
+    void setBoxText(const QString& box, const QString& text) override { boxes[box] = text; }
+    void focusBox(const QString& box) override { focused = box; }
+    QStringList listRows(const QString& list) const override { return lists.value(list); }
+    void appendListRow(const QString& list, const QString& text) override { lists[list] << text; }
+    int selectedListRow(const QString& list) const override { return selected.value(list, -1); }
+    void removeListRow(const QString& list, int row) override { lists[list].removeAt(row); }
+    void clearOpenWindows() override { open.clear(); }
+    void addOpenWindow(const QString& url, const QString& title) override {
+        open << OpenWindowRow{url, false};
+        titles << title;
+    }
+    QList<OpenWindowRow> openWindows() const override { return open; }
+    bool optionValue(const QString& option) const override { return options.contains(option); }
+
+    QHash<QString, QString> boxes;
+    QString focused;
+    QHash<QString, QStringList> lists;
+    QHash<QString, int> selected;
+    QList<OpenWindowRow> open;
+    QStringList titles;
+    QStringList options{"optBlockingRule(0)", "optBlackList"};
+};
+
+const QString kBox = QStringLiteral("txtAllowPopups");
+const QString kWhite = UrlLists::kWhiteList;
+const QString kBlack = UrlLists::kBlackList;
+
+QList<UrlListsView::OpenWindowRow> ticked(const QStringList& urls) {
+    QList<UrlListsView::OpenWindowRow> rows;
+    for (const QString& url : urls)
+        rows << UrlListsView::OpenWindowRow{url, !url.startsWith(QLatin1String("unticked:"))};
+    return rows;
+}
+
+}  // namespace
+
+class TestUrlLists : public QObject {
+    Q_OBJECT
+  private slots:
+    void addTypedPattern_data();
+    void addTypedPattern();
+    void samePatternTwiceGivesTwoRows();
+    void removeAsksFirst();
+    void fillLeavesOutFolders();
+    void addTicked_data();
+    void addTicked();
+};
+
+void TestUrlLists::addTypedPattern_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty") << ""
+                           << "URL cannot be empty";
+    QTest::newRow("blanks") << "   "
+                            << "URL cannot be empty";
+    QTest::newRow("leading blanks") << "  http://a.com/"
+                                    << "URLs must start with http:// or https://";
+    QTest::newRow("other scheme") << "ftp://a.com/"
+                                  << "URLs must start with http:// or https://";
+    QTest::newRow("four letters only") << "HTTPish"
+                                       << "";
+    QTest::newRow("trailing blanks kept") << "https://a.com/  "
+                                          << "";
+}
+
+void TestUrlLists::addTypedPattern() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    MemoryListsView view;
+    ScriptedDialogs dialogs;
+    UrlLists lists(view, dialogs);
+    view.boxes[kBox] = typed;
+    lists.addTypedPattern(kBox, kWhite);
+    if (message.isEmpty()) {
+        QVERIFY(dialogs.shown().isEmpty());
+        QCOMPARE(view.lists[kWhite], QStringList{typed});
+        QCOMPARE(view.boxes[kBox], QString());
+    } else {
+        QCOMPARE(dialogs.texts(), QStringList{message});
+        QCOMPARE(dialogs.shown()[0].title, QStringLiteral("Dorvane"));
+        QCOMPARE(dialogs.shown()[0].icon, DialogIcon::None);
+        QCOMPARE(view.focused, kBox);
+        QCOMPARE(view.boxes[kBox], typed);
+        QVERIFY(view.lists[kWhite].isEmpty());
+    }
+}
+
+void TestUrlLists::samePatternTwiceGivesTwoRows() {
+    MemoryListsView view;
+    ScriptedDialogs dialogs;
+    UrlLists lists(view, dialogs);
+    for (int i = 0; i < 2; ++i) {
+        view.boxes[QStringLiteral("txtBlockPopups")] = QStringLiteral("http://ads.com");
+        lists.addTypedPattern(QStringLiteral("txtBlockPopups"), kBlack);
+    }
+    QCOMPARE(view.lists[kBlack], QStringList({"http://ads.com", "http://ads.com"}));
+}
+
+void TestUrlLists::removeAsksFirst() {
+    MemoryListsView view;
+    ScriptedDialogs dialogs;
+    UrlLists lists(view, dialogs);
+    lists.removeSelectedRow(kWhite);
+    QVERIFY(dialogs.shown().isEmpty());
+
+    view.lists[kWhite] = QStringList{"http://a/", "http://b/"};
+    lists.removeSelectedRow(kWhite);  // nothing selected
+    QVERIFY(dialogs.shown().isEmpty());
+
+    view.selected[kWhite] = 1;
+    dialogs.answerQuestion(false);
+    lists.removeSelectedRow(kWhite);
+    QCOMPARE(view.lists[kWhite].size(), 2);
+    QCOMPARE(dialogs.shown()[0].text, QStringLiteral("Are you sure you want to remove http://b/"));
+    QCOMPARE(dialogs.shown()[0].kind, ScriptedDialogs::Kind::Question);
+    QCOMPARE(dialogs.shown()[0].icon, DialogIcon::Information);
+    dialogs.answerQuestion(true);
+    lists.removeSelectedRow(kWhite);
+    QCOMPARE(view.lists[kWhite], QStringList{"http://a/"});
+}
+
+void TestUrlLists::fillLeavesOutFolders() {
+    FakeBrowserService browser;
+    browser.addPage(QStringLiteral("http://a.com/x"), QStringLiteral("A"));
+    browser.addPage(QStringLiteral("file:///home/user"), QStringLiteral("Home"));
+    browser.addPage(QStringLiteral("File:/tmp"), QStringLiteral("Tmp"));
+    browser.addPage(QStringLiteral("about:blank"), QString());
+    IEEvents ie(browser);
+    MemoryListsView view;
+    ScriptedDialogs dialogs;
+    UrlLists lists(view, dialogs);
+    view.open << UrlListsView::OpenWindowRow{QStringLiteral("old"), true};
+    // Never tracked: nothing to show.
+    lists.FillOpenBrowsers(ie.Browsers());
+    QVERIFY(view.openWindows().isEmpty());
+
+    ie.setEnabled(true);
+    lists.FillOpenBrowsers(ie.Browsers());
+    QCOMPARE(view.openWindows().size(), 2);
+    QCOMPARE(view.openWindows()[0].url, QStringLiteral("http://a.com/x"));
+    QCOMPARE(view.openWindows()[1].url, QStringLiteral("about:blank"));
+    QVERIFY(!view.openWindows()[0].ticked);
+    QCOMPARE(view.titles, QStringList({"A", ""}));
+}
+
+void TestUrlLists::addTicked_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("windows");
+    QTest::addColumn<QStringList>("blackBefore");
+    QTest::addColumn<QStringList>("black");
+    QTest::addColumn<QStringList>("white");
+    QTest::addColumn<int>("counted");
+
+    const QStringList siteToBlack{"optBlockingRule(0)", "optBlackList"};
+    QTest::newRow("nothing ticked") << siteToBlack << QStringList{"unticked:http://a/"}
+                                    << QStringList() << QStringList() << QStringList() << 0;
+    QTest::newRow("site of a deep page")
+        << siteToBlack << QStringList{"http://site.com/a/b/page.html?q=1"} << QStringList()
+        << QStringList{"http://site.com/"} << QStringList() << 1;
+    QTest::newRow("second page of the site adds nothing, both counted")
+        << siteToBlack << QStringList{"http://site.com/one", "http://site.com/two"} << QStringList()
+        << QStringList{"http://site.com/"} << QStringList() << 2;
+    QTest::newRow("covered by an existing row")
+        << siteToBlack << QStringList{"https://www.shop.net/cart"}
+        << QStringList{"https://*.shop.net"} << QStringList{"https://*.shop.net"} << QStringList()
+        << 1;
+    QTest::newRow("address without two slashes stays whole")
+        << siteToBlack << QStringList{"about:blank"} << QStringList() << QStringList{"about:blank"}
+        << QStringList() << 1;
+    QTest::newRow("this url only, white list")
+        << QStringList{"optBlockingRule(1)", "optWhiteList"}
+        << QStringList{"http://site.com/a/b?x", "unticked:http://other/"} << QStringList{"x"}
+        << QStringList{"x"} << QStringList{"http://site.com/a/b?x"} << 1;
+}
+
+void TestUrlLists::addTicked() {
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, windows);
+    QFETCH(QStringList, blackBefore);
+    QFETCH(QStringList, black);
+    QFETCH(QStringList, white);
+    QFETCH(int, counted);
+    MemoryListsView view;
+    ScriptedDialogs dialogs;
+    UrlLists lists(view, dialogs);
+    view.options = options;
+    view.open = ticked(windows);
+    view.lists[kBlack] = blackBefore;
+    lists.addTickedWindows();
+    QCOMPARE(view.lists.value(kBlack), black);
+    QCOMPARE(view.lists.value(kWhite), white);
+    QCOMPARE(dialogs.texts(),
+             QStringList{QStringLiteral("Successfully added %1 URLs").arg(counted)});
+}
+
+QTEST_GUILESS_MAIN(TestUrlLists)
+#include "tst_urllists.moc"

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "LoopbackServer.h"
+#include "LoopbackSite.h"
 #include "MemoryForm.h"
 #include "TestWorld.h"
 #include "platform/ChromiumBrowserService.h"
@@ -21,6 +21,28 @@ namespace {
 
 // Generous: a slow machine shared with other work may take seconds for a browser step.
 constexpr int kWaitMs = 60000;
+
+// The button fills the page's top left corner so that a click at (40, 40) presses it; the
+// counter shows whether the page's timers still run.
+const QByteArray kOpener = R"html(<!doctype html>
+<html><head><title>Opener</title></head>
+<body style="margin:0">
+<button id="open" style="position:absolute;left:0;top:0;width:300px;height:200px"
+        onclick="window.popup = window.open(document.body.dataset.target, '_blank')">Open</button>
+<script>window.ticks = 0; setInterval(function () { window.ticks++; }, 20);</script>
+</body></html>
+)html";
+
+// A frame that opens the window named in its query as soon as it loads, without a gesture.
+const QByteArray kFramer = R"html(<!doctype html>
+<html><head><title>Frame</title></head><body>
+<script>window.open(new URLSearchParams(location.search).get("target"), "_blank");</script>
+</body></html>
+)html";
+
+// Every other path, the pop-ups among them.
+const QByteArray kPage =
+    "<!doctype html><html><head><title>Page</title></head><body>page</body></html>";
 
 class QuietBlockerView : public PopupBlockerView {
   public:
@@ -48,9 +70,10 @@ class TestChromiumPopups : public QObject {
     QJsonValue evaluate(const QString& session, const QString& expression);
     QStringList pageTargetsOpenedBy(const QString& openerId);
     bool isTracked(const QString& address, const QString& title) const;
+    void servePages();
 
     TestWorld m_world;
-    LoopbackServer m_server;
+    LoopbackSite m_server;
     std::unique_ptr<ChromiumBrowserService> m_browser;
     std::unique_ptr<IEEvents> m_ie;
     QuietBlockerView m_view;
@@ -59,11 +82,19 @@ class TestChromiumPopups : public QObject {
     std::unique_ptr<PopupPolicy> m_policy;
 };
 
+void TestChromiumPopups::servePages() {
+    const QList<QByteArray> fresh{"Cache-Control: no-store"};
+    m_server.serve("/opener", "text/html", kOpener, fresh);
+    m_server.serve("/framer", "text/html", kFramer, fresh);
+    m_server.serveByDefault("text/html", kPage);
+}
+
 void TestChromiumPopups::initTestCase() {
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
     if (chromium.isEmpty())
         QSKIP("Chromium is not installed");
-    QVERIFY(m_server.start());
+    QVERIFY(m_server.isListening());
+    servePages();
 
     ChromiumInstallation installation;
     installation.program = chromium;

@@ -1,6 +1,7 @@
 #include "LoopbackSite.h"
 
 #include <QTcpSocket>
+#include <algorithm>
 
 LoopbackSite::LoopbackSite() {
     connect(&m_server, &QTcpServer::newConnection, this, &LoopbackSite::accept);
@@ -14,6 +15,24 @@ QString LoopbackSite::url(const QString& host, const QString& path) const {
 void LoopbackSite::serve(const QString& path, const QByteArray& contentType, const QByteArray& body,
                          const QList<QByteArray>& headers) {
     m_pages.insert(path, {contentType, body, headers});
+}
+
+void LoopbackSite::serveByDefault(const QByteArray& contentType, const QByteArray& body) {
+    m_defaultPage = Page{contentType, body, {"Cache-Control: no-store"}};
+}
+
+bool LoopbackSite::wasRequested(const QString& path) const {
+    return std::any_of(m_requests.begin(), m_requests.end(),
+                       [&](const Request& request) { return request.path == path; });
+}
+
+const LoopbackSite::Page* LoopbackSite::pageFor(const QString& path) const {
+    const auto page = m_pages.constFind(path.section('?', 0, 0));
+    if (page != m_pages.constEnd())
+        return &*page;
+    if (m_defaultPage && path != QLatin1String("/favicon.ico"))
+        return &*m_defaultPage;
+    return nullptr;
 }
 
 QList<LoopbackSite::Request> LoopbackSite::requestsFor(const QString& host,
@@ -36,8 +55,9 @@ void LoopbackSite::answer(QTcpSocket* socket) {
     // A GET request has no body: wait for the blank line that ends its head.
     QByteArray head = socket->property("head").toByteArray() + socket->readAll();
     socket->setProperty("head", head);
-    if (!head.contains("\r\n\r\n"))
+    if (!head.contains("\r\n\r\n") || socket->property("answered").toBool())
         return;
+    socket->setProperty("answered", true);
     const QList<QByteArray> lines = head.left(head.indexOf("\r\n\r\n")).split('\n');
     const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
     Request request;
@@ -54,8 +74,8 @@ void LoopbackSite::answer(QTcpSocket* socket) {
     m_requests.append(request);
 
     QByteArray response;
-    const auto page = m_pages.constFind(request.path);
-    if (page == m_pages.constEnd()) {
+    const Page* page = pageFor(request.path);
+    if (!page) {
         response = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n";
     } else {
         response = "HTTP/1.1 200 OK\r\nContent-Type: " + page->contentType +
@@ -64,7 +84,7 @@ void LoopbackSite::answer(QTcpSocket* socket) {
             response += header + "\r\n";
     }
     response += "Connection: close\r\n\r\n";
-    if (page != m_pages.constEnd())
+    if (page)
         response += page->body;
     socket->write(response);
     socket->disconnectFromHost();

@@ -58,6 +58,7 @@ class CookieRemoval {
 
     QString m_path;
     CookieDatabase::Format m_format;
+    // In this order, so that an uncommitted transaction rolls back before its connection closes.
     std::unique_ptr<SqliteDatabase> m_database;
     std::unique_ptr<SqliteTransaction> m_transaction;
     bool m_failed = false;

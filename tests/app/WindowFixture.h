@@ -29,6 +29,14 @@
 #include "platform/SqliteRegistryStore.h"
 #include "popup/PopupBlocker.h"
 
+// A pm.ini with the browser cache and cookies categories ticked (the settings before them as a
+// saved file has them).
+inline const QByteArray kBrowserCategoriesPmIni =
+    "[Clean]\r\nPopupSecurity0=False\r\nPopupSecurity1=True\r\n"
+    "PopupSecurity2=False\r\nBlockingRule0=True\r\n"
+    "BlockingRule1=False\r\nAddToWhiteList=False\r\n"
+    "AddToBlackList=True\r\nieCache=1\r\nieDeleteCookies=1\r\n";
+
 // A main window in a temporary world, with scripted dialogs and no real restart. The browser
 // stores are a fake unless the real ones of the world are asked for.
 struct WindowFixture {

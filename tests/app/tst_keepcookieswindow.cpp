@@ -5,12 +5,6 @@
 
 namespace {
 
-const QByteArray kPmIni =
-    "[Clean]\r\nPopupSecurity0=False\r\nPopupSecurity1=True\r\n"
-    "PopupSecurity2=False\r\nBlockingRule0=True\r\n"
-    "BlockingRule1=False\r\nAddToWhiteList=False\r\n"
-    "AddToBlackList=True\r\nieCache=1\r\nieDeleteCookies=1\r\n";
-
 constexpr quint32 kCookie = kNormalCacheEntry | kCookieCacheEntry;
 
 }  // namespace
@@ -30,7 +24,7 @@ class TestKeepCookiesWindow : public QObject {
   private Q_SLOTS:
     void surfingFilesListsTheCookiesOnlyTheFirstTime() {
         WindowFixture fixture;
-        fixture.writePmIni(kPmIni);
+        fixture.writePmIni(kBrowserCategoriesPmIni);
         fixture.urlCache.stored = {{"Cookie:me@a.example/", kCookie}};
         MainWindow& window = fixture.start();
         QVERIFY(rows(fixture).isEmpty());
@@ -45,7 +39,7 @@ class TestKeepCookiesWindow : public QObject {
 
     void firstRunSparesCookiesTheNextDeletesTheUnticked() {
         WindowFixture fixture;
-        fixture.writePmIni(kPmIni);
+        fixture.writePmIni(kBrowserCategoriesPmIni);
         fixture.urlCache.stored = {{"https://a.example/", kNormalCacheEntry},
                                    {"Cookie:me@a.example/", kCookie},
                                    {"Cookie:me@b.example/", kCookie}};

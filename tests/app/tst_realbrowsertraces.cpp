@@ -7,12 +7,6 @@
 
 namespace {
 
-const QByteArray kPmIni =
-    "[Clean]\r\nPopupSecurity0=False\r\nPopupSecurity1=True\r\n"
-    "PopupSecurity2=False\r\nBlockingRule0=True\r\n"
-    "BlockingRule1=False\r\nAddToWhiteList=False\r\n"
-    "AddToBlackList=True\r\nieCache=1\r\nieDeleteCookies=1\r\n";
-
 // Two sites for the browser: the same server under two host names, so each gets its own cookie.
 const QStringList kHosts{"127.0.0.1", "localhost"};
 
@@ -72,7 +66,7 @@ class TestRealBrowserTraces : public QObject {
         QCOMPARE(site.requestsFor("127.0.0.1", "/").value(0).cookie, "visit=1");
         QVERIFY(site.requestsFor("127.0.0.1", "/app.js").isEmpty());
 
-        fixture.writePmIni(kPmIni);
+        fixture.writePmIni(kBrowserCategoriesPmIni);
         MainWindow& window = fixture.start();
         window.showGroup(1);
         fixture.click("OBarButtons(6)");

@@ -12,7 +12,7 @@ const QStringList kHosts{"127.0.0.1", "localhost"};
 
 }  // namespace
 
-// The browser categories of the clean run against a real Chromium: what it stored is found,
+// The browser categories of the clean run against real browsers: what they stored is found,
 // the cookies the user keeps stay, the others and the cached files are gone the next time the
 // browser runs.
 class TestRealBrowserTraces : public QObject {

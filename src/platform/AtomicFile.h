@@ -5,7 +5,9 @@
 
 // Replaces the file at path with bytes so that a crash or a full disk at any moment leaves
 // either the old file or the new one whole: a temporary file in the same folder is written,
-// flushed to the device, renamed over the old name, and the folder is synced.
+// flushed to the device, renamed over the old name, and the folder is synced. When any step
+// fails the temporary file is removed, the old file is left as it was, and *error names the
+// step, the path and the system's reason.
 // A symbolic link at path is replaced by the new file; its target is never written.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
@@ -14,3 +16,9 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 // mode with execute added wherever it may be read.
 bool writeExecutableFileAtomically(const QString& path, const QByteArray& bytes,
                                    QString* error = nullptr);
+
+// Removes from folder the temporary files that writes interrupted by a crash or a power cut
+// left behind: only regular files of ours, named as the writes above name them and owned by
+// this user, and never one that a write still under way holds (each write keeps its temporary
+// file locked until it is renamed). Returns how many were removed.
+int removeStaleTemporaryFiles(const QString& folder);

@@ -1,10 +1,12 @@
 #include "platform/ProfileFile.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <optional>
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -73,6 +75,8 @@ SectionSpan findSection(const QStringList& lines, const QString& section) {
     return span;
 }
 
+const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+
 qsizetype findKey(const QStringList& lines, const SectionSpan& span, const QString& key) {
     for (qsizetype i = span.header + 1; i < span.end; ++i) {
         const QString& line = lines.at(i);
@@ -88,66 +92,100 @@ ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
 
 bool ProfileFile::load() {
     m_lines.clear();
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    m_byteOrderMark.clear();
+    const RegularFileContent content = readRegularFile(m_path);
+    m_unreadable = content.state == RegularFileContent::State::Unreadable;
+    m_loadError = content.error;
+    if (!content.isRead())
         return false;
 
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    if (text.isEmpty())
-        return true;
-    m_lines = text.split('\n');
-    // The break after the last line does not start another line.
-    if (text.endsWith('\n'))
-        m_lines.removeLast();
-    for (QString& line : m_lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+    const QByteArray& bytes = content.bytes;
+    qsizetype position = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        m_byteOrderMark = bytes.first(3);
+        position = 3;
+    }
+    while (position < bytes.size()) {
+        qsizetype end = position;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        Line line;
+        line.bytes = bytes.mid(position, end - position);
+        line.text = QString::fromUtf8(line.bytes);
+        qsizetype next = end;
+        if (next < bytes.size() && bytes[next] == '\r')
+            ++next;
+        if (next < bytes.size() && bytes[next] == '\n' && (next == end || bytes[end] == '\r'))
+            ++next;
+        line.end = bytes.mid(end, next - end);
+        m_lines.append(line);
+        position = next;
     }
     return true;
 }
 
+QStringList ProfileFile::texts() const {
+    QStringList texts;
+    texts.reserve(m_lines.size());
+    for (const Line& line : m_lines)
+        texts.append(line.text);
+    return texts;
+}
+
 QString ProfileFile::value(const QString& section, const QString& key) const {
-    const SectionSpan span = findSection(m_lines, section);
+    const QStringList lines = texts();
+    const SectionSpan span = findSection(lines, section);
     if (span.header < 0)
         return QString();
-    const qsizetype line = findKey(m_lines, span, key);
-    return line < 0 ? QString() : cutToRoom(valueOf(m_lines.at(line)));
+    const qsizetype line = findKey(lines, span, key);
+    return line < 0 ? QString() : cutToRoom(valueOf(lines.at(line)));
 }
 
 void ProfileFile::setValue(const QString& section, const QString& key, const QString& value) {
     const QString written = singleLine(value);
-    const SectionSpan span = findSection(m_lines, section);
+    const QStringList lines = texts();
+    const SectionSpan span = findSection(lines, section);
     if (span.header < 0) {
-        if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
-            m_lines.append(QString());
-        m_lines.append('[' + section + ']');
-        m_lines.append(key + '=' + written);
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            insertLine(m_lines.size(), QString());
+        insertLine(m_lines.size(), '[' + section + ']');
+        insertLine(m_lines.size(), key + '=' + written);
         return;
     }
-    const qsizetype existing = findKey(m_lines, span, key);
+    const qsizetype existing = findKey(lines, span, key);
     if (existing >= 0) {
-        m_lines[existing] = keyOf(m_lines.at(existing)) + '=' + written;
+        setLine(existing, keyOf(lines.at(existing)) + '=' + written);
         return;
     }
     qsizetype insertAt = span.header + 1;
     for (qsizetype i = span.header + 1; i < span.end; ++i) {
-        if (isKeyLine(m_lines.at(i)))
+        if (isKeyLine(lines.at(i)))
             insertAt = i + 1;
     }
-    m_lines.insert(insertAt, key + '=' + written);
+    insertLine(insertAt, key + '=' + written);
+}
+
+void ProfileFile::setLine(qsizetype index, const QString& text) {
+    Line& line = m_lines[index];
+    // A value written again unchanged leaves its line exactly as it was.
+    if (line.text == text && line.bytes == text.toUtf8())
+        return;
+    line.text = text;
+    line.bytes = text.toUtf8();
+    line.end = kLineEnd;
+}
+
+void ProfileFile::insertLine(qsizetype index, const QString& text) {
+    // The line before must end before this one can start.
+    if (index > 0 && m_lines[index - 1].end.isEmpty())
+        m_lines[index - 1].end = kLineEnd;
+    m_lines.insert(index, Line{text, text.toUtf8(), kLineEnd});
 }
 
 bool ProfileFile::save(QString* error) const {
-    QByteArray bytes;
-    for (const QString& line : m_lines) {
-        bytes += line.toUtf8();
-        bytes += "\r\n";
-    }
+    QByteArray bytes = m_byteOrderMark;
+    for (const Line& line : m_lines)
+        bytes += line.bytes + line.end;
     return writeFileAtomically(m_path, bytes, error);
 }
 
@@ -161,7 +199,8 @@ bool ProfileFile::write(const QString& path, const QString& section, const QStri
                         const QString& value) {
     ProfileFile file(path);
     // A file that is there but cannot be read must not be replaced by one holding a single key.
-    if (!file.load() && QFile::exists(path))
+    file.load();
+    if (file.isUnreadable())
         return false;
     file.setValue(section, key, value);
     return file.save();

@@ -1,6 +1,9 @@
 #include <QDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "TestWorld.h"
 #include "platform/ProfileFile.h"
 
@@ -11,6 +14,7 @@ class ProfileFileTest : public QObject {
   private Q_SLOTS:
     void readsAndWrites_data();
     void readsAndWrites();
+    void unreadableFileIsNotReplaced_data();
     void unreadableFileIsNotReplaced();
 };
 
@@ -107,10 +111,28 @@ void ProfileFileTest::readsAndWrites_data() {
         << QByteArray("") << QStringList{"a", "k", "1"} << "a"
         << "k"
         << "1" << QByteArray("[a]\r\nk=1\r\n");
-    QTest::newRow("LF-only file is rewritten with CR LF")
+    QTest::newRow("lines not written keep their LF, a written one gets CR LF")
         << QByteArray("[a]\nk=1\nj=2\n") << QStringList{"a", "k", "3"} << "a"
         << "j"
-        << "2" << QByteArray("[a]\r\nk=3\r\nj=2\r\n");
+        << "2" << QByteArray("[a]\nk=3\r\nj=2\n");
+    QTest::newRow("a value written unchanged leaves its line as it was")
+        << QByteArray("[a]\nk=1\n") << QStringList{"a", "k", "1"} << "a"
+        << "k"
+        << "1" << QByteArray("[a]\nk=1\n");
+    QTest::newRow("CR alone ends a line")
+        << QByteArray("[a]\rk=1\rj=2") << QStringList{"a", "j", "3"} << "a"
+        << "k"
+        << "1" << QByteArray("[a]\rk=1\rj=3\r\n");
+    QTest::newRow("bytes of others kept byte for byte, byte-order mark too")
+        << QByteArray(
+               "\xEF\xBB\xBF; caf\xE9\r\n[Other]\nname=\xFF\xFE bytes \r\n\r\n[Clean]\r\n"
+               "note=\xE9t\xE9\r\nieCache=0")
+        << QStringList{"Clean", "ieCache", "1", "Clean", "Recyclebin", "1"} << "clean"
+        << "recyclebin"
+        << "1"
+        << QByteArray(
+               "\xEF\xBB\xBF; caf\xE9\r\n[Other]\nname=\xFF\xFE bytes \r\n\r\n[Clean]\r\n"
+               "note=\xE9t\xE9\r\nieCache=1\r\nRecyclebin=1\r\n");
     QTest::newRow("UTF-8 value") << QByteArray()
                                  << QStringList{"a", "k", QString::fromUtf8("Grüße ✓")} << "a"
                                  << "k" << QString::fromUtf8("Grüße ✓")
@@ -144,13 +166,50 @@ void ProfileFileTest::readsAndWrites() {
         QCOMPARE(world.readFile("program/pm.ini"), expectedFile);
 }
 
+void ProfileFileTest::unreadableFileIsNotReplaced_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("no read permission") << "unreadable";
+}
+
 void ProfileFileTest::unreadableFileIsNotReplaced() {
-    // A folder in the file's place cannot be read; writing must not put a one-key file there.
+    // Something in the file's place that cannot be read must not be replaced by a file holding
+    // a single key; a pipe must not be waited on.
+    QFETCH(QString, kind);
     TestWorld world;
     const QString path = world.programFile("pm.ini");
-    world.writeFile("program/pm.ini/inside", "kept");
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == "folder") {
+        world.writeFile("program/pm.ini/inside", "kept");
+    } else if (kind == "fifo") {
+        QVERIFY(QDir().mkpath(world.programFolder()));
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root reads files without read permission; run unprivileged");
+        world.writeFile("program/pm.ini", "[Clean]\r\nieCache=0\r\n");
+        QCOMPARE(::chmod(native.constData(), 0200), 0);
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(native.constData(), &before), 0);
+
+    ProfileFile file(path);
+    QVERIFY(!file.load());
+    QVERIFY(file.isUnreadable());
+    QVERIFY(!file.loadError().isEmpty());
     QVERIFY(!ProfileFile::write(path, "Clean", "ieCache", "1"));
-    QCOMPARE(world.readFile("program/pm.ini/inside"), QByteArray("kept"));
+
+    struct stat after {};
+    QCOMPARE(::lstat(native.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (kind == "folder")
+        QCOMPARE(world.readFile("program/pm.ini/inside"), QByteArray("kept"));
+    if (kind == "unreadable") {
+        ::chmod(native.constData(), 0600);
+        QCOMPARE(world.readFile("program/pm.ini"), QByteArray("[Clean]\r\nieCache=0\r\n"));
+    }
 }
 
 QTEST_GUILESS_MAIN(ProfileFileTest)

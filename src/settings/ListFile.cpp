@@ -1,35 +1,31 @@
 #include "settings/ListFile.h"
 
-#include <QFile>
-
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 namespace ListFile {
 
 QStringList load(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.exists())
+    const RegularFileContent content = readRegularFile(path);
+    if (content.state == RegularFileContent::State::Missing)
         return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return {};
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
+    if (!content.isRead()) {
+        *error = content.error;
         return {};
     }
+    const QByteArray& bytes = content.bytes;
     QStringList items;
     qsizetype start = 0;
     while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        QByteArray line = bytes.mid(start, end - start);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        items << QString::fromUtf8(line);
-        start = end + 1;
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        items << QString::fromUtf8(bytes.constData() + start, end - start);
+        if (end < bytes.size() && bytes[end] == '\r')
+            ++end;
+        if (end < bytes.size() && bytes[end] == '\n')
+            ++end;
+        start = end;
     }
     return items;
 }

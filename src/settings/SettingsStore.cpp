@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <sys/stat.h>
+#include <cerrno>
+
 #include "platform/Dialogs.h"
 #include "platform/ProfileFile.h"
 #include "popup/PopupBlocker.h"
@@ -59,15 +62,13 @@ void SettingsStore::LoadSettings() {
 }
 
 QString SettingsStore::loadAll() {
-    QFile file(iniPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    if (file.size() == 0)
-        return {};
-    file.close();
-
+    // A missing file is reported with the system's own words; a pipe in the file's place is
+    // refused instead of waited on.
     ProfileFile ini(iniPath());
-    ini.load();
+    if (!ini.load())
+        return ini.loadError();
+    if (ini.isEmptyFile())
+        return {};
     for (const SettingsKeys::Key& key : SettingsKeys::loadOrder()) {
         const QString control = QString::fromLatin1(key.control);
         const QString value = ini.value(kSection, QString::fromLatin1(key.name));
@@ -112,8 +113,19 @@ QString SettingsStore::loadAll() {
             return error;
         for (const QString& item : items)
             m_form.appendListItem(QString::fromLatin1(listControl), item);
+        m_loadedLists.insert(QString::fromLatin1(fileName));
     }
     return {};
+}
+
+bool SettingsStore::mayWriteList(const char* fileName) const {
+    if (m_loadedLists.contains(QString::fromLatin1(fileName)))
+        return true;
+    // Not read this run: only a file that is not there yet loses nothing. A dangling symbolic
+    // link is something there.
+    struct stat info {};
+    return ::lstat(QFile::encodeName(listPath(fileName)).constData(), &info) != 0 &&
+           errno == ENOENT;
 }
 
 void SettingsStore::SaveSettings() {
@@ -144,11 +156,21 @@ void SettingsStore::SaveSettings() {
     // settings without knowing.
     QStringList errors;
     QString error;
-    if (!ini.save(&error))
+    // A pm.ini that is there but cannot be read would lose whatever it holds.
+    if (ini.isUnreadable())
+        errors << ini.loadError();
+    else if (!ini.save(&error))
         errors << error;
     for (const auto& [fileName, listControl] : kListFiles) {
-        if (!ListFile::save(listPath(fileName), m_form.listItems(QString::fromLatin1(listControl)),
-                            &error))
+        const QStringList items = m_form.listItems(QString::fromLatin1(listControl));
+        if (!mayWriteList(fileName)) {
+            // Addresses added this run would be lost without a word.
+            if (!items.isEmpty())
+                errors << QLatin1String(fileName) +
+                              QStringLiteral(" was not read at start-up and is left as it is.");
+            continue;
+        }
+        if (!ListFile::save(listPath(fileName), items, &error))
             errors << error;
     }
     if (!errors.isEmpty())

@@ -18,7 +18,13 @@ void PatternEditor::CheckFileExists() {
 }
 
 void PatternEditor::FillPatternList() {
-    m_view.showPatterns(m_file.readLines().value_or(QStringList()));
+    QString error;
+    const std::optional<QStringList> lines = m_file.readLines(&error);
+    if (lines || error.isEmpty())
+        m_reportedReadError.clear();
+    else if (error != m_reportedReadError)
+        reportUnreadable(error);
+    m_view.showPatterns(lines.value_or(QStringList()));
 }
 
 void PatternEditor::AddPattern() {
@@ -28,8 +34,12 @@ void PatternEditor::AddPattern() {
         m_view.focusPatternText();
         return;
     }
-    if (m_file.add(pattern) == PatternFile::Outcome::Duplicate)
+    QString error;
+    const PatternFile::Outcome outcome = m_file.add(pattern, &error);
+    if (outcome == PatternFile::Outcome::Duplicate)
         showMessage(kDuplicate);
+    else
+        reportOutcome(outcome, error);
     m_view.setPatternText(QString());
     FillPatternList();
 }
@@ -50,11 +60,14 @@ void PatternEditor::modifySelectedPattern() {
 }
 
 void PatternEditor::ModifyPattern(const QString& sPattern, const QString& sOldPattern) {
-    if (m_file.modify(sPattern, sOldPattern) == PatternFile::Outcome::Duplicate) {
+    QString error;
+    const PatternFile::Outcome outcome = m_file.modify(sPattern, sOldPattern, &error);
+    if (outcome == PatternFile::Outcome::Duplicate) {
         showMessage(kDuplicate);
         m_view.setPatternText(QString());
         return;
     }
+    reportOutcome(outcome, error);
     m_view.setPatternText(QString());
     FillPatternList();
 }
@@ -74,11 +87,34 @@ void PatternEditor::RemovePattern() {
         showMessage(QStringLiteral("Please Select a pattern to Delete"));
         return;
     }
-    m_file.remove(m_selection);
+    QString error;
+    reportOutcome(m_file.remove(m_selection, &error), error);
     m_view.setPatternText(QString());
     FillPatternList();
 }
 
 void PatternEditor::showMessage(const QString& text) {
     m_dialogs.information(text, kTitle, DialogIcon::None);
+}
+
+void PatternEditor::reportOutcome(PatternFile::Outcome outcome, const QString& error) {
+    switch (outcome) {
+        case PatternFile::Outcome::Written:
+        case PatternFile::Outcome::Duplicate:
+            break;
+        case PatternFile::Outcome::Unreadable:
+            reportUnreadable(error);
+            break;
+        case PatternFile::Outcome::WriteFailed:
+            m_dialogs.information(QStringLiteral("The patterns could not be saved: ") + error,
+                                  kTitle, DialogIcon::Warning);
+            break;
+    }
+}
+
+void PatternEditor::reportUnreadable(const QString& error) {
+    m_reportedReadError = error;
+    m_dialogs.information(PatternFile::fileName() +
+                              QStringLiteral(" could not be read and was left as it is: ") + error,
+                          kTitle, DialogIcon::Warning);
 }

@@ -15,7 +15,8 @@ class PatternEditor {
 
     // Creates the pattern file empty when it is missing.
     void CheckFileExists();
-    // Shows the lines of the pattern file in the list.
+    // Shows the lines of the pattern file in the list; a file that cannot be read is reported
+    // (once, however often the list is refilled) and shows an empty list.
     void FillPatternList();
 
     // "Add": the text box's text as a new pattern.
@@ -34,9 +35,15 @@ class PatternEditor {
 
   private:
     void showMessage(const QString& text);
+    // Tells the user when a change could not be made.
+    void reportOutcome(PatternFile::Outcome outcome, const QString& error);
+    void reportUnreadable(const QString& error);
 
     PatternFile m_file;
     Dialogs& m_dialogs;
     PatternEditorView& m_view;
     QString m_selection;
+    // The read failure the user was last told of; a list refilled again and again reports it
+    // once.
+    QString m_reportedReadError;
 };

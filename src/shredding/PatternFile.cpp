@@ -8,12 +8,13 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/PlatformPaths.h"
+#include "platform/RegularFile.h"
 
 Q_LOGGING_CATEGORY(lcPatternFile, "dorvane.patterns", QtInfoMsg)
 
 namespace {
 
-const QString kLineEnd = QStringLiteral("\r\n");
+const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
 bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
@@ -25,11 +26,16 @@ bool containsPattern(const QStringList& lines, const QString& pattern) {
     });
 }
 
-QString eachEnded(const QStringList& lines) {
-    QString text;
+QByteArray eachEnded(const QStringList& lines) {
+    QByteArray text;
     for (const QString& line : lines)
-        text += line + kLineEnd;
+        text += line.toUtf8() + kLineEnd;
     return text;
+}
+
+void setError(QString* error, const QString& text) {
+    if (error != nullptr)
+        *error = text;
 }
 
 }  // namespace
@@ -43,14 +49,14 @@ bool PatternFile::createWhenMissing() const {
     // A dangling link counts as present: it is left alone, and reading it yields nothing.
     if (info.exists() || info.isSymLink())
         return true;
-    return write(QString()) == Outcome::Written;
+    return write({}, {}, nullptr) == Outcome::Written;
 }
 
-std::optional<QStringList> PatternFile::readLines() const {
-    QStringList lines;
-    if (read(lines) != State::Read)
+std::optional<QStringList> PatternFile::readLines(QString* error) const {
+    Content content;
+    if (read(content, error) != State::Read)
         return std::nullopt;
-    return lines;
+    return content.lines;
 }
 
 std::optional<QStringList> PatternFile::readPatterns() const {
@@ -62,39 +68,46 @@ std::optional<QStringList> PatternFile::readPatterns() const {
     return lines;
 }
 
-PatternFile::Outcome PatternFile::add(const QString& pattern) const {
-    QStringList lines;
-    if (read(lines) == State::Unreadable)
+PatternFile::Outcome PatternFile::add(const QString& pattern, QString* error) const {
+    Content content;
+    if (read(content, error) == State::Unreadable)
         return Outcome::Unreadable;
-    if (containsPattern(lines, pattern))
+    if (containsPattern(content.lines, pattern))
         return Outcome::Duplicate;
-    return write(eachEnded(lines) + pattern);
+    return write(content.lines, content.rest, error, pattern);
 }
 
-PatternFile::Outcome PatternFile::modify(const QString& newPattern,
-                                         const QString& oldPattern) const {
-    QStringList lines;
-    if (read(lines) == State::Unreadable)
+PatternFile::Outcome PatternFile::modify(const QString& newPattern, const QString& oldPattern,
+                                         QString* error) const {
+    Content content;
+    if (read(content, error) == State::Unreadable)
         return Outcome::Unreadable;
-    if (containsPattern(lines, newPattern))
+    if (containsPattern(content.lines, newPattern))
         return Outcome::Duplicate;
-    QString text = eachEnded(lines);
-    // An empty text occurs everywhere; replacing it would wreck every line.
-    if (!oldPattern.isEmpty())
-        text.replace(oldPattern, newPattern, Qt::CaseInsensitive);
-    return write(text);
+    // The chosen line is the one shown with exactly that text; only a file edited meanwhile
+    // needs the looser match.
+    qsizetype chosen = content.lines.indexOf(oldPattern);
+    if (chosen < 0) {
+        const auto same =
+            std::find_if(content.lines.begin(), content.lines.end(),
+                         [&](const QString& line) { return isSamePattern(line, oldPattern); });
+        chosen = same == content.lines.end() ? -1 : same - content.lines.begin();
+    }
+    if (chosen >= 0)
+        content.lines[chosen] = newPattern;
+    return write(content.lines, content.rest, error);
 }
 
-PatternFile::Outcome PatternFile::remove(const QString& selection) const {
-    QStringList lines;
-    if (read(lines) == State::Unreadable)
+PatternFile::Outcome PatternFile::remove(const QString& selection, QString* error) const {
+    Content content;
+    if (read(content, error) == State::Unreadable)
         return Outcome::Unreadable;
     const QStringList parts = selection.split(QLatin1Char(','));
-    lines.removeIf([&](const QString& line) { return containsPattern(parts, line); });
-    return write(eachEnded(lines));
+    content.lines.removeIf([&](const QString& line) { return containsPattern(parts, line); });
+    return write(content.lines, content.rest, error);
 }
 
-QStringList PatternFile::linesOf(const QByteArray& bytes) {
+QStringList PatternFile::linesOf(const QByteArray& bytes, QByteArray* rest) {
     QStringList lines;
     qsizetype position = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;  // a byte-order mark
     while (position < bytes.size() && !isLineEnd(bytes[position])) {
@@ -108,6 +121,8 @@ QStringList PatternFile::linesOf(const QByteArray& bytes) {
         if (position < bytes.size() && bytes[position] == '\n')
             ++position;
     }
+    if (rest != nullptr)
+        *rest = bytes.mid(position);
     return lines;
 }
 
@@ -115,29 +130,38 @@ bool PatternFile::isSamePattern(const QString& a, const QString& b) {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-PatternFile::State PatternFile::read(QStringList& lines) const {
-    lines.clear();
-    QFile file(m_path);
-    if (!file.exists())
-        return State::Missing;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCInfo(lcPatternFile) << "cannot read" << m_path << file.errorString();
-        return State::Unreadable;
+PatternFile::State PatternFile::read(Content& content, QString* error) const {
+    content = Content();
+    const RegularFileContent file = readRegularFile(m_path);
+    switch (file.state) {
+        case RegularFileContent::State::Read:
+            content.lines = linesOf(file.bytes, &content.rest);
+            return State::Read;
+        case RegularFileContent::State::Missing:
+            return State::Missing;
+        case RegularFileContent::State::Unreadable:
+            break;
     }
-    lines = linesOf(file.readAll());
-    if (file.error() != QFileDevice::NoError) {
-        qCInfo(lcPatternFile) << "cannot read" << m_path << file.errorString();
-        lines.clear();
-        return State::Unreadable;
-    }
-    return State::Read;
+    qCInfo(lcPatternFile) << "cannot read" << m_path << file.error;
+    setError(error, file.error);
+    return State::Unreadable;
 }
 
-PatternFile::Outcome PatternFile::write(const QString& text) const {
+PatternFile::Outcome PatternFile::write(const QStringList& lines, const QByteArray& rest,
+                                        QString* error, const std::optional<QString>& added) const {
+    QByteArray bytes = eachEnded(lines);
+    if (added) {
+        bytes += added->toUtf8();
+        // The new pattern ends the file unless lines kept after an empty one follow.
+        if (!rest.isEmpty())
+            bytes += kLineEnd;
+    }
+    bytes += rest;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QString error;
-    if (writeFileAtomically(m_path, text.toUtf8(), &error))
+    QString reason;
+    if (writeFileAtomically(m_path, bytes, &reason))
         return Outcome::Written;
-    qCInfo(lcPatternFile) << "cannot write" << m_path << error;
+    qCInfo(lcPatternFile) << "cannot write" << m_path << reason;
+    setError(error, reason);
     return Outcome::WriteFailed;
 }

@@ -1,6 +1,9 @@
 #include <QDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "TestWorld.h"
 #include "shredding/PatternFile.h"
 
@@ -24,6 +27,7 @@ class tst_PatternFile : public QObject {
     void changesRewriteTheFile();
     void missingFileIsCreatedEmptyAndReadsAsNothing();
     void existingFileIsLeftAlone();
+    void unreadableFileIsNeverRewritten_data();
     void unreadableFileIsNeverRewritten();
 };
 
@@ -79,12 +83,18 @@ void tst_PatternFile::changesRewriteTheFile_data() {
     QTest::newRow("add: duplicate without regard to case and blanks")
         << QByteArray("a\r\n *.TMP\r\n") << Change::Add << "*.tmp "
         << "" << O::Duplicate << QByteArray("a\r\n *.TMP\r\n");
-    QTest::newRow("add: lines after an empty one are lost")
-        << QByteArray("a\r\n\r\nb") << Change::Add << "c"
-        << "" << O::Written << QByteArray("a\r\nc");
-    QTest::newRow("modify: also inside longer lines")
-        << QByteArray("*.tmp\r\n*.TMP2\r\n*.doc") << Change::Modify << "bak"
-        << "tmp" << O::Written << QByteArray("*.bak\r\n*.bak2\r\n*.doc\r\n");
+    QTest::newRow("add: lines after an empty one are kept as they are")
+        << QByteArray("a\r\n\r\nb\n\xE9") << Change::Add << "c"
+        << "" << O::Written << QByteArray("a\r\nc\r\n\r\nb\n\xE9");
+    QTest::newRow("add: an empty first line stays first")
+        << QByteArray("\r\nb") << Change::Add << "c"
+        << "" << O::Written << QByteArray("c\r\n\r\nb");
+    QTest::newRow("modify: only the chosen line, not the text inside others")
+        << QByteArray("*.logx\r\n*.log\r\nold*.log\r\n\r\n*.log") << Change::Modify << "*.txt"
+        << "*.log" << O::Written << QByteArray("*.logx\r\n*.txt\r\nold*.log\r\n\r\n*.log");
+    QTest::newRow("modify: the same pattern when the exact text is gone")
+        << QByteArray("a\r\n *.LOG \r\n*.log") << Change::Modify << "*.txt"
+        << "*.log " << O::Written << QByteArray("a\r\n*.txt\r\n*.log\r\n");
     QTest::newRow("modify: unchanged answer refused")
         << QByteArray("*.tmp") << Change::Modify << "*.TMP"
         << "*.tmp" << O::Duplicate << QByteArray("*.tmp");
@@ -97,9 +107,12 @@ void tst_PatternFile::changesRewriteTheFile_data() {
     QTest::newRow("remove: trimmed, without regard to case")
         << QByteArray(" *.TMP \r\n*.bak") << Change::Remove << "*.tmp"
         << "" << O::Written << QByteArray("*.bak\r\n");
-    QTest::newRow("remove: nothing named still rewrites")
+    QTest::newRow("remove: nothing named still rewrites, lines after an empty one kept")
         << QByteArray("a\nb\n\nc") << Change::Remove << "x"
-        << "" << O::Written << QByteArray("a\r\nb\r\n");
+        << "" << O::Written << QByteArray("a\r\nb\r\n\nc");
+    QTest::newRow("remove: every line read, the empty one still ends them")
+        << QByteArray("a\r\n\r\na") << Change::Remove << "a"
+        << "" << O::Written << QByteArray("\r\na");
 }
 
 void tst_PatternFile::changesRewriteTheFile() {
@@ -143,16 +156,51 @@ void tst_PatternFile::existingFileIsLeftAlone() {
     QCOMPARE(world.readFile("program/SearchPattern.txt"), QByteArray("*.tmp\r\n\r\nrest"));
 }
 
+void tst_PatternFile::unreadableFileIsNeverRewritten_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("no read permission") << "unreadable";
+}
+
 void tst_PatternFile::unreadableFileIsNeverRewritten() {
+    QFETCH(QString, kind);
     TestWorld world;
-    // A folder where the file should be cannot be read as one, even by root.
-    QVERIFY(QDir().mkpath(world.programFile("SearchPattern.txt/inside")));
+    const QString path = world.programFile("SearchPattern.txt");
+    const QByteArray native = QFile::encodeName(path);
+    // Neither a folder nor a pipe can be read as a file, even by root; a pipe must not be
+    // waited on either.
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path + "/inside"));
+    } else if (kind == "fifo") {
+        QVERIFY(QDir().mkpath(world.programFolder()));
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root reads files without read permission; run unprivileged");
+        world.writeFile("program/SearchPattern.txt", "*.tmp");
+        QCOMPARE(::chmod(native.constData(), 0200), 0);
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(native.constData(), &before), 0);
+
     const PatternFile file = PatternFile::inProgramFolder(world.paths());
-    QCOMPARE(file.readLines(), std::nullopt);
+    QString error;
+    QCOMPARE(file.readLines(&error), std::nullopt);
+    QVERIFY(!error.isEmpty());
     QCOMPARE(file.add("*.tmp"), PatternFile::Outcome::Unreadable);
     QCOMPARE(file.modify("a", "b"), PatternFile::Outcome::Unreadable);
     QCOMPARE(file.remove("a"), PatternFile::Outcome::Unreadable);
-    QVERIFY(QFileInfo(world.programFile("SearchPattern.txt/inside")).isDir());
+    QVERIFY(file.createWhenMissing());
+
+    struct stat after {};
+    QCOMPARE(::lstat(native.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (kind == "unreadable") {
+        ::chmod(native.constData(), 0600);
+        QCOMPARE(world.readFile("program/SearchPattern.txt"), QByteArray("*.tmp"));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_PatternFile)

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <sys/stat.h>
+
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 Q_LOGGING_CATEGORY(lcHomePageFile, "dorvane.homepage", QtInfoMsg)
 
@@ -17,23 +20,35 @@ bool isLineEnd(char c) {
 
 }  // namespace
 
-QString HomePageFile::GetHomeUrlFromFile() const {
+QString HomePageFile::GetHomeUrlFromFile(QString* error) const {
     if (!createWhenMissing())
         return QString();
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCInfo(lcHomePageFile) << "cannot read" << m_path << file.errorString();
+    const RegularFileContent content = readRegularFile(m_path);
+    if (!content.isRead()) {
+        // A dangling link reads as nothing, silently.
+        qCInfo(lcHomePageFile) << "cannot read" << m_path << content.error;
+        if (error != nullptr && content.state == RegularFileContent::State::Unreadable)
+            *error = content.error;
         return QString();
     }
-    return addressFromText(file.readAll());
+    return addressFromText(content.bytes);
 }
 
-bool HomePageFile::WriteHomeUrlToFile(const QString& sHomeURL) const {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QString error;
-    if (writeFileAtomically(m_path, sHomeURL.toUtf8(), &error))
-        return true;
-    qCInfo(lcHomePageFile) << "cannot write" << m_path << error;
+bool HomePageFile::WriteHomeUrlToFile(const QString& sHomeURL, QString* error) const {
+    QString reason;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(m_path).constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        reason = S_ISLNK(info.st_mode)
+                     ? QStringLiteral("%1 is a symbolic link and is left as it is.").arg(m_path)
+                     : QStringLiteral("%1 is not a regular file.").arg(m_path);
+    } else {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        if (writeFileAtomically(m_path, sHomeURL.toUtf8(), &reason))
+            return true;
+    }
+    qCInfo(lcHomePageFile) << "cannot write" << m_path << reason;
+    if (error != nullptr)
+        *error = reason;
     return false;
 }
 

@@ -41,14 +41,23 @@ void HomePageGuard::SetIEStartPage(const QString& url) {
                       kStartPage, url);
 }
 
-QString HomePageGuard::addressToGuard() const {
-    const QString saved = GetHomeUrlFromFile();
+QString HomePageGuard::addressToGuard(QString* error) const {
+    const QString saved = GetHomeUrlFromFile(error);
     return saved.isEmpty() ? GetIEStartPage() : saved;
 }
 
 void HomePageGuard::refresh() {
-    m_sGuardedHomeUrl = addressToGuard();
+    QString error;
+    m_sGuardedHomeUrl = addressToGuard(&error);
     m_view.setHomeUrlText(m_sGuardedHomeUrl);
+    if (error.isEmpty()) {
+        m_reportedReadError.clear();
+    } else if (error != m_reportedReadError) {
+        m_reportedReadError = error;
+        m_dialogs.information(
+            QStringLiteral("HomePage.txt could not be read and was left as it is: ") + error,
+            kTitle, DialogIcon::Warning);
+    }
 }
 
 void HomePageGuard::tick() {
@@ -68,8 +77,15 @@ void HomePageGuard::save() {
         return;
     }
     SetIEStartPage(typed);
-    WriteHomeUrlToFile(typed);
     m_sGuardedHomeUrl = typed;
+    QString error;
+    if (!WriteHomeUrlToFile(typed, &error)) {
+        m_dialogs.information(QStringLiteral("The home page is set, but it could not be saved "
+                                             "for the next start: ") +
+                                  error,
+                              kTitle, DialogIcon::Warning);
+        return;
+    }
     m_dialogs.information(QStringLiteral("Home Page URL Has been Set"), kTitle,
                           DialogIcon::Information);
 }

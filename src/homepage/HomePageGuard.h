@@ -24,26 +24,33 @@ class HomePageGuard {
 
     const QString& sGuardedHomeUrl() const { return m_sGuardedHomeUrl; }
 
-    QString GetHomeUrlFromFile() const { return m_file.GetHomeUrlFromFile(); }
-    void WriteHomeUrlToFile(const QString& sHomeURL) const { m_file.WriteHomeUrlToFile(sHomeURL); }
+    QString GetHomeUrlFromFile(QString* error = nullptr) const {
+        return m_file.GetHomeUrlFromFile(error);
+    }
+    bool WriteHomeUrlToFile(const QString& sHomeURL, QString* error = nullptr) const {
+        return m_file.WriteHomeUrlToFile(sHomeURL, error);
+    }
 
     // The browser's start page; empty when its key cannot be opened or the value is missing.
     QString GetIEStartPage() const;
     // Writes the start page into the existing key; a failure is silent.
     void SetIEStartPage(const QString& url);
 
-    // Takes the guarded address from the file, else from the registry, and shows it.
+    // Takes the guarded address from the file, else from the registry, and shows it. A
+    // HomePage.txt that cannot be read is reported once, not at every refresh.
     void refresh();
     // The timer's work: finds an address when there is none yet and writes it back.
     void tick();
-    // Saves the typed address exactly as typed, or asks for one when the box is empty.
+    // Saves the typed address exactly as typed, or asks for one when the box is empty. When
+    // HomePage.txt cannot take it, the address is still guarded for this run and the user is
+    // told that it will not outlive it.
     void save();
     // Puts the blank page into the box; nothing is saved until save().
     void useBlank();
 
   private:
-    // The saved address, else the browser's current start page.
-    QString addressToGuard() const;
+    // The saved address, else the browser's current start page; *error as for the file.
+    QString addressToGuard(QString* error = nullptr) const;
 
     HomePageFile m_file;
     RegistryStore& m_store;
@@ -51,4 +58,5 @@ class HomePageGuard {
     HomePageView& m_view;
     QProcessEnvironment m_environment;
     QString m_sGuardedHomeUrl;
+    QString m_reportedReadError;
 };

@@ -1,7 +1,11 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
@@ -229,20 +233,83 @@ class TestHomePageGuard : public QObject {
         QCOMPARE(startPageData(), textData(kHomePage));
     }
 
+    void unusableFileLeavesTheRegistryToGuard_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("no read permission") << "unreadable";
+    }
     void unusableFileLeavesTheRegistryToGuard() {
-        // A folder where the file should be: it can be neither read nor replaced.
-        QVERIFY(QDir().mkpath(homePageFile()));
+        // Something where the file should be that can be neither read nor replaced; a pipe
+        // must not be waited on.
+        QFETCH(QString, kind);
+        const QByteArray native = QFile::encodeName(homePageFile());
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(homePageFile()));
+        } else if (kind == "fifo") {
+            QVERIFY(QDir().mkpath(m_world->programFolder()));
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("root reads files without read permission; run unprivileged");
+            m_world->writeFile("program/HomePage.txt", "https://old.example/");
+            QCOMPARE(::chmod(native.constData(), 0200), 0);
+        }
+        struct stat before {};
+        QCOMPARE(::lstat(native.constData(), &before), 0);
         setStartPage(kHomePage);
         auto guard = makeGuard();
         guard->refresh();
         QCOMPARE(m_view.text, kHomePage);
+        // Told once, not at every opening of the panel, and never by the timer.
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QVERIFY(m_dialogs.shown()[0].text.startsWith("HomePage.txt could not be read"));
+        QCOMPARE(m_dialogs.shown()[0].icon, DialogIcon::Warning);
+        guard->refresh();
+        guard->tick();
+        QCOMPARE(m_dialogs.shown().size(), 1);
 
         m_view.text = "https://mine.example/";
         guard->save();
         QCOMPARE(startPageData(), textData("https://mine.example/"));
+        QCOMPARE(m_dialogs.shown().size(), 2);
+        QVERIFY(
+            m_dialogs.shown()[1].text.startsWith("The home page is set, but it could not be "
+                                                 "saved for the next start: "));
         setStartPage(kHijacker);
         guard->tick();
         QCOMPARE(startPageData(), textData("https://mine.example/"));
+
+        struct stat after {};
+        QCOMPARE(::lstat(native.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        if (kind == "unreadable") {
+            ::chmod(native.constData(), 0600);
+            QCOMPARE(fileContent(), QByteArray("https://old.example/"));
+        }
+    }
+
+    void saveNeverReplacesALink() {
+        // Even the friendliest link, to the user's own file in the program folder, stays a link
+        // and its target is not written.
+        m_world->writeFile("program/mine.txt", "https://a.example/");
+        QVERIFY(QFile::link(m_world->programFile("mine.txt"), homePageFile()));
+        setStartPage(kHomePage);
+        auto guard = makeGuard();
+        guard->refresh();
+        QCOMPARE(m_view.text, QString("https://a.example/"));
+
+        m_view.text = "https://mine.example/";
+        guard->save();
+        QCOMPARE(m_dialogs.texts().size(), 1);
+        QVERIFY(m_dialogs.texts()[0].contains("symbolic link"));
+        QCOMPARE(m_dialogs.shown()[0].icon, DialogIcon::Warning);
+        QCOMPARE(QFileInfo(homePageFile()).symLinkTarget(), m_world->programFile("mine.txt"));
+        QCOMPARE(m_world->readFile("program/mine.txt"), QByteArray("https://a.example/"));
+        // The address is still guarded for this run.
+        QCOMPARE(startPageData(), textData("https://mine.example/"));
+        QCOMPARE(guard->sGuardedHomeUrl(), QString("https://mine.example/"));
     }
 };
 

@@ -18,6 +18,7 @@
 #include "controls/HButton.h"
 #include "controls/cSysTray.h"
 #include "platform/DdeExecuteService.h"
+#include "platform/LeftoverTemporaries.h"
 #include "settings/SettingsStore.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "dorvane.startup", QtWarningMsg)
@@ -29,6 +30,8 @@ const QString kTitle = QStringLiteral("Dorvane");
 }  // namespace
 
 void MainWindow::load() {
+    // This copy holds the instance lock: no save of ours is under way.
+    removeLeftoverTemporaryFiles(m_services.paths);
     m_instance.startListening();
     m_ddeService = std::make_unique<DdeExecuteService>(m_services.dialogs);
 

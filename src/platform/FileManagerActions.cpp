@@ -8,20 +8,38 @@
 #include "platform/PlatformPaths.h"
 #include "platform/ThunarActions.h"
 
+namespace {
+
+QString nautilusFolder(const PlatformPaths& paths) {
+    return paths.dataHome() + "/nautilus/scripts";
+}
+
+QString dolphinFolder(const PlatformPaths& paths) {
+    return paths.dataHome() + "/kio/servicemenus";
+}
+
+QString thunarFolder(const PlatformPaths& paths) {
+    return paths.configHome() + "/Thunar";
+}
+
+}  // namespace
+
 FileManagerActions::FileManagerActions(const PlatformPaths& paths, FileManagers fileManagers) {
     if (fileManagers & Nautilus)
-        m_writers.push_back(
-            std::make_unique<NautilusScripts>(paths.dataHome() + "/nautilus/scripts"));
+        m_writers.push_back(std::make_unique<NautilusScripts>(nautilusFolder(paths)));
     if (fileManagers & Dolphin)
-        m_writers.push_back(
-            std::make_unique<KdeServiceMenus>(paths.dataHome() + "/kio/servicemenus"));
+        m_writers.push_back(std::make_unique<KdeServiceMenus>(dolphinFolder(paths)));
     if (fileManagers & Thunar) {
         QStringList defaults;
         for (const QString& folder : paths.configDirs())
             defaults << folder + "/Thunar/uca.xml";
         m_writers.push_back(
-            std::make_unique<ThunarActions>(paths.configHome() + "/Thunar/uca.xml", defaults));
+            std::make_unique<ThunarActions>(thunarFolder(paths) + "/uca.xml", defaults));
     }
+}
+
+QStringList FileManagerActions::folders(const PlatformPaths& paths) {
+    return {nautilusFolder(paths), dolphinFolder(paths), thunarFolder(paths)};
 }
 
 FileManagerActions::FileManagerActions(

@@ -2,6 +2,7 @@
 
 #include <QFlags>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,8 @@ class FileManagerActions {
 
     // The file managers whose program is found on the PATH of environment.
     static FileManagers installed(const QProcessEnvironment& environment);
+    // The folders the writers of every file manager, installed or not, write their files in.
+    static QStringList folders(const PlatformPaths& paths);
 
     // Publishes the entry in every file manager, also when one of them fails; true when all
     // succeeded.

@@ -192,6 +192,28 @@ class TestWindowSettings : public QObject {
         QVERIFY(fixture.dialogs.shown()[1].text.startsWith("You are about to clean"));
     }
 
+    void listsNotReadAreNeverOverwritten() {
+        // The loading stops before the lists; addresses added afterwards cannot be merged into
+        // a file that was never read, so the user is told instead.
+        WindowFixture fixture;
+        fixture.writePmIni("[Clean]\r\nStartOnStartup=7\r\n");
+        fixture.world.writeFile("program/whitelist.ini", "http://a.example/\r\n");
+        MainWindow& window = fixture.start();
+        auto* white = fixture.find<QTreeWidget>("lstWhiteListURLs");
+        QCOMPARE(white->topLevelItemCount(), 0);
+        new QTreeWidgetItem(white, QStringList{"http://new.example/"});
+
+        window.settings().SaveSettings();
+        QCOMPARE(fixture.world.readFile("program/whitelist.ini"),
+                 QByteArray("http://a.example/\r\n"));
+        // A list file that is not there yet loses nothing by being written.
+        QVERIFY(QFileInfo(fixture.world.programFile("blacklist.ini")).isFile());
+        QCOMPARE(fixture.dialogs.texts().size(), 2);
+        QVERIFY(fixture.dialogs.texts()[1].endsWith(
+            ": whitelist.ini was not read at start-up and is left as it is."));
+        QVERIFY(fixture.pmIni().contains("StartOnStartup=0\r\n"));
+    }
+
     void unwritableProgramFolderIsReported() {
         WindowFixture fixture;
         fixture.writePmIni("");

@@ -1,3 +1,7 @@
+// Runs as an unprivileged user too: the unreadable-folder row skips as root, since root reads
+// every folder; the test script must run this program again as an unprivileged user (where the
+// mount test, which needs root, skips in turn).
+
 #include <sys/mount.h>
 #include <unistd.h>
 

@@ -27,13 +27,27 @@ bool removeEntry(int folderFd, const std::string& name, int flags) {
     return unlinkat(folderFd, name.c_str(), flags) == 0 || errno == ENOENT;
 }
 
+// Whether the item an info file describes is still in the can's files folder.
+bool isStillTrashed(int canFd, std::string_view infoName) {
+    constexpr std::string_view suffix = ".trashinfo";
+    if (infoName.size() <= suffix.size() || !infoName.ends_with(suffix))
+        return false;
+    const std::string item =
+        "files/" + std::string(infoName.substr(0, infoName.size() - suffix.size()));
+    struct stat status {};
+    return fstatat(canFd, item.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 // Removes everything below a folder, deepest first; a folder it cannot read stays, with its
-// parents, and is counted.
+// parents, and is counted. Given the can, it keeps the info files of items still in it.
 class RemovingVisitor : public FolderTreeVisitor {
   public:
-    explicit RemovingVisitor(int& unreadableFolders) : m_unreadableFolders(unreadableFolders) {}
+    RemovingVisitor(int& unreadableFolders, int keepInfoOfCan)
+        : m_unreadableFolders(unreadableFolders), m_canFd(keepInfoOfCan) {}
     void folderOpened(int folderFd) override { makeFolderChangeable(folderFd); }
     void entry(int folderFd, std::string_view, std::string_view name) override {
+        if (m_canFd >= 0 && isStillTrashed(m_canFd, name))
+            return;
         complete = removeEntry(folderFd, std::string(name), 0) && complete;
     }
     void folderDone(int parentFd, std::string_view, std::string_view name) override {
@@ -44,9 +58,12 @@ class RemovingVisitor : public FolderTreeVisitor {
 
   private:
     int& m_unreadableFolders;
+    int m_canFd;
 };
 
-bool emptyFolderOf(int canFd, FolderOpening::MountId mount, const char* name,
+// Empties the folder name of the can; with keepInfo, the info files of items still in the can
+// stay, so that what could not be removed is still shown with where it came from.
+bool emptyFolderOf(int canFd, FolderOpening::MountId mount, const char* name, bool keepInfo,
                    int& unreadableFolders) {
     FileDescriptor folder;
     switch (FolderOpening::openSubfolder(canFd, name, mount, folder)) {
@@ -58,7 +75,7 @@ bool emptyFolderOf(int canFd, FolderOpening::MountId mount, const char* name,
             ++unreadableFolders;
             return false;
     }
-    RemovingVisitor visitor(unreadableFolders);
+    RemovingVisitor visitor(unreadableFolders, keepInfo ? canFd : -1);
     const bool visited = visitFolderTree(folder.get(), name, visitor);
     return visited && visitor.complete;
 }
@@ -86,8 +103,8 @@ bool emptyCan(int canFd, int& unreadableFolders) {
         return false;
     }
     // The trashed files go before their descriptions, as a file manager removes them.
-    const bool files = emptyFolderOf(canFd, mount, "files", unreadableFolders);
-    const bool info = emptyFolderOf(canFd, mount, "info", unreadableFolders);
+    const bool files = emptyFolderOf(canFd, mount, "files", false, unreadableFolders);
+    const bool info = emptyFolderOf(canFd, mount, "info", !files, unreadableFolders);
     const bool sizes = emptySizeCache(canFd);
     return files && info && sizes;
 }

@@ -15,7 +15,8 @@
 // (a link in the trash is removed itself), no other mount is entered, and a drive's cans are
 // reached from its root without following a link. Read-only folders in the trash are made
 // writable for the user first, since the user asked for them to go. A folder that cannot be
-// opened or read at all stays, with the folders that hold it; everything else still goes.
+// opened or read at all stays, with the folders that hold it and the info file of the trashed
+// item it belongs to; everything else still goes.
 class TrashCans {
   public:
     TrashCans(QString homeTrash, QStringList driveRoots, uid_t user);

@@ -104,9 +104,9 @@ bool visitFolderTree(int folderFd, const std::string& folderPath, FolderTreeVisi
         if (frame.nextFolder < frame.listing.folders.size()) {
             const std::string& child = frame.listing.folders[frame.nextFolder++];
             FileDescriptor opened;
-            const auto outcome = frames.size() > maxDepth ? FolderOpening::Outcome::Failed
-                                                          : FolderOpening::openSubfolder(
-                                                                fd, child.c_str(), mount, opened);
+            auto outcome = FolderOpening::Outcome::Failed;  // too deep to hold open
+            if (frames.size() <= maxDepth)
+                outcome = FolderOpening::openSubfolder(fd, child.c_str(), mount, opened);
             if (outcome == FolderOpening::Outcome::Failed) {
                 visitor.folderUnreadable(joinPath(frame.path, child));
                 complete = false;

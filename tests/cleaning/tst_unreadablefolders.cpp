@@ -120,8 +120,11 @@ class TestUnreadableFolders : public QObject {
                                 "own.tmp"};
         for (const QString& file : files)
             world.writeFile(parent + '/' + file, "x");
-        if (operation == Operation::Trash)
+        if (operation == Operation::Trash) {
             world.writeFile("data/Trash/info/trashed.trashinfo", "[Trash Info]\n");
+            world.writeFile("data/Trash/files/other.txt", "x");
+            world.writeFile("data/Trash/info/other.txt.trashinfo", "[Trash Info]\n");
+        }
         world.writeFile("program/SearchPattern.txt", "*.tmp");
         const QStringList missed = locked ? QStringList{"b/b.tmp", deep} : QStringList{deep};
 
@@ -195,6 +198,12 @@ class TestUnreadableFolders : public QObject {
         }
         for (const QString& file : missed)
             QVERIFY2(QFileInfo::exists(world.path(parent + '/' + file)), qPrintable(file));
+        if (operation == Operation::Trash) {
+            // What stays in the trash is still described; the rest went with its description.
+            QVERIFY(QFileInfo::exists(world.path("data/Trash/info/trashed.trashinfo")));
+            QVERIFY(!QFileInfo::exists(world.path("data/Trash/files/other.txt")));
+            QVERIFY(!QFileInfo::exists(world.path("data/Trash/info/other.txt.trashinfo")));
+        }
 
         const QString line = QStringLiteral("\r\n1 folder could not be read.");
         switch (operation) {

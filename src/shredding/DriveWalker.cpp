@@ -127,14 +127,17 @@ void DriveWalker::enter(int parentFd, const std::string& parentPath, std::string
     frame.folder = std::move(folder);
     frame.path = std::move(path);
     frame.nextFolder = 0;
+    frame.counted = false;
     ++m_depth;
     m_listener.folderEntered(WalkPosition(frame.path, {}));
     // A listing cut short still has what it holds walked.
-    if (!frame.listing.read(frame.folder.get(), m_readBuffer))
+    if (!frame.listing.read(frame.folder.get(), m_readBuffer)) {
+        frame.counted = true;
         ++m_unreadableFolders;
+    }
 }
 
-void DriveWalker::examineFiles(const Frame& frame) {
+void DriveWalker::examineFiles(Frame& frame) {
     m_listener.yieldPoint(WalkPosition(frame.path, {}));
     for (std::size_t i = 0; i < frame.listing.fileCount(); ++i) {
         const std::string_view name = frame.listing.file(i);
@@ -145,10 +148,17 @@ void DriveWalker::examineFiles(const Frame& frame) {
     }
 }
 
-void DriveWalker::report(const Frame& frame, std::string_view name, int patternIndex) {
+void DriveWalker::report(Frame& frame, std::string_view name, int patternIndex) {
     struct stat status {};
-    if (fstatat(frame.folder.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return;  // gone since the folder was listed
+    if (fstatat(frame.folder.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        // Gone since the folder was listed, or the folder lets its names be read but not
+        // its files be reached.
+        if (errno != ENOENT && !frame.counted) {
+            frame.counted = true;
+            ++m_unreadableFolders;
+        }
+        return;
+    }
     MatchedFile file;
     file.path = decode(joinPath(frame.path, name));
     file.name = decode(name);

@@ -66,7 +66,8 @@ class DriveWalkListener {
 // entering each folder: a folder already entered still has its files examined. A folder that
 // cannot be opened (another user's private folder, say) or lies too deep is left out with its
 // tree, and the walk goes on with its siblings; a folder that can be listed only in part has
-// what was listed walked. Each such folder is counted as unreadable. A folder that is gone,
+// what was listed walked; so does one whose entries cannot be looked at (no search right).
+// Each such folder is counted as unreadable. A folder that is gone,
 // or is no folder of this drive any more, when its turn comes is passed over without counting.
 // A drive whose root is not there is skipped; one whose root cannot be opened or listed counts.
 class DriveWalker {
@@ -91,13 +92,14 @@ class DriveWalker {
         std::string path;
         FolderListing listing;
         std::size_t nextFolder = 0;
+        bool counted = false;  // already counted as unreadable
     };
 
     void walkDrive(const QString& root);
     void walkTopLevelFolder(int rootFd, const std::string& rootPath, std::string_view name);
     void enter(int parentFd, const std::string& parentPath, std::string_view name);
-    void examineFiles(const Frame& frame);
-    void report(const Frame& frame, std::string_view name, int patternIndex);
+    void examineFiles(Frame& frame);
+    void report(Frame& frame, std::string_view name, int patternIndex);
 
     QStringList m_roots;
     const PatternList& m_patterns;

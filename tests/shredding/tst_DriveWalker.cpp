@@ -217,18 +217,27 @@ void tst_DriveWalker::doesNotEnterAnotherMount() {
 // files of its own and is followed by another. Only that folder's tree is missed, and it is
 // counted. A permission stops any user but root; too deep a tree stops root as well.
 void tst_DriveWalker::folderLeftOutHidesNothingElse_data() {
+    using P = QFileDevice;
     QTest::addColumn<bool>("locked");
+    QTest::addColumn<QFileDevice::Permissions>("permissions");
     QTest::addColumn<int>("maximumDepth");
     QTest::addColumn<QStringList>("missed");
-    QTest::newRow("unreadable folder")
-        << true << 64 << QStringList{"top/b/b.tmp", "top/b/sub/s.tmp"};
-    QTest::newRow("folder too deep") << false << 2 << QStringList{"top/b/sub/s.tmp"};
+    QTest::addColumn<int>("unreadable");
+    const QStringList inB{"top/b/b.tmp", "top/b/sub/s.tmp"};
+    QTest::newRow("unreadable folder") << true << P::Permissions() << 64 << inB << 1;
+    // Its names can be read, its files and its subfolder not: both count.
+    QTest::newRow("folder without search right")
+        << true << P::Permissions(P::ReadOwner) << 64 << inB << 2;
+    QTest::newRow("folder too deep")
+        << false << P::Permissions() << 2 << QStringList{"top/b/sub/s.tmp"} << 1;
 }
 
 void tst_DriveWalker::folderLeftOutHidesNothingElse() {
     QFETCH(bool, locked);
+    QFETCH(QFileDevice::Permissions, permissions);
     QFETCH(int, maximumDepth);
     QFETCH(QStringList, missed);
+    QFETCH(int, unreadable);
     if (locked && geteuid() == 0)
         QSKIP("permissions do not stop root; run this test as an unprivileged user");
     TestWorld world;
@@ -238,7 +247,7 @@ void tst_DriveWalker::folderLeftOutHidesNothingElse() {
         world.writeFile("drive/" + file, "x");
     const QString lockedFolder = world.path("drive/top/b");
     if (locked)
-        QVERIFY(QFile::setPermissions(lockedFolder, QFileDevice::Permissions()));
+        QVERIFY(QFile::setPermissions(lockedFolder, permissions));
     const auto unlock = [&] {
         QFile::setPermissions(
             lockedFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -257,7 +266,7 @@ void tst_DriveWalker::folderLeftOutHidesNothingElse() {
         expected.removeOne(file);
     expected.sort();
     QCOMPARE(found, expected);
-    QCOMPARE(walker.unreadableFolders(), 1);
+    QCOMPARE(walker.unreadableFolders(), unreadable);
 
     // The next walk counts afresh.
     if (locked)

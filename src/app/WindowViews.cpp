@@ -8,10 +8,15 @@
 
 WidgetStatusReport::WidgetStatusReport(QWidget& window)
     : m_progress(control<QLabel>(&window, QStringLiteral("lblProgressIndicator"))),
-      m_counter(control<QLabel>(&window, QStringLiteral("lblNumberOfFilesDeleted"))) {}
+      m_counter(control<QLabel>(&window, QStringLiteral("lblNumberOfFilesDeleted"))) {
+    m_progress->setAccessibleDescription(m_progress->text());
+}
 
 void WidgetStatusReport::showCleanStatus(const QString& text) {
     m_progress->setText(text);
+    // The box is named for screen readers ("Cleaning status"), which hides a label's own text
+    // from them; its description carries the text instead.
+    m_progress->setAccessibleDescription(text);
 }
 
 void WidgetStatusReport::countDeletedFile() {

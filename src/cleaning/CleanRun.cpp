@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/StatusReport.h"
 #include "platform/SystemRestart.h"
+#include "shredding/UnreadableFolders.h"
 
 namespace {
 
@@ -41,10 +42,12 @@ void CleanRun::CleanNow() {
         QScopedValueRollback running(m_running, true);
         m_window.setWindowEnabled(false);
         m_window.setBusyPointer(true);
+        m_unreadableFolders = 0;
         RunCleaners();
         m_window.refillKeepCookies();
-        m_status.showCleanStatus(
-            QStringLiteral("Finished cleaning the system\r\nPlease restart your pc"));
+        m_status.showCleanStatus(UnreadableFolders::appendedTo(
+            QStringLiteral("Finished cleaning the system\r\nPlease restart your pc"),
+            m_unreadableFolders));
         m_window.showLastScanStamp(stamp(m_clock.now()));
         m_window.saveSettings();
         m_window.setWindowEnabled(true);

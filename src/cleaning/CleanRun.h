@@ -29,6 +29,9 @@ class CleanRun {
 
     void CleanNow();
     void RunCleaners();
+    // For the cleaners that walk folders: folders they could not read. The run's closing
+    // status says how many there were in all.
+    void noteUnreadableFolders(int count) { m_unreadableFolders += count; }
     void RebootSystem();
     bool isRunning() const { return m_running; }
 
@@ -43,4 +46,5 @@ class CleanRun {
     const Clock& m_clock;
     std::map<CleanCategories::Step, Cleaner> m_cleaners;
     bool m_running = false;
+    int m_unreadableFolders = 0;
 };

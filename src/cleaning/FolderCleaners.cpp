@@ -31,16 +31,20 @@ void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& stat
     cleanRun.setCleaner(Step::VisitedHistory,
                         [&status] { HistoryCleaner::CleanVisitedHistory(status); });
     // The drives are looked up on every run: they come and go while the program runs.
-    cleanRun.setCleaner(Step::RecycleBin, [paths, &status] {
-        EmptyRecycleBin(QString(), true, trashCansOf(paths), status);
+    cleanRun.setCleaner(Step::RecycleBin, [paths, &status, &cleanRun] {
+        const TrashCans cans = trashCansOf(paths);
+        EmptyRecycleBin(QString(), true, cans, status);
+        cleanRun.noteUnreadableFolders(cans.unreadableFolders());
     });
     // The pattern file too: the user may have changed it since the last run.
-    cleanRun.setCleaner(Step::PatternSweep, [paths, &status] {
+    cleanRun.setCleaner(Step::PatternSweep, [paths, &status, &cleanRun] {
         const auto drives = [&paths] { return Drives(paths.environment()).roots(); };
         const auto patterns = [&paths] {
             return PatternFile::inProgramFolder(paths).readPatterns().value_or(QStringList());
         };
-        PatternSweep(drives, patterns, status).SweepPatternFiles();
+        PatternSweep sweep(drives, patterns, status);
+        sweep.SweepPatternFiles();
+        cleanRun.noteUnreadableFolders(sweep.unreadableFolders());
     });
 }
 

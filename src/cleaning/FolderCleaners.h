@@ -23,7 +23,8 @@ TrashCans trashCansOf(const PlatformPaths& paths);
 
 // Plugs the History walk, the emptying of the trash cans and the pattern sweep into the run
 // at their steps. The sweep reads SearchPattern.txt of the program folder on every run; when
-// the file is missing or unreadable it sweeps nothing. The status report must outlive the run.
+// the file is missing or unreadable it sweeps nothing. The trash and the sweep tell the run of
+// the folders they could not read. The status report must outlive the run.
 void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& status);
 
 }  // namespace FolderCleaners

@@ -33,10 +33,13 @@ PatternSweep::PatternSweep(std::function<QStringList()> driveRoots,
       m_status(status) {}
 
 void PatternSweep::SweepPatternFiles() {
+    m_unreadableFolders = 0;
     const PatternList patterns(m_readPatterns());
     if (patterns.isEmpty())
         return;
     EventPump pump = windowEventPump();
     ShreddingListener listener(m_status, pump);
-    DriveWalker(m_driveRoots(), patterns, listener).walk();
+    DriveWalker walker(m_driveRoots(), patterns, listener);
+    walker.walk();
+    m_unreadableFolders = walker.unreadableFolders();
 }

@@ -9,17 +9,21 @@ class StatusReport;
 // drive whose name matches one of the user's patterns. The pattern list is read afresh on every
 // sweep; an empty list sweeps nothing. Files lying directly in a drive's root are not examined;
 // a folder's subfolders are swept before its own files; each file is shredded (and counted)
-// once, however many patterns it matches. The window's events are let through on a clock
-// during the walk and the shredding.
+// once, however many patterns it matches. A folder that cannot be read is left out and the
+// sweep goes on with the rest. The window's events are let through on a clock during the walk
+// and the shredding.
 class PatternSweep {
   public:
     PatternSweep(std::function<QStringList()> driveRoots, std::function<QStringList()> readPatterns,
                  StatusReport& status);
 
     void SweepPatternFiles();
+    // The folders the last sweep could not read.
+    int unreadableFolders() const { return m_unreadableFolders; }
 
   private:
     std::function<QStringList()> m_driveRoots;
     std::function<QStringList()> m_readPatterns;
     StatusReport& m_status;
+    int m_unreadableFolders = 0;
 };

@@ -27,20 +27,44 @@ bool removeEntry(int folderFd, const std::string& name, int flags) {
     return unlinkat(folderFd, name.c_str(), flags) == 0 || errno == ENOENT;
 }
 
-// Removes everything below a folder, deepest first.
+// Whether the item an info file describes is still in the can's files folder.
+bool isStillTrashed(int canFd, std::string_view infoName) {
+    constexpr std::string_view suffix = ".trashinfo";
+    if (infoName.size() <= suffix.size() || !infoName.ends_with(suffix))
+        return false;
+    const std::string item =
+        "files/" + std::string(infoName.substr(0, infoName.size() - suffix.size()));
+    struct stat status {};
+    return fstatat(canFd, item.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Removes everything below a folder, deepest first; a folder it cannot read stays, with its
+// parents, and is counted. Given the can, it keeps the info files of items still in it.
 class RemovingVisitor : public FolderTreeVisitor {
   public:
+    RemovingVisitor(int& unreadableFolders, int keepInfoOfCan)
+        : m_unreadableFolders(unreadableFolders), m_canFd(keepInfoOfCan) {}
     void folderOpened(int folderFd) override { makeFolderChangeable(folderFd); }
     void entry(int folderFd, std::string_view, std::string_view name) override {
+        if (m_canFd >= 0 && isStillTrashed(m_canFd, name))
+            return;
         complete = removeEntry(folderFd, std::string(name), 0) && complete;
     }
     void folderDone(int parentFd, std::string_view, std::string_view name) override {
         complete = removeEntry(parentFd, std::string(name), AT_REMOVEDIR) && complete;
     }
+    void folderUnreadable(std::string_view) override { ++m_unreadableFolders; }
     bool complete = true;
+
+  private:
+    int& m_unreadableFolders;
+    int m_canFd;
 };
 
-bool emptyFolderOf(int canFd, FolderOpening::MountId mount, const char* name) {
+// Empties the folder name of the can; with keepInfo, the info files of items still in the can
+// stay, so that what could not be removed is still shown with where it came from.
+bool emptyFolderOf(int canFd, FolderOpening::MountId mount, const char* name, bool keepInfo,
+                   int& unreadableFolders) {
     FileDescriptor folder;
     switch (FolderOpening::openSubfolder(canFd, name, mount, folder)) {
         case FolderOpening::Outcome::Opened:
@@ -48,9 +72,10 @@ bool emptyFolderOf(int canFd, FolderOpening::MountId mount, const char* name) {
         case FolderOpening::Outcome::Skipped:
             return true;  // not there, or not a folder of this can: nothing of the trash
         case FolderOpening::Outcome::Failed:
+            ++unreadableFolders;
             return false;
     }
-    RemovingVisitor visitor;
+    RemovingVisitor visitor(unreadableFolders, keepInfo ? canFd : -1);
     const bool visited = visitFolderTree(folder.get(), name, visitor);
     return visited && visitor.complete;
 }
@@ -71,13 +96,15 @@ bool emptySizeCache(int canFd) {
     return ftruncate(cache.get(), 0) == 0;
 }
 
-bool emptyCan(int canFd) {
+bool emptyCan(int canFd, int& unreadableFolders) {
     FolderOpening::MountId mount = 0;
-    if (!FolderOpening::mountOf(canFd, mount))
+    if (!FolderOpening::mountOf(canFd, mount)) {
+        ++unreadableFolders;
         return false;
+    }
     // The trashed files go before their descriptions, as a file manager removes them.
-    const bool files = emptyFolderOf(canFd, mount, "files");
-    const bool info = emptyFolderOf(canFd, mount, "info");
+    const bool files = emptyFolderOf(canFd, mount, "files", false, unreadableFolders);
+    const bool info = emptyFolderOf(canFd, mount, "info", !files, unreadableFolders);
     const bool sizes = emptySizeCache(canFd);
     return files && info && sizes;
 }
@@ -100,22 +127,34 @@ TrashCans::TrashCans(QString homeTrash, QStringList driveRoots, uid_t user)
     : m_homeTrash(std::move(homeTrash)), m_driveRoots(std::move(driveRoots)), m_user(user) {}
 
 bool TrashCans::emptyAll() const {
+    m_unreadableFolders = 0;
     bool complete = emptyHomeTrash();
     for (const QString& root : m_driveRoots)
-        complete = emptyDrive(root) && complete;
+        complete = emptyDriveCans(root) && complete;
     return complete;
+}
+
+bool TrashCans::emptyDrive(const QString& root) const {
+    m_unreadableFolders = 0;
+    return emptyDriveCans(root);
 }
 
 bool TrashCans::emptyHomeTrash() const {
     // Reached as named: the data home is the user's own, links in its path included.
     const FileDescriptor can(
         open(QFile::encodeName(m_homeTrash).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!can.isValid())
-        return errno == ENOENT;
-    return passes(can.get(), Check::OwnedByUser, m_user) && emptyCan(can.get());
+    if (!can.isValid()) {
+        if (errno == ENOENT)
+            return true;
+        if (errno != ENOTDIR)
+            ++m_unreadableFolders;
+        return false;
+    }
+    return passes(can.get(), Check::OwnedByUser, m_user) &&
+           emptyCan(can.get(), m_unreadableFolders);
 }
 
-bool TrashCans::emptyDrive(const QString& root) const {
+bool TrashCans::emptyDriveCans(const QString& root) const {
     const FileDescriptor top(
         open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     FolderOpening::MountId mount = 0;
@@ -128,11 +167,11 @@ bool TrashCans::emptyDrive(const QString& root) const {
     if (shared.isValid()) {
         const FileDescriptor can = openBelow(shared.get(), mount, uid, Check::OwnedByUser, m_user);
         if (can.isValid())
-            complete = emptyCan(can.get()) && complete;
+            complete = emptyCan(can.get(), m_unreadableFolders) && complete;
     }
     const FileDescriptor own =
         openBelow(top.get(), mount, ".Trash-" + uid, Check::OwnedByUser, m_user);
     if (own.isValid())
-        complete = emptyCan(own.get()) && complete;
+        complete = emptyCan(own.get(), m_unreadableFolders) && complete;
     return complete;
 }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 
 #include "shredding/PatternList.h"
 
@@ -46,6 +47,7 @@ DriveWalker::DriveWalker(const QStringList& driveRoots, const PatternList& patte
 
 void DriveWalker::walk() {
     m_cancelled = false;
+    m_unreadableFolders = 0;
     for (const QString& root : m_roots) {
         if (m_cancelled)
             return;
@@ -60,10 +62,18 @@ void DriveWalker::walkDrive(const QString& root) {
     // The root is opened as named: a drive given as a link is the user's choice. Nothing
     // below it is reached through a link.
     const FileDescriptor rootFolder(open(rootPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!rootFolder.isValid() || !FolderOpening::mountOf(rootFolder.get(), m_mount))
+    if (!rootFolder.isValid()) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            ++m_unreadableFolders;
         return;
+    }
+    if (!FolderOpening::mountOf(rootFolder.get(), m_mount)) {
+        ++m_unreadableFolders;
+        return;
+    }
+    // What could be listed of a root is still walked.
     if (!m_rootListing.read(rootFolder.get(), m_readBuffer))
-        return;
+        ++m_unreadableFolders;
     for (std::size_t i = 0; i < m_rootListing.folderCount(); ++i) {
         if (m_cancelled)
             return;
@@ -73,22 +83,16 @@ void DriveWalker::walkDrive(const QString& root) {
     }
 }
 
-// Depth first without recursion, so that a deep tree cannot exhaust the stack.
+// Depth first without recursion, so that a deep tree cannot exhaust the stack. A folder that
+// cannot be entered is left out and the walk goes on with the next one.
 void DriveWalker::walkTopLevelFolder(int rootFd, const std::string& rootPath,
                                      std::string_view name) {
     m_depth = 0;
-    if (enter(rootFd, rootPath, name) == Step::Failed) {
-        leaveAll();
-        return;
-    }
+    enter(rootFd, rootPath, name);
     while (m_depth > 0) {
         Frame& frame = m_frames[m_depth - 1];
         if (frame.nextFolder < frame.listing.folderCount()) {
-            const std::string_view child = frame.listing.folder(frame.nextFolder++);
-            if (enter(frame.folder.get(), frame.path, child) == Step::Failed) {
-                leaveAll();
-                return;
-            }
+            enter(frame.folder.get(), frame.path, frame.listing.folder(frame.nextFolder++));
             continue;
         }
         examineFiles(frame);
@@ -97,20 +101,22 @@ void DriveWalker::walkTopLevelFolder(int rootFd, const std::string& rootPath,
     }
 }
 
-DriveWalker::Step DriveWalker::enter(int parentFd, const std::string& parentPath,
-                                     std::string_view name) {
+void DriveWalker::enter(int parentFd, const std::string& parentPath, std::string_view name) {
     if (m_cancelled)
-        return Step::Skipped;
-    if (m_depth >= m_maxDepth)
-        return Step::Failed;
+        return;
+    if (m_depth >= m_maxDepth) {
+        ++m_unreadableFolders;
+        return;
+    }
     FileDescriptor folder;
     switch (FolderOpening::openSubfolder(parentFd, name.data(), m_mount, folder)) {
         case FolderOpening::Outcome::Opened:
             break;
         case FolderOpening::Outcome::Skipped:
-            return Step::Skipped;
+            return;
         case FolderOpening::Outcome::Failed:
-            return Step::Failed;
+            ++m_unreadableFolders;
+            return;
     }
     // The parent's path and the name live in the frames; a deque does not move them when it
     // grows, but the new path is built before the new frame is touched all the same.
@@ -121,12 +127,17 @@ DriveWalker::Step DriveWalker::enter(int parentFd, const std::string& parentPath
     frame.folder = std::move(folder);
     frame.path = std::move(path);
     frame.nextFolder = 0;
+    frame.counted = false;
     ++m_depth;
     m_listener.folderEntered(WalkPosition(frame.path, {}));
-    return frame.listing.read(frame.folder.get(), m_readBuffer) ? Step::Entered : Step::Failed;
+    // A listing cut short still has what it holds walked.
+    if (!frame.listing.read(frame.folder.get(), m_readBuffer)) {
+        frame.counted = true;
+        ++m_unreadableFolders;
+    }
 }
 
-void DriveWalker::examineFiles(const Frame& frame) {
+void DriveWalker::examineFiles(Frame& frame) {
     m_listener.yieldPoint(WalkPosition(frame.path, {}));
     for (std::size_t i = 0; i < frame.listing.fileCount(); ++i) {
         const std::string_view name = frame.listing.file(i);
@@ -137,10 +148,17 @@ void DriveWalker::examineFiles(const Frame& frame) {
     }
 }
 
-void DriveWalker::report(const Frame& frame, std::string_view name, int patternIndex) {
+void DriveWalker::report(Frame& frame, std::string_view name, int patternIndex) {
     struct stat status {};
-    if (fstatat(frame.folder.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return;  // gone since the folder was listed
+    if (fstatat(frame.folder.get(), name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        // Gone since the folder was listed, or the folder lets its names be read but not
+        // its files be reached.
+        if (errno != ENOENT && !frame.counted) {
+            frame.counted = true;
+            ++m_unreadableFolders;
+        }
+        return;
+    }
     MatchedFile file;
     file.path = decode(joinPath(frame.path, name));
     file.name = decode(name);
@@ -151,10 +169,4 @@ void DriveWalker::report(const Frame& frame, std::string_view name, int patternI
     file.folderDescriptor = frame.folder.get();
     file.nativeName = name;
     m_listener.fileMatched(file);
-}
-
-void DriveWalker::leaveAll() {
-    for (std::size_t i = 0; i < m_depth; ++i)
-        m_frames[i].folder.reset();
-    m_depth = 0;
 }

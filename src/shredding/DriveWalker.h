@@ -63,9 +63,13 @@ class DriveWalkListener {
 // symbolic link and without entering another mount (each mount is a drive of its own). A
 // folder's subfolders are walked before its own files, in the order the file system lists
 // them. The cancel flag is checked before each drive, before each top-level folder and on
-// entering each folder: a folder already entered still has its files examined. An error
-// below a top-level folder (a folder that cannot be read, say) ends the walk of that
-// top-level folder only; a drive whose root cannot be opened is skipped.
+// entering each folder: a folder already entered still has its files examined. A folder that
+// cannot be opened (another user's private folder, say) or lies too deep is left out with its
+// tree, and the walk goes on with its siblings; a folder that can be listed only in part has
+// what was listed walked; so does one whose entries cannot be looked at (no search right).
+// Each such folder is counted as unreadable. A folder that is gone,
+// or is no folder of this drive any more, when its turn comes is passed over without counting.
+// A drive whose root is not there is skipped; one whose root cannot be opened or listed counts.
 class DriveWalker {
   public:
     DriveWalker(const QStringList& driveRoots, const PatternList& patterns,
@@ -76,30 +80,32 @@ class DriveWalker {
     // May be called from the listener's callbacks.
     void cancel() { m_cancelled = true; }
     bool isCancelled() const { return m_cancelled; }
+    // The folders the last walk left out because it could not open or list them.
+    int unreadableFolders() const { return m_unreadableFolders; }
     // Folders deeper than this below a drive's root count as unreadable. The default stays
     // well inside the process's allowance of open descriptors (one is open per level).
     void setMaximumDepth(std::size_t depth) { m_maxDepth = depth; }
 
   private:
-    enum class Step { Entered, Skipped, Failed };
     struct Frame {
         FileDescriptor folder;
         std::string path;
         FolderListing listing;
         std::size_t nextFolder = 0;
+        bool counted = false;  // already counted as unreadable
     };
 
     void walkDrive(const QString& root);
     void walkTopLevelFolder(int rootFd, const std::string& rootPath, std::string_view name);
-    Step enter(int parentFd, const std::string& parentPath, std::string_view name);
-    void examineFiles(const Frame& frame);
-    void report(const Frame& frame, std::string_view name, int patternIndex);
-    void leaveAll();
+    void enter(int parentFd, const std::string& parentPath, std::string_view name);
+    void examineFiles(Frame& frame);
+    void report(Frame& frame, std::string_view name, int patternIndex);
 
     QStringList m_roots;
     const PatternList& m_patterns;
     DriveWalkListener& m_listener;
     bool m_cancelled = false;
+    int m_unreadableFolders = 0;
 
     FolderOpening::MountId m_mount = 0;  // the mount of the drive being walked
     std::size_t m_maxDepth;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -79,8 +80,10 @@ std::size_t maximumDepth() {
 
 bool visitFolderTree(int folderFd, const std::string& folderPath, FolderTreeVisitor& visitor) {
     FolderOpening::MountId mount = 0;
-    if (!FolderOpening::mountOf(folderFd, mount))
+    if (!FolderOpening::mountOf(folderFd, mount)) {
+        visitor.folderUnreadable(folderPath);
         return false;
+    }
     const std::size_t maxDepth = maximumDepth();
     bool complete = true;
 
@@ -90,21 +93,24 @@ bool visitFolderTree(int folderFd, const std::string& folderPath, FolderTreeVisi
     std::vector<Frame> frames(1);
     frames[0].path = folderPath;
     visitor.folderOpened(folderFd);
-    complete = readListing(folderFd, frames[0].listing, buffer) && complete;
+    if (!readListing(folderFd, frames[0].listing, buffer)) {
+        visitor.folderUnreadable(folderPath);
+        complete = false;
+    }
 
     while (!frames.empty()) {
         Frame& frame = frames.back();
         const int fd = frames.size() == 1 ? folderFd : frame.folder.get();
         if (frame.nextFolder < frame.listing.folders.size()) {
             const std::string& child = frame.listing.folders[frame.nextFolder++];
-            if (frames.size() > maxDepth) {
-                complete = false;
-                continue;
-            }
             FileDescriptor opened;
-            const auto outcome = FolderOpening::openSubfolder(fd, child.c_str(), mount, opened);
-            if (outcome == FolderOpening::Outcome::Failed)
+            auto outcome = FolderOpening::Outcome::Failed;  // too deep to hold open
+            if (frames.size() <= maxDepth)
+                outcome = FolderOpening::openSubfolder(fd, child.c_str(), mount, opened);
+            if (outcome == FolderOpening::Outcome::Failed) {
+                visitor.folderUnreadable(joinPath(frame.path, child));
                 complete = false;
+            }
             if (outcome != FolderOpening::Outcome::Opened)
                 continue;
             Frame next;
@@ -112,7 +118,10 @@ bool visitFolderTree(int folderFd, const std::string& folderPath, FolderTreeVisi
             next.path = joinPath(frame.path, child);
             next.name = child;
             visitor.folderOpened(next.folder.get());
-            complete = readListing(next.folder.get(), next.listing, buffer) && complete;
+            if (!readListing(next.folder.get(), next.listing, buffer)) {
+                visitor.folderUnreadable(next.path);
+                complete = false;
+            }
             frames.push_back(std::move(next));  // frame is no longer valid from here
             continue;
         }
@@ -130,8 +139,11 @@ bool visitFolderTree(int folderFd, const std::string& folderPath, FolderTreeVisi
 
 bool visitFolderTree(const std::string& folderPath, FolderTreeVisitor& visitor) {
     const FileDescriptor folder(open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.isValid())
+    if (!folder.isValid()) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            visitor.folderUnreadable(folderPath);
         return false;
+    }
     return visitFolderTree(folder.get(), folderPath, visitor);
 }
 

@@ -6,6 +6,7 @@
 #include "shredding/PatternList.h"
 #include "shredding/PatternSearchView.h"
 #include "shredding/SearchFigures.h"
+#include "shredding/UnreadableFolders.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ void PatternSearch::GetFileList(const QStringList& patterns) {
     m_walker = &walker;
     walker.walk();
     m_walker = nullptr;
+    m_unreadableFolders = walker.unreadableFolders();
     showProgress();
 }
 
@@ -138,14 +140,16 @@ void PatternSearch::finishSearch() {
         m_view.setCancelEnabled(true);
         m_view.setResultsHeading(QStringLiteral("Search Results"),
                                  QStringLiteral("You Can select and delete Files"));
-        m_dialogs.information(QStringLiteral("Search Completed..."), kTitle,
-                              DialogIcon::Information);
+        m_dialogs.information(UnreadableFolders::appendedTo(QStringLiteral("Search Completed..."),
+                                                            m_unreadableFolders),
+                              kTitle, DialogIcon::Information);
         return;
     }
     m_view.setCleanShown(true);
     m_view.setCleanEnabled(true);
-    m_dialogs.information(QStringLiteral("Files deleted Successfully"), kTitle,
-                          DialogIcon::Information);
+    m_dialogs.information(UnreadableFolders::appendedTo(
+                              QStringLiteral("Files deleted Successfully"), m_unreadableFolders),
+                          kTitle, DialogIcon::Information);
     clearResults();
     m_view.showPanel(kPatternPanel);
 }

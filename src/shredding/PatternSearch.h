@@ -23,8 +23,9 @@ class StatusReport;
 // clock rather than per file, and brings the progress texts and the new results up to date
 // just before, so that the list grows and the texts move while the walk goes on, at a small
 // fraction of the walk's own cost. A click on "Cancel" in between stops the walk as the walker
-// allows: folders already entered are finished. A search or a clean does not start while the
-// other is running.
+// allows: folders already entered are finished. A folder the walk cannot read hides nothing
+// else; the message that ends the search says how many there were. A search or a clean does
+// not start while the other is running.
 class PatternSearch : private DriveWalkListener, private ShredObserver {
   public:
     static constexpr int kPatternPanel = 16;
@@ -45,6 +46,8 @@ class PatternSearch : private DriveWalkListener, private ShredObserver {
     bool isBusy() const { return m_searching || m_cleaning; }
     int foundCount() const { return m_foundCount; }
     qint64 totalBytes() const { return m_totalBytes; }
+    // The folders the last search could not read.
+    int unreadableFolders() const { return m_unreadableFolders; }
     // The results in list order, one for each row of the result list.
     const std::vector<FoundFile>& results() const { return m_results; }
 
@@ -77,6 +80,7 @@ class PatternSearch : private DriveWalkListener, private ShredObserver {
     DriveWalker* m_walker = nullptr;
     int m_foundCount = 0;
     qint64 m_totalBytes = 0;
+    int m_unreadableFolders = 0;
     std::vector<FoundFile> m_results;
     std::size_t m_shownResults = 0;  // those the result list holds already
     // The file the walk was last at, as the file system names it; its path text is built only

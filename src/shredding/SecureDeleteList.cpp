@@ -9,6 +9,7 @@
 #include "shredding/FileShredder.h"
 #include "shredding/FolderTree.h"
 #include "shredding/PumpingShredObserver.h"
+#include "shredding/UnreadableFolders.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ class ListingVisitor : public FolderTreeVisitor {
         path.append(name.data(), qsizetype(name.size()));
         m_list.append(QFile::decodeName(path));
     }
+    void folderUnreadable(std::string_view) override { ++unreadableFolders; }
+
+    int unreadableFolders = 0;
 
   private:
     SecureDeleteList& m_list;
@@ -55,6 +59,7 @@ void SecureDeleteList::AddFolderToDeleteList(const QString& folder) {
     ListingVisitor visitor(*this);
     // Rows carry full paths even when the folder was named relative to the working folder.
     visitFolderTree(QFile::encodeName(QFileInfo(folder).absoluteFilePath()).toStdString(), visitor);
+    m_unreadableFolders += visitor.unreadableFolders;
 }
 
 void SecureDeleteList::Browse() {
@@ -84,6 +89,7 @@ void SecureDeleteList::Remove(int row) {
         return;
     m_paths.removeAt(row);
     if (m_paths.isEmpty()) {
+        m_unreadableFolders = 0;
         m_view.clearRows();
         return;
     }
@@ -115,6 +121,8 @@ void SecureDeleteList::DeleteNow() {
         m_status.showCleanStatus(QStringLiteral("Permanently deleting file : ") + path);
         shredder.shred(path);
     }
-    m_status.showCleanStatus(QStringLiteral("Finished Deleting ") + QString::number(paths.size()) +
-                             QStringLiteral(" Files."));
+    m_status.showCleanStatus(UnreadableFolders::appendedTo(QStringLiteral("Finished Deleting ") +
+                                                               QString::number(paths.size()) +
+                                                               QStringLiteral(" Files."),
+                                                           m_unreadableFolders));
 }

@@ -37,8 +37,12 @@ class SecureDeleteList {
     void AddPathToDeleteList(const QString& path);
     // Every file of the folder's tree, a deeper folder's files before those of the folder
     // above it, the folder's own files last. No link is followed below the folder and no
-    // other mount is entered; a link is listed as an entry of its own.
+    // other mount is entered; a link is listed as an entry of its own. A folder of the tree
+    // that cannot be read is left out with its tree and counted; the rest is listed.
     void AddFolderToDeleteList(const QString& folder);
+    // The folders left out since the list was last empty; "Delete Now" ends its status with
+    // their number, since their files were never listed and so are not destroyed.
+    int unreadableFolders() const { return m_unreadableFolders; }
 
     // The file dialog; a chosen file is listed.
     void Browse();
@@ -57,5 +61,6 @@ class SecureDeleteList {
     StatusReport& m_status;
     std::function<void(int)> m_showPanel;
     QStringList m_paths;
+    int m_unreadableFolders = 0;
     bool m_deleting = false;
 };

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -109,6 +110,12 @@ class TestSecureDeletePanel : public QObject {
         find<LabelButton>("lblDeleteNow")->click();
         QCOMPARE(m_panels, QList<int>{11});
         QCOMPARE(find<QLabel>("lblProgressIndicator")->text(),
+                 QStringLiteral("Finished Deleting 1 Files."));
+        // Screen readers get the status too, not only the box's name.
+        QAccessibleInterface* spoken =
+            QAccessible::queryAccessibleInterface(find<QLabel>("lblProgressIndicator"));
+        QVERIFY(spoken);
+        QCOMPARE(spoken->text(QAccessible::Description),
                  QStringLiteral("Finished Deleting 1 Files."));
         QCOMPARE(find<QLabel>("lblNumberOfFilesDeleted")->text(), QStringLiteral("1"));
         QVERIFY(!QFileInfo::exists(m_world->path("victim.txt")));

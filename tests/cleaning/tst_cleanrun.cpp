@@ -103,6 +103,35 @@ class TestCleanRun : public QObject {
         QCOMPARE(ran, QStringList({"1", "3", "6", "16", "17"}));
     }
 
+    // The folders the cleaners could not read are added up over the run and counted afresh on
+    // the next one; a run that read everything keeps its closing status as it is.
+    void closingStatusCountsUnreadableFoldersOfTheRun_data() {
+        QTest::addColumn<int>("inTrash");
+        QTest::addColumn<int>("inSweep");
+        QTest::addColumn<QString>("added");
+        QTest::newRow("none") << 0 << 0 << QString();
+        QTest::newRow("one") << 0 << 1 << "\r\n1 folder could not be read.";
+        QTest::newRow("added up") << 1 << 2 << "\r\n3 folders could not be read.";
+    }
+    void closingStatusCountsUnreadableFoldersOfTheRun() {
+        QFETCH(int, inTrash);
+        QFETCH(int, inSweep);
+        QFETCH(QString, added);
+        CleanRun run(window, status, dialogs, restart, clock);
+        window.ticked = {"chkWindowsEmptyRecycleBin"};
+        run.setCleaner(CleanCategories::Step::RecycleBin,
+                       [&] { run.noteUnreadableFolders(inTrash); });
+        run.setCleaner(CleanCategories::Step::PatternSweep,
+                       [&] { run.noteUnreadableFolders(inSweep); });
+        for (int round = 0; round < 2; ++round) {
+            dialogs.answerQuestion(true);
+            dialogs.answerQuestion(false);
+            run.CleanNow();
+            QCOMPARE(status.lines.last(),
+                     "Finished cleaning the system\r\nPlease restart your pc" + added);
+        }
+    }
+
     void noSecondRunInsideARun() {
         CleanRun run(window, status, dialogs, restart, clock);
         int sweeps = 0;

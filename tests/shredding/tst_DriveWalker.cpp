@@ -1,3 +1,7 @@
+// Runs as an unprivileged user too: the unreadable-folder row skips as root, since root reads
+// every folder; the test script must run this program again as an unprivileged user (where the
+// mount test, which needs root, skips in turn).
+
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -67,8 +71,10 @@ class tst_DriveWalker : public QObject {
     void neverFollowsSymbolicLinks();
     void folderSwappedForLinkDuringWalkLeadsNowhere();
     void doesNotEnterAnotherMount();
-    void errorEndsOnlyItsTopLevelFolder();
-    void unreadableFolderEndsOnlyItsTopLevelFolder();
+    void folderLeftOutHidesNothingElse_data();
+    void folderLeftOutHidesNothingElse();
+    void folderGoneBeforeItsTurnIsNoError_data();
+    void folderGoneBeforeItsTurnIsNoError();
     void cancelLetsEnteredFoldersFinish();
     void cancelBeforeTopLevelFolderStopsEverything();
 };
@@ -207,41 +213,102 @@ void tst_DriveWalker::doesNotEnterAnotherMount() {
     QCOMPARE(ownDrive.matched, QStringList({mountPoint + "/inner/there.tmp"}));
 }
 
-// Too deep a tree is one of the errors a walk meets below a top-level folder; unlike a
-// permission it stops root as well.
-void tst_DriveWalker::errorEndsOnlyItsTopLevelFolder() {
+// A folder the walk cannot enter sits between two it can, below a top-level folder that has
+// files of its own and is followed by another. Only that folder's tree is missed, and it is
+// counted. A permission stops any user but root; too deep a tree stops root as well.
+void tst_DriveWalker::folderLeftOutHidesNothingElse_data() {
+    using P = QFileDevice;
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QFileDevice::Permissions>("permissions");
+    QTest::addColumn<int>("maximumDepth");
+    QTest::addColumn<QStringList>("missed");
+    QTest::addColumn<int>("unreadable");
+    const QStringList inB{"top/b/b.tmp", "top/b/sub/s.tmp"};
+    QTest::newRow("unreadable folder") << true << P::Permissions() << 64 << inB << 1;
+    // Its names can be read, its files and its subfolder not: both count.
+    QTest::newRow("folder without search right")
+        << true << P::Permissions(P::ReadOwner) << 64 << inB << 2;
+    QTest::newRow("folder too deep")
+        << false << P::Permissions() << 2 << QStringList{"top/b/sub/s.tmp"} << 1;
+}
+
+void tst_DriveWalker::folderLeftOutHidesNothingElse() {
+    QFETCH(bool, locked);
+    QFETCH(QFileDevice::Permissions, permissions);
+    QFETCH(int, maximumDepth);
+    QFETCH(QStringList, missed);
+    QFETCH(int, unreadable);
+    if (locked && geteuid() == 0)
+        QSKIP("permissions do not stop root; run this test as an unprivileged user");
     TestWorld world;
-    world.writeFile("drive/broken/own.tmp", "x");
-    world.writeFile("drive/broken/a/b/c/d/deep.tmp", "x");
-    world.writeFile("drive/fine/found.tmp", "x");
-    world.writeFile("drive/fine/a/b/shallow.tmp", "x");
+    const QStringList files{"next/n.tmp",  "top/a/a.tmp",     "top/b/b.tmp",
+                            "top/c/c.tmp", "top/b/sub/s.tmp", "top/own.tmp"};
+    for (const QString& file : files)
+        world.writeFile("drive/" + file, "x");
+    const QString lockedFolder = world.path("drive/top/b");
+    if (locked)
+        QVERIFY(QFile::setPermissions(lockedFolder, permissions));
+    const auto unlock = [&] {
+        QFile::setPermissions(
+            lockedFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    const auto unlockAtEnd = qScopeGuard(unlock);
+
     const PatternList patterns({"*.tmp"});
     RecordingListener listener;
     DriveWalker walker(Drives(world.environment()).roots(), patterns, listener);
-    walker.setMaximumDepth(4);
+    walker.setMaximumDepth(std::size_t(maximumDepth));
     walker.walk();
-    listener.matched.sort();
-    QCOMPARE(relativeTo(world.driveFolder(), listener.matched),
-             QStringList({"fine/a/b/shallow.tmp", "fine/found.tmp"}));
+    QStringList found = relativeTo(world.driveFolder(), listener.matched);
+    found.sort();
+    QStringList expected = files;
+    for (const QString& file : missed)
+        expected.removeOne(file);
+    expected.sort();
+    QCOMPARE(found, expected);
+    QCOMPARE(walker.unreadableFolders(), unreadable);
+
+    // The next walk counts afresh.
+    if (locked)
+        unlock();
+    walker.walk();
+    QCOMPARE(walker.unreadableFolders(), locked ? 0 : 1);
 }
 
-void tst_DriveWalker::unreadableFolderEndsOnlyItsTopLevelFolder() {
-    if (geteuid() == 0)
-        QSKIP("permissions do not stop root; the error path is covered by the depth limit");
+// A folder that is gone, or is a folder no more, when the walk comes to it was not left out
+// by the walk: nothing to count, and the walk goes on.
+void tst_DriveWalker::folderGoneBeforeItsTurnIsNoError_data() {
+    QTest::addColumn<bool>("replacedByFile");
+    QTest::newRow("folder removed") << false;
+    QTest::newRow("folder replaced by a file") << true;
+}
+
+void tst_DriveWalker::folderGoneBeforeItsTurnIsNoError() {
+    QFETCH(bool, replacedByFile);
     TestWorld world;
-    world.writeFile("drive/broken/own.tmp", "x");
-    world.writeFile("drive/broken/locked/inside.tmp", "x");
-    world.writeFile("drive/fine/found.tmp", "x");
-    const QString locked = world.path("drive/broken/locked");
-    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
-    const auto unlock = qScopeGuard([&] {
-        QFile::setPermissions(
-            locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    });
+    for (const char* file : {"top/a/a.tmp", "top/b/b.tmp", "top/c/c.tmp", "top/own.tmp"})
+        world.writeFile(QStringLiteral("drive/") + file, "x");
     const PatternList patterns({"*.tmp"});
     RecordingListener listener;
-    DriveWalker(Drives(world.environment()).roots(), patterns, listener).walk();
-    QCOMPARE(relativeTo(world.driveFolder(), listener.matched), QStringList({"fine/found.tmp"}));
+    // The first of the three to be entered takes its siblings away.
+    QString first;
+    listener.onFolderEntered = [&](const QString& path) {
+        if (!first.isEmpty() || QFileInfo(path).dir().dirName() != "top")
+            return;
+        first = QFileInfo(path).fileName();
+        for (const QString sibling : {"a", "b", "c"}) {
+            if (sibling == first)
+                continue;
+            QDir(world.path("drive/top/" + sibling)).removeRecursively();
+            if (replacedByFile)
+                world.writeFile("drive/top/" + sibling, "now a file");
+        }
+    };
+    DriveWalker walker(Drives(world.environment()).roots(), patterns, listener);
+    walker.walk();
+    QCOMPARE(relativeTo(world.driveFolder(), listener.matched),
+             QStringList({"top/" + first + "/" + first + ".tmp", "top/own.tmp"}));
+    QCOMPARE(walker.unreadableFolders(), 0);
 }
 
 void tst_DriveWalker::cancelLetsEnteredFoldersFinish() {

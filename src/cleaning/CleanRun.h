@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "cleaning/CleanCategories.h"
+#include "shredding/KeptFiles.h"
 
 class CleanRunWindow;
 class Clock;
@@ -31,6 +32,9 @@ class CleanRun {
     void RunCleaners();
     void RebootSystem();
     bool isRunning() const { return m_running; }
+    // The files of this run whose content is still on disk; the cleaners that shred note them
+    // here, and the run tells the user at its end.
+    KeptFiles& keptFiles() { return m_kept; }
 
     // The local date and time as the last-scan stamp: short date, then long time.
     static QString stamp(const QDateTime& time, const QLocale& locale = QLocale::system());
@@ -43,4 +47,5 @@ class CleanRun {
     const Clock& m_clock;
     std::map<CleanCategories::Step, Cleaner> m_cleaners;
     bool m_running = false;
+    KeptFiles m_kept;
 };

@@ -35,12 +35,12 @@ void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& stat
         EmptyRecycleBin(QString(), true, trashCansOf(paths), status);
     });
     // The pattern file too: the user may have changed it since the last run.
-    cleanRun.setCleaner(Step::PatternSweep, [paths, &status] {
+    cleanRun.setCleaner(Step::PatternSweep, [paths, &status, &cleanRun] {
         const auto drives = [&paths] { return Drives(paths.environment()).roots(); };
         const auto patterns = [&paths] {
             return PatternFile::inProgramFolder(paths).readPatterns().value_or(QStringList());
         };
-        PatternSweep(drives, patterns, status).SweepPatternFiles();
+        PatternSweep(drives, patterns, status, cleanRun.keptFiles()).SweepPatternFiles();
     });
 }
 

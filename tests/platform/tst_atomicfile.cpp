@@ -94,7 +94,7 @@ void AtomicFileTest::failureLeavesOldFileWhole() {
     files.sort();
     QStringList expected{"folder/inside.txt", "old.txt"};
     if (setup == "read-only")
-        expected.prepend("locked/f.txt");
+        expected.insert(1, "locked/f.txt");  // in the sorted order of files
     QCOMPARE(files, expected);
 }
 

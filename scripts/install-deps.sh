@@ -9,6 +9,7 @@ packages=(
     libsqlite3-dev libsodium-dev
     xvfb xauth dbus dbus-x11 fonts-dejavu-core
     chromium firefox-esr
+    jq strace
 )
 if [ "${1:-}" = "--bench" ]; then
     packages+=(libbenchmark-dev hyperfine fd-find bleachbit xdotool x11-utils coreutils bc)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Dorvane with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs the whole test suite.
+# and runs the whole test suite; as root, then runs the tests of permissions once more as an
+# unprivileged user.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-test"
@@ -10,3 +11,4 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDORVANE_SANITIZE=ON >/dev
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)"
+"$top/scripts/test-unprivileged.sh" "$build"

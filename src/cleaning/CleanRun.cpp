@@ -45,15 +45,19 @@ void CleanRun::CleanNow() {
         m_unreadableFolders = 0;
         RunCleaners();
         m_window.refillKeepCookies();
-        m_status.showCleanStatus(UnreadableFolders::appendedTo(
+        const QString finished = UnreadableFolders::appendedTo(
             QStringLiteral("Finished cleaning the system\r\nPlease restart your pc"),
-            m_unreadableFolders));
+            m_unreadableFolders);
+        m_status.showCleanStatus(
+            m_kept.isEmpty() ? finished : finished + QStringLiteral("\r\n") + m_kept.report());
         m_window.showLastScanStamp(stamp(m_clock.now()));
         m_window.saveSettings();
         m_window.setWindowEnabled(true);
         m_window.setBusyPointer(false);
     }
 
+    if (!m_kept.isEmpty())
+        m_dialogs.information(m_kept.report(), kTitle, DialogIcon::Warning);
     const QString restartQuestion = QStringLiteral(
         "Finished cleaning files. The system needs to be rebooted to complete the cleaning "
         "process. Press Yes to reboot now!");
@@ -62,6 +66,7 @@ void CleanRun::CleanNow() {
 }
 
 void CleanRun::RunCleaners() {
+    m_kept.clear();
     m_window.setBusyPointer(true);
     m_window.showPanel(kCleanStatusPanel);
     for (const CleanCategories::Category& category : CleanCategories::inRunOrder()) {

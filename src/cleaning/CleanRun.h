@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "cleaning/CleanCategories.h"
+#include "shredding/KeptFiles.h"
 
 class CleanRunWindow;
 class Clock;
@@ -34,6 +35,9 @@ class CleanRun {
     void noteUnreadableFolders(int count) { m_unreadableFolders += count; }
     void RebootSystem();
     bool isRunning() const { return m_running; }
+    // The files of this run whose content is still on disk; the cleaners that shred note them
+    // here, and the run tells the user at its end.
+    KeptFiles& keptFiles() { return m_kept; }
 
     // The local date and time as the last-scan stamp: short date, then long time.
     static QString stamp(const QDateTime& time, const QLocale& locale = QLocale::system());
@@ -47,4 +51,5 @@ class CleanRun {
     std::map<CleanCategories::Step, Cleaner> m_cleaners;
     bool m_running = false;
     int m_unreadableFolders = 0;
+    KeptFiles m_kept;
 };

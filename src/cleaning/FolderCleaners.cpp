@@ -42,7 +42,7 @@ void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& stat
         const auto patterns = [&paths] {
             return PatternFile::inProgramFolder(paths).readPatterns().value_or(QStringList());
         };
-        PatternSweep sweep(drives, patterns, status);
+        PatternSweep sweep(drives, patterns, status, cleanRun.keptFiles());
         sweep.SweepPatternFiles();
         cleanRun.noteUnreadableFolders(sweep.unreadableFolders());
     });

@@ -3,19 +3,21 @@
 #include <QStringList>
 #include <functional>
 
+class KeptFiles;
 class StatusReport;
 
 // The last step of every clean run: shreds each file below the top-level folders of every
 // drive whose name matches one of the user's patterns. The pattern list is read afresh on every
 // sweep; an empty list sweeps nothing. Files lying directly in a drive's root are not examined;
 // a folder's subfolders are swept before its own files; each file is shredded (and counted)
-// once, however many patterns it matches. A folder that cannot be read is left out and the
-// sweep goes on with the rest. The window's events are let through on a clock during the walk
-// and the shredding.
+// once, however many patterns it matches, through the folder the walk holds open and only as
+// the very file the walk looked at. Files whose content stays on disk are noted in kept. A
+// folder that cannot be read is left out and the sweep goes on with the rest. The window's
+// events are let through on a clock during the walk and the shredding.
 class PatternSweep {
   public:
     PatternSweep(std::function<QStringList()> driveRoots, std::function<QStringList()> readPatterns,
-                 StatusReport& status);
+                 StatusReport& status, KeptFiles& kept);
 
     void SweepPatternFiles();
     // The folders the last sweep could not read.
@@ -26,4 +28,5 @@ class PatternSweep {
     std::function<QStringList()> m_readPatterns;
     StatusReport& m_status;
     int m_unreadableFolders = 0;
+    KeptFiles& m_kept;
 };

@@ -167,6 +167,7 @@ void DriveWalker::report(Frame& frame, std::string_view name, int patternIndex) 
                                                        status.st_mtim.tv_nsec / 1000000);
     file.patternIndex = patternIndex;
     file.folderDescriptor = frame.folder.get();
+    file.nativeFolder = frame.path;
     file.nativeName = name;
     m_listener.fileMatched(file);
 }

@@ -41,6 +41,7 @@ struct MatchedFile {
     // The open folder that holds the file and the name's bytes there, valid only during the
     // call: a shredder working on them cannot be led elsewhere by a folder swapped meanwhile.
     int folderDescriptor = -1;
+    std::string_view nativeFolder;  // that folder's path
     std::string_view nativeName;
 };
 

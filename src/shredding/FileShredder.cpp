@@ -8,11 +8,14 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/StatusReport.h"
 #include "shredding/FileDescriptor.h"
+#include "shredding/LinkFreePath.h"
 
 namespace {
 
@@ -100,62 +103,168 @@ std::string renameToTemporary(int folderFd, const char* name) {
     return {};
 }
 
+FileIdentity identityOf(const struct stat& status) {
+    return {status.st_dev, status.st_ino};
+}
+
+bool isValidName(const char* name) {
+    return name[0] != '\0' && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 &&
+           std::strchr(name, '/') == nullptr;
+}
+
+KeptReason whyNotWritable(int error) {
+    switch (error) {
+        case EROFS:
+            return KeptReason::ReadOnlyFileSystem;
+        case EPERM:
+            return KeptReason::Immutable;
+        case EACCES:
+            return KeptReason::NoRightToWrite;
+        case ETXTBSY:
+            return KeptReason::RunningProgram;
+        default:
+            return KeptReason::NotWritable;
+    }
+}
+
+FileDescriptor openForWriting(int folderFd, const char* name) {
+    // No link is followed and a pipe swapped in meanwhile cannot block the open.
+    return FileDescriptor(
+        openat(folderFd, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}
+
+// The user's own read-only file made writable for the passes and given its mode back after
+// them. The mode is changed through a descriptor of the very file that was looked at, never
+// through its name, so that nothing swapped in meanwhile has its mode changed.
+class OwnerWriteGrant {
+  public:
+    bool grant(int folderFd, const char* name, const struct stat& seen) {
+        if (seen.st_uid != geteuid())
+            return false;
+        m_file.reset(
+            openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        m_pathOnly = !m_file.isValid() && errno == EACCES;  // not even its owner may read it
+        if (m_pathOnly)
+            m_file.reset(openat(folderFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat opened {};
+        if (!m_file.isValid() || fstat(m_file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            identityOf(opened) != identityOf(seen))
+            return false;
+        m_original = opened.st_mode & 07777;
+        m_granted = setMode(m_original | S_IWUSR);
+        return m_granted;
+    }
+    ~OwnerWriteGrant() {
+        if (m_granted)
+            setMode(m_original);
+    }
+
+  private:
+    bool setMode(mode_t mode) {
+        if (!m_pathOnly)
+            return fchmod(m_file.get(), mode) == 0;
+        // A descriptor opened as a path only cannot change the mode itself; its entry below
+        // /proc names exactly the file it holds.
+        const std::string self = "/proc/self/fd/" + std::to_string(m_file.get());
+        return chmod(self.c_str(), mode) == 0;
+    }
+
+    FileDescriptor m_file;
+    bool m_pathOnly = false;
+    bool m_granted = false;
+    mode_t m_original = 0;
+};
+
 }  // namespace
 
 FileShredder::FileShredder(StatusReport& status, ShredObserver* observer)
     : m_status(status), m_observer(observer) {}
 
 ShredResult FileShredder::shred(const QString& path) {
+    return shredListed(ListedFile::atPath(path));
+}
+
+ShredResult FileShredder::shredListed(const ListedFile& file) {
     m_status.countDeletedFile();
-    QByteArray native = QFile::encodeName(path);
-    while (native.size() > 1 && native.endsWith('/'))
-        native.chop(1);
-    const qsizetype slash = native.lastIndexOf('/');
-    const QByteArray folder =
-        slash < 0 ? QByteArray(".") : native.left(std::max<qsizetype>(slash, 1));
-    const QByteArray name = native.mid(slash + 1);
-    if (name.isEmpty() || name == "." || name == "..")
+    if (!isValidName(file.name.constData()))
         return {};
-    // The folder is reached as named; only the file's own entry is never followed.
-    const FileDescriptor folderFd(open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folderFd.isValid())
-        return {};
-    return destroy(folderFd.get(), name.constData());
+    const FileDescriptor folder = LinkFreePath::openFolder(file.folder);
+    if (!folder.isValid()) {
+        if (errno == ENOENT)
+            return {};  // gone, and whatever it held with it
+        ShredResult result;
+        result.kept =
+            errno == ELOOP || errno == ENOTDIR ? KeptReason::NotAsListed : KeptReason::Unreachable;
+        return result;
+    }
+    if (!file.identified) {
+        // Nothing was there when it was listed: whatever is there now was never asked about.
+        ShredResult result;
+        struct stat now {};
+        if (fstatat(folder.get(), file.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0)
+            result.kept = KeptReason::NotAsListed;
+        return result;
+    }
+    return destroy(folder.get(), file.name.constData(), &file.identity);
 }
 
 ShredResult FileShredder::shredAt(int folderFd, const std::string& name) {
     m_status.countDeletedFile();
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+    if (!isValidName(name.c_str()))
         return {};
-    return destroy(folderFd, name.c_str());
+    return destroy(folderFd, name.c_str(), nullptr);
 }
 
-ShredResult FileShredder::destroy(int folderFd, const char* name) {
+ShredResult FileShredder::shredAt(int folderFd, const std::string& name,
+                                  const FileIdentity& listed) {
+    m_status.countDeletedFile();
+    if (!isValidName(name.c_str()))
+        return {};
+    return destroy(folderFd, name.c_str(), &listed);
+}
+
+ShredResult FileShredder::destroy(int folderFd, const char* name, const FileIdentity* listed) {
     ShredResult result;
     struct stat seen {};
     if (fstatat(folderFd, name, &seen, AT_SYMLINK_NOFOLLOW) != 0)
         return result;  // nothing there: nothing is created
+    if (listed && identityOf(seen) != *listed) {
+        result.kept = KeptReason::NotAsListed;
+        return result;
+    }
     if (S_ISDIR(seen.st_mode)) {
         result.removed = unlinkat(folderFd, name, AT_REMOVEDIR) == 0;
+        if (!result.removed && (errno == ENOTEMPTY || errno == EEXIST))
+            result.kept = KeptReason::FolderNotEmpty;
         fsync(folderFd);
         return result;
     }
-    if (S_ISREG(seen.st_mode) && seen.st_nlink == 1)
-        result.overwritten = overwrite(folderFd, name, seen);
-    result.removed = removeName(folderFd, name);
+    if (S_ISREG(seen.st_mode) && seen.st_nlink == 1) {
+        result.kept = overwrite(folderFd, name, seen);
+        result.overwritten = result.kept == KeptReason::None;
+    } else {
+        result.kept = S_ISLNK(seen.st_mode)   ? KeptReason::SymbolicLink
+                      : S_ISREG(seen.st_mode) ? KeptReason::HardLinked
+                                              : KeptReason::NotRegularFile;
+    }
+    if (result.kept != KeptReason::NotAsListed)
+        result.removed = removeName(folderFd, name, identityOf(seen));
     return result;
 }
 
-bool FileShredder::overwrite(int folderFd, const char* name, const struct stat& seen) {
-    // No link is followed and a pipe swapped in meanwhile cannot block the open.
-    const FileDescriptor file(
-        openat(folderFd, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+KeptReason FileShredder::overwrite(int folderFd, const char* name, const struct stat& seen) {
+    OwnerWriteGrant grant;
+    FileDescriptor file = openForWriting(folderFd, name);
+    if (!file.isValid() && errno == EACCES && grant.grant(folderFd, name, seen))
+        file = openForWriting(folderFd, name);
     if (!file.isValid())
-        return false;
+        return whyNotWritable(errno);
     struct stat opened {};
-    if (fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1 ||
-        opened.st_ino != seen.st_ino || opened.st_dev != seen.st_dev)
-        return false;
+    if (fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        identityOf(opened) != identityOf(seen))
+        return KeptReason::NotAsListed;  // swapped since it was looked at
+    if (opened.st_nlink != 1)
+        return KeptReason::HardLinked;
 
     const std::vector<Region> regions = regionsToOverwrite(file.get(), opened.st_size);
     bool complete = true;
@@ -170,14 +279,23 @@ bool FileShredder::overwrite(int folderFd, const char* name, const struct stat& 
                 m_observer->passDone(++pass, kind, synced);
         }
     }
-    return complete;
+    return complete ? KeptReason::None : KeptReason::WriteFailed;
 }
 
-bool FileShredder::removeName(int folderFd, const char* name) {
+bool FileShredder::removeName(int folderFd, const char* name, const FileIdentity& seen) {
     const std::string temporary = renameToTemporary(folderFd, name);
     if (temporary.empty())
         return false;
     fsync(folderFd);
+    // What was renamed must be what was looked at; anything swapped in meanwhile gets its own
+    // name back untouched.
+    struct stat renamed {};
+    if (fstatat(folderFd, temporary.c_str(), &renamed, AT_SYMLINK_NOFOLLOW) != 0 ||
+        identityOf(renamed) != seen) {
+        renameat2(folderFd, temporary.c_str(), folderFd, name, RENAME_NOREPLACE);
+        fsync(folderFd);
+        return false;
+    }
     if (m_observer)
         m_observer->renamed(QString::fromLatin1(temporary));
     if (unlinkat(folderFd, temporary.c_str(), 0) == 0) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <string>
 
+#include "shredding/ListedFile.h"
 #include "shredding/OverwritePass.h"
 
 class StatusReport;
@@ -22,10 +23,28 @@ class ShredObserver {
     virtual void renamed(const QString& temporaryName) { (void)temporaryName; }
 };
 
-// What became of a path; callers of the program never need it, tests and diagnostics do.
+// Why something at a path still has its content on disk after a shred.
+enum class KeptReason {
+    None,                // destroyed, or nothing was there
+    SymbolicLink,        // the link itself was removed; what it points to was never opened
+    HardLinked,          // other names still lead to the content
+    NotRegularFile,      // a device, a pipe or a socket
+    FolderNotEmpty,      // a folder is removed only when empty
+    ReadOnlyFileSystem,  // the content cannot be written
+    Immutable,           // immutable or append-only
+    NoRightToWrite,      // another user's file
+    RunningProgram,      // a program being run
+    NotWritable,         // could not be opened for writing for another reason
+    WriteFailed,         // a pass could not be written or flushed to the end
+    NotAsListed,         // no longer the file that was listed there: left alone
+    Unreachable,         // its folder could not be reached as it was listed: left alone
+};
+
+// What became of a path.
 struct ShredResult {
     bool overwritten = false;  // all fifteen passes written and flushed
     bool removed = false;      // the name is gone from its folder
+    KeptReason kept = KeptReason::None;
 };
 
 // Destroys single files: fifteen passes of digit text over the file's whole length, each
@@ -35,21 +54,31 @@ struct ShredResult {
 // left alone. Only a regular file with a single link is overwritten: a symbolic link is removed
 // itself (its target is never opened), and of a file with further hard links, a device or a
 // pipe only this name is removed, since overwriting would destroy what other names or other
-// programs hold. A folder is removed only when it is empty. Each step is tried whatever became
-// of the one before; a file that cannot be removed after its rename gets its own name back.
+// programs hold. The user's own read-only file is made writable for the passes and gets its
+// mode back after them. A folder is removed only when it is empty. Each step is tried whatever
+// became of the one before; a file that cannot be removed after its rename gets its own name
+// back. Whatever keeps its content on disk says why in the result, for the user to be told.
+//
+// No symbolic link is followed on the way to a file: a listed file is reached by its folder's
+// link-free path and destroyed only while it is still the file that was listed.
 class FileShredder {
   public:
     explicit FileShredder(StatusReport& status, ShredObserver* observer = nullptr);
 
+    // The path as it is now (see ListedFile::atPath).
     ShredResult shred(const QString& path);
+    // A file listed earlier: left alone unless it is still the file that was listed.
+    ShredResult shredListed(const ListedFile& file);
     // The entry name of a folder the caller holds open (a walk's), so that nothing swapped into
-    // the path meanwhile can redirect the overwrite.
+    // the path meanwhile can redirect the overwrite; with an identity, only while the entry is
+    // still that file.
     ShredResult shredAt(int folderFd, const std::string& name);
+    ShredResult shredAt(int folderFd, const std::string& name, const FileIdentity& listed);
 
   private:
-    ShredResult destroy(int folderFd, const char* name);
-    bool overwrite(int folderFd, const char* name, const struct stat& seen);
-    bool removeName(int folderFd, const char* name);
+    ShredResult destroy(int folderFd, const char* name, const FileIdentity* listed);
+    KeptReason overwrite(int folderFd, const char* name, const struct stat& seen);
+    bool removeName(int folderFd, const char* name, const FileIdentity& seen);
 
     StatusReport& m_status;
     ShredObserver* m_observer;

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <QDateTime>
 #include <QString>
 
+#include "shredding/ListedFile.h"
+
 class FileShredder;
+class LinkFreeFolders;
 struct MatchedFile;
+struct ShredResult;
 
 // One result of a file search, kept until the user cleans or searches again.
 struct FoundFile {
@@ -14,15 +16,14 @@ struct FoundFile {
     QString location;  // the full path
     qint64 size = 0;
     QDateTime lastModified;
-    // The folder the walk found it in. A later shred goes ahead only in that same folder, so
-    // that a folder on the path swapped for a link meanwhile cannot lead it elsewhere.
-    dev_t folderDevice = 0;
-    ino_t folderInode = 0;
+    // Where the walk found it and which file it was there: a later shred reaches it without
+    // following a link and goes ahead only while it is still that file.
+    ListedFile listed;
 
-    // From a walk's report; the folder's identity is read from its open descriptor.
-    static FoundFile from(const MatchedFile& match);
+    // From a walk's report; the file is looked at through the walk's open folder.
+    static FoundFile from(const MatchedFile& match, LinkFreeFolders& folders);
 };
 
-// Destroys a found file with the shredder, provided its folder is still the one the walk found
-// it in. Counts one deleted file either way, as every shred does.
-void shredFoundFile(FileShredder& shredder, const FoundFile& file);
+// Destroys a found file with the shredder, provided it is still the file the walk found.
+// Counts one deleted file either way, as every shred does.
+ShredResult shredFoundFile(FileShredder& shredder, const FoundFile& file);

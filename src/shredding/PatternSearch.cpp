@@ -3,6 +3,7 @@
 #include <QScopedValueRollback>
 
 #include "platform/Dialogs.h"
+#include "platform/StatusReport.h"
 #include "shredding/PatternList.h"
 #include "shredding/PatternSearchView.h"
 #include "shredding/SearchFigures.h"
@@ -34,6 +35,7 @@ PatternSearch::PatternSearch(PatternFile patterns, Drives drives, Dialogs& dialo
       m_drives(std::move(drives)),
       m_dialogs(dialogs),
       m_view(view),
+      m_status(status),
       m_shredder(status, this),
       m_pump([this] { pump(); }) {}
 
@@ -64,6 +66,7 @@ void PatternSearch::StartFileSearch() {
 
         m_foundCount = 0;
         m_totalBytes = 0;
+        m_kept.clear();
         ShowFileSearchProgress();
         GetFileList(patterns);
     }
@@ -87,6 +90,7 @@ void PatternSearch::Clean() {
     if (!m_dialogs.question(cleanQuestion(), kTitle, DialogIcon::Question))
         return;
 
+    m_kept.clear();
     {
         QScopedValueRollback cleaning(m_cleaning, true);
         m_view.setCleanEnabled(false);
@@ -98,13 +102,14 @@ void PatternSearch::Clean() {
                 continue;
             m_totalBytes += m_results[row].size;
             ++m_foundCount;
-            shredFoundFile(m_shredder, m_results[row]);
+            m_kept.note(m_results[row].location, shredFoundFile(m_shredder, m_results[row]));
             m_view.showCounters(
                 QStringLiteral("Files Deleted: ") + QString::number(m_foundCount),
                 QStringLiteral("Used Space: ") + SearchFigures::megabytes(m_totalBytes));
         }
     }
-    m_dialogs.information(summary(m_foundCount, m_totalBytes), kTitle, DialogIcon::Information);
+    m_dialogs.information(withKeptFiles(summary(m_foundCount, m_totalBytes)), kTitle,
+                          DialogIcon::Information);
     clearResults();
     m_view.setCleanEnabled(true);
     m_view.setCancelEnabled(true);
@@ -147,11 +152,18 @@ void PatternSearch::finishSearch() {
     }
     m_view.setCleanShown(true);
     m_view.setCleanEnabled(true);
-    m_dialogs.information(UnreadableFolders::appendedTo(
-                              QStringLiteral("Files deleted Successfully"), m_unreadableFolders),
+    m_dialogs.information(withKeptFiles(UnreadableFolders::appendedTo(
+                              QStringLiteral("Files deleted Successfully"), m_unreadableFolders)),
                           kTitle, DialogIcon::Information);
     clearResults();
     m_view.showPanel(kPatternPanel);
+}
+
+QString PatternSearch::withKeptFiles(const QString& message) {
+    if (m_kept.isEmpty())
+        return message;
+    m_status.showCleanStatus(m_kept.report());
+    return message + QStringLiteral("\r\n\r\n") + m_kept.report();
 }
 
 void PatternSearch::clearResults() {
@@ -190,11 +202,19 @@ void PatternSearch::yieldPoint(const WalkPosition& position) {
 }
 
 void PatternSearch::fileMatched(const MatchedFile& match) {
-    m_results.push_back(FoundFile::from(match));
+    m_results.push_back(FoundFile::from(match, m_linkFreeFolders));
     ++m_foundCount;
     m_totalBytes += match.size;
-    if (m_autoClean)
-        m_shredder.shredAt(match.folderDescriptor, std::string(match.nativeName));
+    // Shredded through the walk's open folder, as the very file just looked at.
+    if (m_autoClean) {
+        const ListedFile& listed = m_results.back().listed;
+        m_kept.note(
+            match.path,
+            listed.identified
+                ? m_shredder.shredAt(match.folderDescriptor, std::string(match.nativeName),
+                                     listed.identity)
+                : m_shredder.shredAt(match.folderDescriptor, std::string(match.nativeName)));
+    }
 }
 
 void PatternSearch::passDone(int, PassKind, bool) {

@@ -9,6 +9,8 @@
 #include "shredding/EventPump.h"
 #include "shredding/FileShredder.h"
 #include "shredding/FoundFile.h"
+#include "shredding/KeptFiles.h"
+#include "shredding/ListedFile.h"
 #include "shredding/PatternFile.h"
 
 class Dialogs;
@@ -57,6 +59,9 @@ class PatternSearch : private DriveWalkListener, private ShredObserver {
   private:
     void GetFileList(const QStringList& patterns);
     void finishSearch();
+    // The closing message with the files whose content is still on disk, also shown in the
+    // clean-status box.
+    QString withKeptFiles(const QString& message);
     void clearResults();
     void pump();
     void showProgress();
@@ -71,6 +76,7 @@ class PatternSearch : private DriveWalkListener, private ShredObserver {
     Drives m_drives;
     Dialogs& m_dialogs;
     PatternSearchView& m_view;
+    StatusReport& m_status;
     FileShredder m_shredder;
     EventPump m_pump;
 
@@ -82,6 +88,8 @@ class PatternSearch : private DriveWalkListener, private ShredObserver {
     qint64 m_totalBytes = 0;
     int m_unreadableFolders = 0;
     std::vector<FoundFile> m_results;
+    LinkFreeFolders m_linkFreeFolders;
+    KeptFiles m_kept;                // of the running clean or automatic clean
     std::size_t m_shownResults = 0;  // those the result list holds already
     // The file the walk was last at, as the file system names it; its path text is built only
     // when it is shown. A folder's files follow the yield point of the folder itself, so the

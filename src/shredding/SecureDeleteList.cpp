@@ -8,6 +8,7 @@
 #include "platform/StatusReport.h"
 #include "shredding/FileShredder.h"
 #include "shredding/FolderTree.h"
+#include "shredding/KeptFiles.h"
 #include "shredding/PumpingShredObserver.h"
 #include "shredding/UnreadableFolders.h"
 
@@ -16,16 +17,22 @@ namespace {
 const QString kTitle = QStringLiteral("Dorvane");
 constexpr int kCleanStatusPanel = 11;
 
-// Lists every entry of a tree under its full path.
+// Lists every entry of a tree under its full path, with the file it is now. The walk follows
+// no link below the top folder, so each folder's link-free path is the top's with the rest of
+// its path.
 class ListingVisitor : public FolderTreeVisitor {
   public:
-    explicit ListingVisitor(SecureDeleteList& list) : m_list(list) {}
-    void entry(int, std::string_view folderPath, std::string_view name) override {
+    ListingVisitor(SecureDeleteList& list, std::string_view top)
+        : m_list(list), m_topLength(top.size()), m_linkFreeTop(m_folders.of(top)) {}
+    void entry(int folderFd, std::string_view folderPath, std::string_view name) override {
         QByteArray path(folderPath.data(), qsizetype(folderPath.size()));
         if (!path.endsWith('/'))
             path.append('/');
         path.append(name.data(), qsizetype(name.size()));
-        m_list.append(QFile::decodeName(path));
+        const std::string_view below = folderPath.substr(std::min(m_topLength, folderPath.size()));
+        m_list.append(ListedFile::inFolder(
+            folderFd, m_linkFreeTop + QByteArray(below.data(), qsizetype(below.size())), name,
+            QFile::decodeName(path)));
     }
     void folderUnreadable(std::string_view) override { ++unreadableFolders; }
 
@@ -33,7 +40,19 @@ class ListingVisitor : public FolderTreeVisitor {
 
   private:
     SecureDeleteList& m_list;
+    LinkFreeFolders m_folders;
+    std::size_t m_topLength;
+    QByteArray m_linkFreeTop;
 };
+
+void tell(StatusReport& status, Dialogs& dialogs, const QString& finished, const KeptFiles& kept) {
+    if (kept.isEmpty()) {
+        status.showCleanStatus(finished);
+        return;
+    }
+    status.showCleanStatus(finished + QStringLiteral("\r\n") + kept.report());
+    dialogs.information(kept.report(), kTitle, DialogIcon::Warning);
+}
 
 }  // namespace
 
@@ -42,8 +61,13 @@ SecureDeleteList::SecureDeleteList(DeleteListView& view, Dialogs& dialogs, Statu
     : m_view(view), m_dialogs(dialogs), m_status(status), m_showPanel(std::move(showPanel)) {}
 
 void SecureDeleteList::append(const QString& path) {
-    m_paths.append(path);
-    m_view.appendRow(int(m_paths.size()), path);
+    append(ListedFile::atPath(path));
+}
+
+void SecureDeleteList::append(ListedFile file) {
+    m_paths.append(file.path);
+    m_files.push_back(std::move(file));
+    m_view.appendRow(int(m_paths.size()), m_paths.last());
 }
 
 void SecureDeleteList::AddPathToDeleteList(const QString& path) {
@@ -56,9 +80,10 @@ void SecureDeleteList::AddPathToDeleteList(const QString& path) {
 }
 
 void SecureDeleteList::AddFolderToDeleteList(const QString& folder) {
-    ListingVisitor visitor(*this);
     // Rows carry full paths even when the folder was named relative to the working folder.
-    visitFolderTree(QFile::encodeName(QFileInfo(folder).absoluteFilePath()).toStdString(), visitor);
+    const std::string top = QFile::encodeName(QFileInfo(folder).absoluteFilePath()).toStdString();
+    ListingVisitor visitor(*this, top);
+    visitFolderTree(top, visitor);
     m_unreadableFolders += visitor.unreadableFolders;
 }
 
@@ -88,6 +113,7 @@ void SecureDeleteList::Remove(int row) {
     if (row >= m_paths.size())
         return;
     m_paths.removeAt(row);
+    m_files.erase(m_files.begin() + row);
     if (m_paths.isEmpty()) {
         m_unreadableFolders = 0;
         m_view.clearRows();
@@ -112,17 +138,20 @@ void SecureDeleteList::DeleteNow() {
 
     // The rows as they were when the user said yes: the list may change while events are let
     // through, and only what was asked about is destroyed.
-    const QStringList paths = m_paths;
+    const std::vector<ListedFile> files = m_files;
     EventPump pump = windowEventPump();
     PumpingShredObserver observer(pump);
     FileShredder shredder(m_status, &observer);
-    for (const QString& path : paths) {
+    KeptFiles kept;
+    for (const ListedFile& file : files) {
         pump.maybe();
-        m_status.showCleanStatus(QStringLiteral("Permanently deleting file : ") + path);
-        shredder.shred(path);
+        m_status.showCleanStatus(QStringLiteral("Permanently deleting file : ") + file.path);
+        kept.note(file.path, shredder.shredListed(file));
     }
-    m_status.showCleanStatus(UnreadableFolders::appendedTo(QStringLiteral("Finished Deleting ") +
-                                                               QString::number(paths.size()) +
-                                                               QStringLiteral(" Files."),
-                                                           m_unreadableFolders));
+    tell(m_status, m_dialogs,
+         UnreadableFolders::appendedTo(QStringLiteral("Finished Deleting ") +
+                                           QString::number(qsizetype(files.size())) +
+                                           QStringLiteral(" Files."),
+                                       m_unreadableFolders),
+         kept);
 }

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <vector>
+
+#include "shredding/ListedFile.h"
 
 class Dialogs;
 class StatusReport;
@@ -32,6 +35,8 @@ class SecureDeleteList {
 
     // One row with the path as given.
     void append(const QString& path);
+    // One row for a file found by a walk (its identity taken there).
+    void append(ListedFile file);
     // An existing folder (a link to one counts) lists every file of its tree, each under its
     // full path; anything else is listed unchanged; an empty path adds nothing.
     void AddPathToDeleteList(const QString& path);
@@ -52,7 +57,9 @@ class SecureDeleteList {
     // for a row that is not in the list.
     void Remove(int row);
     // Asks, then shreds every listed path in order, showing each on the clean-status panel.
-    // The rows stay. A click while the paths are being shredded is ignored.
+    // Each is reached without following a link and destroyed only while it is still the file
+    // that was listed. The closing status, and a message, name the files whose content is
+    // still on disk. The rows stay. A click while the paths are being shredded is ignored.
     void DeleteNow();
 
   private:
@@ -62,5 +69,6 @@ class SecureDeleteList {
     std::function<void(int)> m_showPanel;
     QStringList m_paths;
     int m_unreadableFolders = 0;
+    std::vector<ListedFile> m_files;  // one for each path
     bool m_deleting = false;
 };

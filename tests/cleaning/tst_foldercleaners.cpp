@@ -13,6 +13,7 @@
 #include "cleaning/HistoryCleaner.h"
 #include "cleaning/TrashCans.h"
 #include "platform/StatusReport.h"
+#include "shredding/KeptFiles.h"
 
 namespace {
 
@@ -155,6 +156,46 @@ class TestFolderCleaners : public QObject {
         run.RunCleaners();
         QVERIFY(!QFileInfo::exists(world.path("drive/top/other.txt")));
         QCOMPARE(report.deleted, 2);
+    }
+
+    // A match whose content the sweep cannot destroy is named at the run's end, in the status
+    // box and in a message before the restart question; the next run starts with none.
+    void aRunTellsWhatTheSweepKept() {
+        TestWorld world;
+        world.writeFile(kMatch, "match");
+        QCOMPARE(link(QFile::encodeName(world.path(kMatch)).constData(),
+                      QFile::encodeName(world.path("other name")).constData()),
+                 0);
+        world.writeFile("program/SearchPattern.txt", "*.tmp");
+        TickedWindow window;
+        CountingReport report;
+        ScriptedDialogs dialogs;
+        FakeRestart restart;
+        FakeClock clock;
+        CleanRun run(window, report, dialogs, restart, clock);
+        FolderCleaners::plugInto(run, world.paths(), report);
+        dialogs.answerQuestion(true);
+        dialogs.answerQuestion(false);
+
+        run.CleanNow();
+
+        QVERIFY(!QFileInfo::exists(world.path(kMatch)));
+        QCOMPARE(world.readFile("other name"), QByteArray("match"));
+        const QString told = "This file was not destroyed; its content is still on disk:\r\n" +
+                             world.path(kMatch) + " (" +
+                             KeptFiles::reasonText(KeptReason::HardLinked) + ")";
+        QCOMPARE(report.lines.last(),
+                 "Finished cleaning the system\r\nPlease restart your pc\r\n" + told);
+        QCOMPARE(dialogs.shown().size(), 3);
+        QCOMPARE(dialogs.shown()[1].text, told);
+        QCOMPARE(dialogs.shown()[1].icon, DialogIcon::Warning);
+        QVERIFY(dialogs.shown()[2].text.startsWith("Finished cleaning files."));
+
+        dialogs.answerQuestion(true);
+        dialogs.answerQuestion(false);
+        run.CleanNow();
+        QCOMPARE(report.lines.last(), "Finished cleaning the system\r\nPlease restart your pc");
+        QCOMPARE(dialogs.shown().size(), 5);
     }
 
     void noPatternFileSweepsNothing() {

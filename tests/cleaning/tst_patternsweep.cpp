@@ -8,6 +8,7 @@
 #include "cleaning/PatternSweep.h"
 #include "platform/Drives.h"
 #include "platform/StatusReport.h"
+#include "shredding/KeptFiles.h"
 
 namespace {
 
@@ -63,12 +64,14 @@ class TestPatternSweep : public QObject {
         for (const QString& file : kTree)
             world.writeFile("drive/" + file, "secret");
         CountingReport report;
+        KeptFiles kept;
         PatternSweep sweep([&] { return Drives(world.environment()).roots(); },
-                           [&] { return patterns; }, report);
+                           [&] { return patterns; }, report, kept);
         sweep.SweepPatternFiles();
         QCOMPARE(filesLeft(world), without(kTree, shredded));
         QCOMPARE(report.deleted, shredded.size());
         QVERIFY(report.lines.isEmpty());
+        QVERIFY(kept.isEmpty());
     }
 
     void readsThePatternsAfreshOnEveryRun() {
@@ -78,12 +81,13 @@ class TestPatternSweep : public QObject {
         QStringList patterns = {"*.tmp"};
         int reads = 0;
         CountingReport report;
+        KeptFiles kept;
         PatternSweep sweep([&] { return Drives(world.environment()).roots(); },
                            [&] {
                                ++reads;
                                return patterns;
                            },
-                           report);
+                           report, kept);
         sweep.SweepPatternFiles();
         world.writeFile("drive/top/new.tmp", "x");
         world.writeFile("drive/top/new.txt", "x");
@@ -106,12 +110,17 @@ class TestPatternSweep : public QObject {
         QVERIFY(QFile::link(world.path("outside/target.tmp"), world.path("drive/top/link.tmp")));
         QVERIFY(QFile::link(world.path("outside/folder"), world.path("drive/top/folder")));
         CountingReport report;
+        KeptFiles kept;
         PatternSweep([&] { return Drives(world.environment()).roots(); },
-                     [] { return QStringList{"*.tmp"}; }, report)
+                     [] { return QStringList{"*.tmp"}; }, report, kept)
             .SweepPatternFiles();
         QVERIFY(!QFileInfo(world.path("drive/top/link.tmp")).isSymLink());
         QCOMPARE(world.readFile("outside/target.tmp"), QByteArray("keep"));
         QCOMPARE(world.readFile("outside/folder/inner.tmp"), QByteArray("keep"));
+        // The user is told that the link's target was not destroyed.
+        QCOMPARE(kept.entries().size(), 1);
+        QCOMPARE(kept.entries()[0].path, world.path("drive/top/link.tmp"));
+        QCOMPARE(kept.entries()[0].reason, KeptReason::SymbolicLink);
     }
 };
 

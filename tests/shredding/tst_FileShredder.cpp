@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <linux/fiemap.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include "platform/StatusReport.h"
 #include "shredding/FileDescriptor.h"
 #include "shredding/FileShredder.h"
+#include "shredding/LinkFreePath.h"
 
 namespace {
 
@@ -79,6 +81,47 @@ bool setImmutable(const QString& path, bool immutable) {
     return ioctl(fd.get(), FS_IOC_SETFLAGS, &flags) == 0;
 }
 
+// Where the file's data lies on the device, as (physical, length) pairs, once it is synced.
+// Empty where the file system cannot tell.
+QList<QPair<quint64, quint64>> physicalExtents(int fd) {
+    constexpr int kMaxExtents = 32;
+    std::vector<char> buffer(sizeof(fiemap) + kMaxExtents * sizeof(fiemap_extent));
+    auto* map = reinterpret_cast<fiemap*>(buffer.data());
+    map->fm_length = FIEMAP_MAX_OFFSET;
+    map->fm_flags = FIEMAP_FLAG_SYNC;
+    map->fm_extent_count = kMaxExtents;
+    QList<QPair<quint64, quint64>> extents;
+    if (ioctl(fd, FS_IOC_FIEMAP, map) != 0)
+        return extents;
+    for (quint32 i = 0; i < map->fm_mapped_extents; ++i)
+        extents.append({map->fm_extents[i].fe_physical, map->fm_extents[i].fe_length});
+    return extents;
+}
+
+// Reads the file through a descriptor opened before the shred: whatever name it has by then,
+// this is its own data.
+class DescriptorObserver : public ShredObserver {
+  public:
+    explicit DescriptorObserver(int fd) : m_fd(fd) {}
+    void passDone(int, PassKind kind, bool synced) override {
+        kinds.append(kind);
+        allSynced = allSynced && synced;
+        struct stat status {};
+        fstat(m_fd, &status);
+        QByteArray bytes(status.st_size, '\0');
+        bytes.resize(std::max<ssize_t>(pread(m_fd, bytes.data(), size_t(bytes.size()), 0), 0));
+        contents.append(bytes);
+        extents.append(physicalExtents(m_fd));
+    }
+    QList<PassKind> kinds;
+    QList<QByteArray> contents;
+    QList<QList<QPair<quint64, quint64>>> extents;
+    bool allSynced = true;
+
+  private:
+    int m_fd;
+};
+
 QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                   QDir::NoDotAndDotDot);
@@ -100,7 +143,11 @@ class tst_FileShredder : public QObject {
     void onlyTheNameGoesForWhatIsNotOneRegularFile();
     void missingPathIsLeftAlone_data();
     void missingPathIsLeftAlone();
-    void readOnlyFile();
+    void ownReadOnlyFileIsOverwritten_data();
+    void ownReadOnlyFileIsOverwritten();
+    void anotherUsersFileKeepsItsContent();
+    void linkFreeFolderOpening_data();
+    void linkFreeFolderOpening();
     void undeletableFileStaysIntact();
     void fileInUndeletableFolderKeepsItsName();
     void countsEveryCall();
@@ -264,15 +311,18 @@ void tst_FileShredder::sparseFileKeepsItsHoles() {
 
 void tst_FileShredder::onlyTheNameGoesForWhatIsNotOneRegularFile_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("link to a file") << "file link";
-    QTest::newRow("link to a folder") << "folder link";
-    QTest::newRow("dangling link") << "dangling link";
-    QTest::newRow("hard-linked file") << "hard link";
-    QTest::newRow("pipe") << "pipe";
+    QTest::addColumn<int>("kept");
+    const int link = int(KeptReason::SymbolicLink);
+    QTest::newRow("link to a file") << "file link" << link;
+    QTest::newRow("link to a folder") << "folder link" << link;
+    QTest::newRow("dangling link") << "dangling link" << link;
+    QTest::newRow("hard-linked file") << "hard link" << int(KeptReason::HardLinked);
+    QTest::newRow("pipe") << "pipe" << int(KeptReason::NotRegularFile);
 }
 
 void tst_FileShredder::onlyTheNameGoesForWhatIsNotOneRegularFile() {
     QFETCH(QString, kind);
+    QFETCH(int, kept);
     TestWorld world;
     world.writeFile("outside/target.txt", "keep me");
     QVERIFY(QDir().mkpath(world.path("drive/top")));
@@ -297,6 +347,7 @@ void tst_FileShredder::onlyTheNameGoesForWhatIsNotOneRegularFile() {
     QVERIFY(observer.passes.isEmpty());
     QVERIFY(!result.overwritten);
     QVERIFY(result.removed);
+    QCOMPARE(int(result.kept), kept);
     QCOMPARE(entriesOf(world.path("drive/top")), QStringList());
     QCOMPARE(world.readFile("outside/target.txt"), QByteArray("keep me"));
     QCOMPARE(entriesOf(world.path("outside")), QStringList({"target.txt"}));
@@ -325,19 +376,135 @@ void tst_FileShredder::missingPathIsLeftAlone() {
     QCOMPARE(report.deleted, 1);
 }
 
-// Root writes a read-only file anyway; anyone else cannot overwrite it, and as with any file
-// that cannot be opened for writing, the name is still removed.
-void tst_FileShredder::readOnlyFile() {
+void tst_FileShredder::ownReadOnlyFileIsOverwritten_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("folderWritable");
+
+    QTest::newRow("read-only") << 0444 << true;
+    QTest::newRow("readable by its owner only") << 0400 << true;
+    QTest::newRow("no rights at all") << 0000 << true;
+    QTest::newRow("read-only, in a read-only folder") << 0444 << false;
+    QTest::newRow("no rights at all, in a read-only folder") << 0000 << false;
+}
+
+// The owner makes the file writable for the passes (root writes it anyway): the passes land in
+// the file's own blocks, seen through a descriptor opened before and through the extents the
+// file system reports for it, and the mode comes back afterwards.
+void tst_FileShredder::ownReadOnlyFileIsOverwritten() {
+    QFETCH(int, mode);
+    QFETCH(bool, folderWritable);
     TestWorld world;
-    world.writeFile("drive/top/locked.tmp", "private");
+    const qint64 size = 3 * OverwritePass::kLength + 100;
+    world.writeFile("drive/top/locked.tmp", QByteArray(size, 's'));
     const QString path = world.path("drive/top/locked.tmp");
-    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    const QByteArray native = QFile::encodeName(path);
+    const FileDescriptor before(open(native.constData(), O_RDONLY));
+    QVERIFY(before.isValid());
+    const auto extentsBefore = physicalExtents(before.get());
+    QCOMPARE(chmod(native.constData(), mode_t(mode)), 0);
+    const QByteArray folder = QFile::encodeName(world.path("drive/top"));
+    if (!folderWritable)
+        QCOMPARE(chmod(folder.constData(), 0555), 0);
+    const auto restore = qScopeGuard([&] { chmod(folder.constData(), 0755); });
+
     CountingReport report;
-    const ShredResult result = FileShredder(report).shred(path);
-    QCOMPARE(result.overwritten, geteuid() == 0);
-    QVERIFY(result.removed);
-    QCOMPARE(entriesOf(world.path("drive/top")), QStringList());
+    DescriptorObserver observer(before.get());
+    const ShredResult result = FileShredder(report, &observer).shred(path);
+
+    QVERIFY(result.overwritten);
+    QCOMPARE(result.kept, KeptReason::None);
+    QCOMPARE(observer.contents.size(), 15);
+    QVERIFY(observer.allSynced);
+    for (int i = 0; i < observer.contents.size(); ++i) {
+        QVERIFY2(observer.contents[i] == covering(observer.kinds[i], size),
+                 qPrintable(QString("pass %1").arg(i + 1)));
+        QCOMPARE(observer.extents[i], extentsBefore);
+    }
+    QCOMPARE(result.removed, folderWritable || geteuid() == 0);
+    if (!result.removed) {
+        // Left where it was, overwritten, with the mode its owner gave it.
+        struct stat status {};
+        QCOMPARE(stat(native.constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 07777), mode);
+        QCOMPARE(entriesOf(world.path("drive/top")), QStringList({"locked.tmp"}));
+    }
     QCOMPARE(report.deleted, 1);
+}
+
+// Only root can give a file to another owner: the root run sets the file up and an
+// unprivileged child shreds it.
+void tst_FileShredder::anotherUsersFileKeepsItsContent() {
+    if (geteuid() != 0)
+        QSKIP("needs root to give a file to another owner");
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (setpriv.isEmpty())
+        QSKIP("needs root and setpriv (util-linux)");
+    constexpr uid_t kOther = 65534;
+    TestWorld world;
+    world.writeFile("drive/top/theirs.tmp", "their secret");
+    const QByteArray root = QFile::encodeName(world.root());
+    const QByteArray folder = QFile::encodeName(world.path("drive/top"));
+    QCOMPARE(chmod(root.constData(), 0755), 0);
+    QCOMPARE(chown(folder.constData(), kOther, kOther), 0);
+    const FileDescriptor before(
+        open(QFile::encodeName(world.path("drive/top/theirs.tmp")).constData(), O_RDONLY));
+
+    QProcess child;
+    child.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups",
+                          QCoreApplication::applicationFilePath(), "--shred",
+                          world.path("drive/top/theirs.tmp")});
+    QVERIFY(child.waitForFinished(60000));
+    if (child.exitCode() == 127 || child.exitCode() == 126)
+        QSKIP("needs root and a test program the other user may run");
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(child.readAllStandardOutput().trimmed(),
+             QByteArray("overwritten 0 removed 1 kept ") +
+                 QByteArray::number(int(KeptReason::NoRightToWrite)));
+    QByteArray content(64, '\0');
+    content.resize(pread(before.get(), content.data(), size_t(content.size()), 0));
+    QCOMPARE(content, QByteArray("their secret"));
+}
+
+void tst_FileShredder::linkFreeFolderOpening_data() {
+    QTest::addColumn<bool>("byComponents");
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("opens");
+
+    for (const bool byComponents : {false, true}) {
+        const char* way = byComponents ? "by components" : "in one call";
+        QTest::addRow("%s: real folders", way) << byComponents << "real/sub" << true;
+        QTest::addRow("%s: a link on the way", way) << byComponents << "link/sub" << false;
+        QTest::addRow("%s: a link at the end", way) << byComponents << "real/sublink" << false;
+        QTest::addRow("%s: a file on the way", way) << byComponents << "file/sub" << false;
+        QTest::addRow("%s: missing", way) << byComponents << "real/none" << false;
+        QTest::addRow("%s: searchable only", way) << byComponents << "real/sub/dark" << true;
+    }
+}
+
+void tst_FileShredder::linkFreeFolderOpening() {
+    QFETCH(bool, byComponents);
+    QFETCH(QString, relative);
+    QFETCH(bool, opens);
+    TestWorld world;
+    QVERIFY(QDir().mkpath(world.path("real/sub/dark")));
+    world.writeFile("file", "x");
+    QVERIFY(QFile::link(world.path("real"), world.path("link")));
+    QVERIFY(QFile::link(world.path("real/sub"), world.path("real/sublink")));
+    const QByteArray dark = QFile::encodeName(world.path("real/sub/dark"));
+    QCOMPARE(chmod(dark.constData(), 0311), 0);
+    const auto restore = qScopeGuard([&] { chmod(dark.constData(), 0755); });
+
+    const QByteArray path = QFile::encodeName(world.path(relative));
+    const FileDescriptor folder =
+        byComponents ? LinkFreePath::openFolderByComponents(path) : LinkFreePath::openFolder(path);
+    QCOMPARE(folder.isValid(), opens);
+    if (opens) {
+        struct stat opened {};
+        struct stat expected {};
+        QCOMPARE(fstat(folder.get(), &opened), 0);
+        QCOMPARE(stat(path.constData(), &expected), 0);
+        QCOMPARE(opened.st_ino, expected.st_ino);
+    }
 }
 
 void tst_FileShredder::undeletableFileStaysIntact() {
@@ -351,6 +518,7 @@ void tst_FileShredder::undeletableFileStaysIntact() {
     WatchingObserver observer(path, report);
     const ShredResult result = FileShredder(report, &observer).shred(path);
     QVERIFY(!result.overwritten && !result.removed);
+    QCOMPARE(result.kept, KeptReason::Immutable);
     QVERIFY(observer.passes.isEmpty());
     QCOMPARE(world.readFile("drive/top/fixed.tmp"), QByteArray("private"));
     QCOMPARE(entriesOf(world.path("drive/top")), QStringList({"fixed.tmp"}));
@@ -411,7 +579,9 @@ void tst_FileShredder::folderHeldOpenIsNotRedirectedBySwappedPath() {
 int main(int argc, char** argv) {
     if (argc == 3 && qstrcmp(argv[1], "--shred") == 0) {
         CountingReport report;
-        ShredFile(QString::fromLocal8Bit(argv[2]), report);
+        const ShredResult result = FileShredder(report).shred(QString::fromLocal8Bit(argv[2]));
+        printf("overwritten %d removed %d kept %d\n", int(result.overwritten), int(result.removed),
+               int(result.kept));
         return report.deleted == 1 ? 0 : 1;
     }
     QCoreApplication application(argc, argv);

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -7,6 +9,7 @@
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
 #include "platform/StatusReport.h"
+#include "shredding/KeptFiles.h"
 #include "shredding/PatternSearch.h"
 #include "shredding/PatternSearchView.h"
 #include "shredding/SearchFigures.h"
@@ -312,21 +315,64 @@ class tst_PatternSearch : public QObject {
         QVERIFY(m_view->cleanEnabled && m_view->cancelEnabled);
     }
 
-    void cleanNeverShredsThroughAFolderSwappedForALink() {
+    void cleanLeavesAloneWhatWasSwappedSinceTheSearch_data() {
+        QTest::addColumn<QString>("swap");
+        QTest::newRow("the folder, by a link") << "folder";
+        QTest::newRow("the file, by another file") << "file";
+    }
+
+    void cleanLeavesAloneWhatWasSwappedSinceTheSearch() {
+        QFETCH(QString, swap);
         prepareTree();
         m_world->writeFile("outside/x.TMP", "keep");
         m_search->StartFileSearch();
-        QVERIFY(QDir().rename(m_world->path("drive/top/sub"), m_world->path("drive/top/moved")));
-        QVERIFY(QFile::link(m_world->path("outside"), m_world->path("drive/top/sub")));
+        if (swap == "folder") {
+            QVERIFY(
+                QDir().rename(m_world->path("drive/top/sub"), m_world->path("drive/top/moved")));
+            QVERIFY(QFile::link(m_world->path("outside"), m_world->path("drive/top/sub")));
+        } else {
+            QVERIFY(QDir().rename(m_world->path("drive/top/sub/x.TMP"),
+                                  m_world->path("drive/top/moved")));
+            m_world->writeFile("drive/top/sub/x.TMP", "come later");
+        }
         m_dialogs->answerQuestion(true);
 
         m_search->Clean();
 
         QCOMPARE(m_world->readFile("outside/x.TMP"), QByteArray("keep"));
-        QVERIFY(exists("drive/top/moved/x.TMP"));
+        QCOMPARE(m_world->readFile(swap == "folder" ? "drive/top/moved/x.TMP" : "drive/top/moved"),
+                 halfMegabyte());
+        if (swap == "file")
+            QCOMPARE(m_world->readFile("drive/top/sub/x.TMP"), QByteArray("come later"));
         QVERIFY(!exists("drive/top/y.tmp"));
         QCOMPARE(m_status->deleted, 2);
-        QVERIFY(m_dialogs->texts().last().startsWith("Total Files deleted:2\r\n"));
+        const QString told = "This file was not destroyed; its content is still on disk:\r\n" +
+                             m_world->path("drive/top/sub/x.TMP") + " (" +
+                             KeptFiles::reasonText(KeptReason::NotAsListed) + ")";
+        QCOMPARE(m_dialogs->texts().last(),
+                 "Total Files deleted:2\r\n----------------------------\r\nTotal Space "
+                 "Saved:1.00 MB\r\n\r\n" +
+                     told);
+        QCOMPARE(m_status->lines.last(), told);
+    }
+
+    // With "Clean Automatically" the closing message names what kept its content too.
+    void cleanAutomaticallyTellsWhatKeptItsContent() {
+        prepareTree();
+        QCOMPARE(link(QFile::encodeName(m_world->path("drive/top/y.tmp")).constData(),
+                      QFile::encodeName(m_world->path("other name")).constData()),
+                 0);
+        m_view->autoClean = true;
+        m_dialogs->answerQuestion(true);
+        m_search->StartFileSearch();
+
+        QVERIFY(!exists("drive/top/y.tmp") && !exists("drive/top/sub/x.TMP"));
+        QCOMPARE(m_world->readFile("other name"), halfMegabyte());
+        const QString told = "This file was not destroyed; its content is still on disk:\r\n" +
+                             m_world->path("drive/top/y.tmp") + " (" +
+                             KeptFiles::reasonText(KeptReason::HardLinked) + ")";
+        QCOMPARE(m_dialogs->texts().last(), "Files deleted Successfully\r\n\r\n" + told);
+        QCOMPARE(m_status->lines.last(), told);
     }
 };
 

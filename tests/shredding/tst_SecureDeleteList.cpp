@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +10,7 @@
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
 #include "platform/StatusReport.h"
+#include "shredding/KeptFiles.h"
 #include "shredding/SecureDeleteList.h"
 
 namespace {
@@ -216,6 +220,95 @@ class TestSecureDeleteList : public QObject {
         m_list->DeleteNow();
         QCOMPARE(m_report.deleted, 6);
         QCOMPARE(m_report.lines.last(), QStringLiteral("Finished Deleting 3 Files."));
+    }
+
+    // Between the listing and "Delete Now" something on the way to a listed file is swapped:
+    // nothing outside the listed tree is written or removed, the listed file is left alone where
+    // it went, and the user is told it was not destroyed.
+    void swappedAfterListingIsLeftAlone_data() {
+        QTest::addColumn<QString>("swap");
+        QTest::addColumn<QString>("reason");  // empty: destroyed
+        const QString notAsListed = KeptFiles::reasonText(KeptReason::NotAsListed);
+        QTest::newRow("nothing swapped") << ""
+                                         << "";
+        QTest::newRow("a folder on the way, by a link") << "folder" << notAsListed;
+        QTest::newRow("the listed folder, by a link") << "top" << notAsListed;
+        QTest::newRow("the file, by a link") << "file link" << notAsListed;
+        QTest::newRow("the file, by another file") << "file" << notAsListed;
+        QTest::newRow("not swapped but hard-linked")
+            << "hard link" << KeptFiles::reasonText(KeptReason::HardLinked);
+    }
+
+    void swappedAfterListingIsLeftAlone() {
+        QFETCH(QString, swap);
+        QFETCH(QString, reason);
+        m_world->writeFile("docs/sub/a.txt", "listed");
+        m_world->writeFile("outside/sub/a.txt", "not mine");
+        m_list->AddPathToDeleteList(m_world->path("docs"));
+        QCOMPARE(m_list->paths(), QStringList({m_world->path("docs/sub/a.txt")}));
+
+        const auto moveAndLink = [&](const QString& from, const QString& to) {
+            QVERIFY(QDir().rename(m_world->path(from), m_world->path("moved")));
+            QVERIFY(QFile::link(m_world->path(to), m_world->path(from)));
+        };
+        QString listedNow = "docs/sub/a.txt";  // where the listed file's content is afterwards
+        if (swap == "folder") {
+            moveAndLink("docs/sub", "outside/sub");
+            listedNow = "moved/a.txt";
+        } else if (swap == "top") {
+            moveAndLink("docs", "outside");
+            listedNow = "moved/sub/a.txt";
+        } else if (swap == "file link") {
+            moveAndLink("docs/sub/a.txt", "outside/sub/a.txt");
+            listedNow = "moved";
+        } else if (swap == "file") {
+            QVERIFY(QDir().rename(m_world->path("docs/sub/a.txt"), m_world->path("moved")));
+            m_world->writeFile("docs/sub/a.txt", "come later");
+            listedNow = "moved";
+        } else if (swap == "hard link") {
+            QCOMPARE(link(QFile::encodeName(m_world->path("docs/sub/a.txt")).constData(),
+                          QFile::encodeName(m_world->path("moved")).constData()),
+                     0);
+            listedNow = "moved";
+        }
+
+        m_dialogs.answerQuestion(true);
+        m_list->DeleteNow();
+
+        QCOMPARE(m_world->readFile("outside/sub/a.txt"), QByteArray("not mine"));
+        QCOMPARE(QDir(m_world->path("outside/sub")).entryList(QDir::Files), QStringList({"a.txt"}));
+        QCOMPARE(m_report.deleted, 1);
+        const QString finished = QStringLiteral("Finished Deleting 1 Files.");
+        if (reason.isEmpty()) {
+            QVERIFY(!QFileInfo::exists(m_world->path("docs/sub/a.txt")));
+            QCOMPARE(m_report.lines.last(), finished);
+            QCOMPARE(m_dialogs.shown().size(), 1);  // the question only
+            return;
+        }
+        QCOMPARE(m_world->readFile(listedNow), QByteArray("listed"));
+        if (swap == "file")
+            QCOMPARE(m_world->readFile("docs/sub/a.txt"), QByteArray("come later"));
+        const QString told =
+            QStringLiteral("This file was not destroyed; its content is still on disk:\r\n") +
+            m_world->path("docs/sub/a.txt") + " (" + reason + ")";
+        QCOMPARE(m_report.lines.last(), finished + "\r\n" + told);
+        QCOMPARE(m_dialogs.shown().size(), 2);
+        QCOMPARE(m_dialogs.shown()[1].text, told);
+        QCOMPARE(m_dialogs.shown()[1].icon, DialogIcon::Warning);
+        QCOMPARE(m_dialogs.shown()[1].title, QStringLiteral("Dorvane"));
+    }
+
+    // A read-only file of the user's own is destroyed like any other, with nothing to report.
+    void ownReadOnlyFileIsDestroyed() {
+        m_world->writeFile("docs/a.txt", "listed");
+        const QByteArray file = QFile::encodeName(m_world->path("docs/a.txt"));
+        QCOMPARE(chmod(file.constData(), 0444), 0);
+        m_list->AddPathToDeleteList(m_world->path("docs"));
+        m_dialogs.answerQuestion(true);
+        m_list->DeleteNow();
+        QVERIFY(!QFileInfo::exists(m_world->path("docs/a.txt")));
+        QCOMPARE(m_report.lines.last(), QStringLiteral("Finished Deleting 1 Files."));
+        QCOMPARE(m_dialogs.shown().size(), 1);
     }
 
     void deleteNowCountsMissingPaths() {

@@ -28,19 +28,20 @@ TrashCans trashCansOf(const PlatformPaths& paths) {
 
 void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& status) {
     using CleanCategories::Step;
+    WorkStop& stop = cleanRun.workStop();
     cleanRun.setCleaner(Step::VisitedHistory,
-                        [&status] { HistoryCleaner::CleanVisitedHistory(status); });
+                        [&status, &stop] { HistoryCleaner::CleanVisitedHistory(status, stop); });
     // The drives are looked up on every run: they come and go while the program runs.
     cleanRun.setCleaner(Step::RecycleBin, [paths, &status] {
         EmptyRecycleBin(QString(), true, trashCansOf(paths), status);
     });
     // The pattern file too: the user may have changed it since the last run.
-    cleanRun.setCleaner(Step::PatternSweep, [paths, &status] {
+    cleanRun.setCleaner(Step::PatternSweep, [paths, &status, &stop] {
         const auto drives = [&paths] { return Drives(paths.environment()).roots(); };
         const auto patterns = [&paths] {
             return PatternFile::inProgramFolder(paths).readPatterns().value_or(QStringList());
         };
-        PatternSweep(drives, patterns, status).SweepPatternFiles();
+        PatternSweep(drives, patterns, status, stop).SweepPatternFiles();
     });
 }
 

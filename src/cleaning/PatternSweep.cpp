@@ -13,13 +13,22 @@ class ShreddingListener : public DriveWalkListener {
     ShreddingListener(StatusReport& status, EventPump& pump)
         : m_pump(pump), m_observer(pump), m_shredder(status, &m_observer) {}
 
-    void yieldPoint(const WalkPosition&) override { m_pump.maybe(); }
+    void setWalker(DriveWalker& walker) { m_walker = &walker; }
+    void yieldPoint(const WalkPosition&) override {
+        m_pump.maybe();
+        if (m_pump.stopRequested())
+            m_walker->cancel();
+    }
     void fileMatched(const MatchedFile& file) override {
+        // The walker finishes the folder it is in after a cancel.
+        if (m_pump.stopRequested())
+            return;
         m_shredder.shredAt(file.folderDescriptor, std::string(file.nativeName));
     }
 
   private:
     EventPump& m_pump;
+    DriveWalker* m_walker = nullptr;
     PumpingShredObserver m_observer;
     FileShredder m_shredder;
 };
@@ -27,16 +36,20 @@ class ShreddingListener : public DriveWalkListener {
 }  // namespace
 
 PatternSweep::PatternSweep(std::function<QStringList()> driveRoots,
-                           std::function<QStringList()> readPatterns, StatusReport& status)
+                           std::function<QStringList()> readPatterns, StatusReport& status,
+                           WorkStop& stop)
     : m_driveRoots(std::move(driveRoots)),
       m_readPatterns(std::move(readPatterns)),
-      m_status(status) {}
+      m_status(status),
+      m_stop(stop) {}
 
 void PatternSweep::SweepPatternFiles() {
     const PatternList patterns(m_readPatterns());
     if (patterns.isEmpty())
         return;
-    EventPump pump = windowEventPump();
+    EventPump pump = windowEventPump(m_stop);
     ShreddingListener listener(m_status, pump);
-    DriveWalker(m_driveRoots(), patterns, listener).walk();
+    DriveWalker walker(m_driveRoots(), patterns, listener);
+    listener.setWalker(walker);
+    walker.walk();
 }

@@ -4,17 +4,19 @@
 #include <functional>
 
 class StatusReport;
+class WorkStop;
 
 // The last step of every clean run: shreds each file below the top-level folders of every
 // drive whose name matches one of the user's patterns. The pattern list is read afresh on every
 // sweep; an empty list sweeps nothing. Files lying directly in a drive's root are not examined;
 // a folder's subfolders are swept before its own files; each file is shredded (and counted)
 // once, however many patterns it matches. The window's events are let through on a clock
-// during the walk and the shredding.
+// during the walk and the shredding; once the program is asked to close, the file under way is
+// finished and no further one is shredded.
 class PatternSweep {
   public:
     PatternSweep(std::function<QStringList()> driveRoots, std::function<QStringList()> readPatterns,
-                 StatusReport& status);
+                 StatusReport& status, WorkStop& stop);
 
     void SweepPatternFiles();
 
@@ -22,4 +24,5 @@ class PatternSweep {
     std::function<QStringList()> m_driveRoots;
     std::function<QStringList()> m_readPatterns;
     StatusReport& m_status;
+    WorkStop& m_stop;
 };

@@ -8,6 +8,7 @@
 
 class Dialogs;
 class StatusReport;
+class WorkStop;
 
 // Shows the rows of the secure delete list. Rows count from 0; the number shown in a row is
 // its position counted from 1.
@@ -26,7 +27,7 @@ class DeleteListView {
 class SecureDeleteList {
   public:
     SecureDeleteList(DeleteListView& view, Dialogs& dialogs, StatusReport& status,
-                     std::function<void(int)> showPanel);
+                     std::function<void(int)> showPanel, WorkStop& stop);
 
     const QStringList& paths() const { return m_paths; }
 
@@ -48,7 +49,8 @@ class SecureDeleteList {
     // for a row that is not in the list.
     void Remove(int row);
     // Asks, then shreds every listed path in order, showing each on the clean-status panel.
-    // The rows stay. A click while the paths are being shredded is ignored.
+    // The rows stay. A click while the paths are being shredded is ignored. Closing the
+    // program meanwhile lets the file under way be finished and touches no further one.
     void DeleteNow();
 
   private:
@@ -56,6 +58,7 @@ class SecureDeleteList {
     Dialogs& m_dialogs;
     StatusReport& m_status;
     std::function<void(int)> m_showPanel;
+    WorkStop& m_stop;
     QStringList m_paths;
     bool m_deleting = false;
 };

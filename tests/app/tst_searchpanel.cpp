@@ -28,14 +28,15 @@ struct SearchFixture {
     ScriptedDialogs dialogs;
     CountingReport status;
     QWidget window;
+    WorkStop stop;
     QList<int> panels;
     std::unique_ptr<SearchPanel> panel;
 
     explicit SearchFixture(const QByteArray& patterns) {
         world.writeFile("program/SearchPattern.txt", patterns);
         MainWindowUi::setup(&window);
-        panel = std::make_unique<SearchPanel>(window, world.paths(), dialogs, status,
-                                              [this](int n) { panels.append(n); });
+        panel = std::make_unique<SearchPanel>(
+            window, world.paths(), dialogs, status, [this](int n) { panels.append(n); }, stop);
         panel->CheckFileExists();
         panel->FillPatternList();
     }
@@ -250,4 +251,5 @@ class TestSearchPanel : public QObject {
 };
 
 QTEST_MAIN(TestSearchPanel)
+#include "shredding/WorkStop.h"
 #include "tst_searchpanel.moc"

@@ -21,6 +21,7 @@ class TestSecureDeletePanel : public QObject {
     std::unique_ptr<TestWorld> m_world;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<WidgetStatusReport> m_status;
+    WorkStop m_stop;
     std::unique_ptr<SecureDeletePanel> m_panel;
     ScriptedDialogs m_dialogs;
     QList<int> m_panels;
@@ -60,7 +61,7 @@ class TestSecureDeletePanel : public QObject {
         m_panels.clear();
         m_status = std::make_unique<WidgetStatusReport>(*m_window);
         m_panel = std::make_unique<SecureDeletePanel>(
-            *m_window, m_dialogs, *m_status, [this](int panel) { m_panels.append(panel); });
+            *m_window, m_dialogs, *m_status, [this](int panel) { m_panels.append(panel); }, m_stop);
     }
     void cleanup() {
         m_panel.reset();
@@ -135,4 +136,5 @@ class TestSecureDeletePanel : public QObject {
 };
 
 QTEST_MAIN(TestSecureDeletePanel)
+#include "shredding/WorkStop.h"
 #include "tst_securedeletepanel.moc"

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "Fakes.h"
+#include "StoppingStatus.h"
 #include "TestWorld.h"
 #include "cleaning/PatternSweep.h"
 #include "platform/Drives.h"
@@ -63,8 +64,9 @@ class TestPatternSweep : public QObject {
         for (const QString& file : kTree)
             world.writeFile("drive/" + file, "secret");
         CountingReport report;
+        WorkStop stop;
         PatternSweep sweep([&] { return Drives(world.environment()).roots(); },
-                           [&] { return patterns; }, report);
+                           [&] { return patterns; }, report, stop);
         sweep.SweepPatternFiles();
         QCOMPARE(filesLeft(world), without(kTree, shredded));
         QCOMPARE(report.deleted, shredded.size());
@@ -78,12 +80,13 @@ class TestPatternSweep : public QObject {
         QStringList patterns = {"*.tmp"};
         int reads = 0;
         CountingReport report;
+        WorkStop stop;
         PatternSweep sweep([&] { return Drives(world.environment()).roots(); },
                            [&] {
                                ++reads;
                                return patterns;
                            },
-                           report);
+                           report, stop);
         sweep.SweepPatternFiles();
         world.writeFile("drive/top/new.tmp", "x");
         world.writeFile("drive/top/new.txt", "x");
@@ -98,6 +101,30 @@ class TestPatternSweep : public QObject {
         QCOMPARE(report.deleted, 4);
     }
 
+    // The program closed while the second match is shredded: that one is finished, and no
+    // other match is touched, in its folder or in a later one.
+    void closingStopsAtTheFileUnderWay() {
+        TestWorld world;
+        QStringList files;
+        for (const char* folder : {"one", "two"}) {
+            for (int i = 0; i < 3; ++i) {
+                files << QStringLiteral("drive/%1/%2.tmp").arg(folder).arg(i);
+                world.writeFile(files.last(), files.last().toUtf8());
+            }
+        }
+        WorkStop stop;
+        StoppingStatus status(stop, 2);
+        PatternSweep([&] { return Drives(world.environment()).roots(); },
+                     [] { return QStringList{"*.tmp"}; }, status, stop)
+            .SweepPatternFiles();
+        QCOMPARE(status.deleted, 2);
+        QCOMPARE(filesLeft(world).size(), files.size() - 2);
+        for (const QString& file : files) {
+            if (QFile::exists(world.path(file)))
+                QCOMPARE(world.readFile(file), file.toUtf8());
+        }
+    }
+
     void linksAreShreddedAsLinks() {
         TestWorld world;
         world.writeFile("outside/target.tmp", "keep");
@@ -106,8 +133,9 @@ class TestPatternSweep : public QObject {
         QVERIFY(QFile::link(world.path("outside/target.tmp"), world.path("drive/top/link.tmp")));
         QVERIFY(QFile::link(world.path("outside/folder"), world.path("drive/top/folder")));
         CountingReport report;
+        WorkStop stop;
         PatternSweep([&] { return Drives(world.environment()).roots(); },
-                     [] { return QStringList{"*.tmp"}; }, report)
+                     [] { return QStringList{"*.tmp"}; }, report, stop)
             .SweepPatternFiles();
         QVERIFY(!QFileInfo(world.path("drive/top/link.tmp")).isSymLink());
         QCOMPARE(world.readFile("outside/target.tmp"), QByteArray("keep"));
@@ -116,4 +144,5 @@ class TestPatternSweep : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestPatternSweep)
+#include "shredding/WorkStop.h"
 #include "tst_patternsweep.moc"

@@ -111,7 +111,8 @@ class TestRegistryCleaners : public QObject {
         return value;
     }
     void runWithTicked(const QStringList& boxes) {
-        CleanRun run(m_window, m_status, m_dialogs, m_restart, m_clock);
+        WorkStop stop;
+        CleanRun run(m_window, m_status, m_dialogs, m_restart, m_clock, stop);
         RegistryCleaners::plugInto(run, *m_store, m_status, m_clipboard);
         m_window.ticked = boxes;
         run.RunCleaners();
@@ -262,4 +263,5 @@ class TestRegistryCleaners : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestRegistryCleaners)
+#include "shredding/WorkStop.h"
 #include "tst_registrycleaners.moc"

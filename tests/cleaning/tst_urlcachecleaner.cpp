@@ -244,7 +244,8 @@ class TestUrlCacheCleaner : public QObject {
         ScriptedDialogs dialogs;
         FakeRestart restart;
         FakeClock clock;
-        CleanRun run(window, m_status, dialogs, restart, clock);
+        WorkStop stop;
+        CleanRun run(window, m_status, dialogs, restart, clock, stop);
         urlCache.plugInto(run, scratch, m_list);
 
         // The keep-cookies list was never filled: the first run deletes no cookie.
@@ -279,7 +280,8 @@ class TestUrlCacheCleaner : public QObject {
         ScriptedDialogs dialogs;
         FakeRestart restart;
         FakeClock clock;
-        CleanRun run(window, m_status, dialogs, restart, clock);
+        WorkStop stop;
+        CleanRun run(window, m_status, dialogs, restart, clock, stop);
         urlCache.plugInto(run, scratch, m_list);
         run.RunCleaners();
         QCOMPARE(m_cache.addresses(), QStringList{"Cookie:me@a.example/"});
@@ -291,4 +293,5 @@ class TestUrlCacheCleaner : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestUrlCacheCleaner)
+#include "shredding/WorkStop.h"
 #include "tst_urlcachecleaner.moc"

@@ -11,6 +11,7 @@
 #include "cleaning/CleanRunWindow.h"
 #include "platform/StatusReport.h"
 #include "platform/UrlCache.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -139,5 +140,4 @@ class TestKeepCookiesPanel : public QObject {
 };
 
 QTEST_MAIN(TestKeepCookiesPanel)
-#include "shredding/WorkStop.h"
 #include "tst_keepcookiespanel.moc"

@@ -17,6 +17,7 @@
 #include "app/SearchPanel.h"
 #include "platform/StatusReport.h"
 #include "shredding/SearchFigures.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -251,5 +252,4 @@ class TestSearchPanel : public QObject {
 };
 
 QTEST_MAIN(TestSearchPanel)
-#include "shredding/WorkStop.h"
 #include "tst_searchpanel.moc"

@@ -12,6 +12,7 @@
 #include "app/MainWindowUi.h"
 #include "app/SecureDeletePanel.h"
 #include "app/WindowViews.h"
+#include "shredding/WorkStop.h"
 
 // The panel's controls in the window's own widget tree, driven as a user would.
 class TestSecureDeletePanel : public QObject {
@@ -136,5 +137,4 @@ class TestSecureDeletePanel : public QObject {
 };
 
 QTEST_MAIN(TestSecureDeletePanel)
-#include "shredding/WorkStop.h"
 #include "tst_securedeletepanel.moc"

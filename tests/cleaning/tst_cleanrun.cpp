@@ -5,6 +5,7 @@
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
 #include "platform/StatusReport.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -162,5 +163,4 @@ class TestCleanRun : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestCleanRun)
-#include "shredding/WorkStop.h"
 #include "tst_cleanrun.moc"

@@ -13,6 +13,7 @@
 #include "cleaning/HistoryCleaner.h"
 #include "cleaning/TrashCans.h"
 #include "platform/StatusReport.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -179,5 +180,4 @@ class TestFolderCleaners : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestFolderCleaners)
-#include "shredding/WorkStop.h"
 #include "tst_foldercleaners.moc"

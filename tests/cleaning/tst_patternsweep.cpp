@@ -9,6 +9,7 @@
 #include "cleaning/PatternSweep.h"
 #include "platform/Drives.h"
 #include "platform/StatusReport.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -144,5 +145,4 @@ class TestPatternSweep : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestPatternSweep)
-#include "shredding/WorkStop.h"
 #include "tst_patternsweep.moc"

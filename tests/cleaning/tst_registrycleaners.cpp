@@ -10,6 +10,7 @@
 #include "platform/Clipboard.h"
 #include "platform/SqliteRegistryStore.h"
 #include "platform/StatusReport.h"
+#include "shredding/WorkStop.h"
 
 using namespace Registry;
 
@@ -263,5 +264,4 @@ class TestRegistryCleaners : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestRegistryCleaners)
-#include "shredding/WorkStop.h"
 #include "tst_registrycleaners.moc"

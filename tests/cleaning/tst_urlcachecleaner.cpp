@@ -9,6 +9,7 @@
 #include "cleaning/UrlCacheCleaner.h"
 #include "platform/StatusReport.h"
 #include "platform/UrlCache.h"
+#include "shredding/WorkStop.h"
 
 using Line = CheckListView::Line;
 
@@ -293,5 +294,4 @@ class TestUrlCacheCleaner : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestUrlCacheCleaner)
-#include "shredding/WorkStop.h"
 #include "tst_urlcachecleaner.moc"

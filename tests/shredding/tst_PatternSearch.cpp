@@ -11,6 +11,7 @@
 #include "shredding/PatternSearch.h"
 #include "shredding/PatternSearchView.h"
 #include "shredding/SearchFigures.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -376,5 +377,4 @@ class tst_PatternSearch : public QObject {
 };
 
 QTEST_GUILESS_MAIN(tst_PatternSearch)
-#include "shredding/WorkStop.h"
 #include "tst_PatternSearch.moc"

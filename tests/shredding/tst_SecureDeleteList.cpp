@@ -9,6 +9,7 @@
 #include "TestWorld.h"
 #include "platform/StatusReport.h"
 #include "shredding/SecureDeleteList.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -320,5 +321,4 @@ class TestSecureDeleteList : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestSecureDeleteList)
-#include "shredding/WorkStop.h"
 #include "tst_SecureDeleteList.moc"

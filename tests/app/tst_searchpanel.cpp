@@ -85,7 +85,8 @@ class TestSearchPanel : public QObject {
         CountingReport status;
         QWidget window;
         MainWindowUi::setup(&window);
-        SearchPanel panel(window, world.paths(), dialogs, status, [](int) {});
+        WorkStop stop;
+        SearchPanel panel(window, world.paths(), dialogs, status, [](int) {}, stop);
         panel.CheckFileExists();
         panel.FillPatternList();
         QVERIFY(QFile::exists(world.programFile("SearchPattern.txt")));

@@ -20,6 +20,7 @@
 #include "platform/PlatformPaths.h"
 #include "platform/StatusReport.h"
 #include "shredding/PatternList.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -119,7 +120,9 @@ void BM_SearchWithWindow(benchmark::State& state) {
     MainWindowUi::setup(&window);
     SilentDialogs dialogs;
     SilentReport report;
-    SearchPanel panel(window, paths, dialogs, report, [](int) {});
+    WorkStop stop;
+    SearchPanel panel(
+        window, paths, dialogs, report, [](int) {}, stop);
     panel.search().setEventInterval(int(state.range(0)));
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))

@@ -15,6 +15,7 @@ class SystemRestart;
 class UrlCache;
 class UserSettings;
 class WebSiteOpener;
+class WorkStop;
 
 // The services of the platform the main window works with; the real ones in the program,
 // temporary and scripted ones in tests.
@@ -28,7 +29,7 @@ struct AppServices {
     RegistryStore& registry;
     Clipboard& clipboard;
     UrlCache& urlCache;
-    // Ends the program at once, at the end of the closing sequence.
+    // Ends the program, at the end of the closing sequence.
     std::function<void()> quit;
     // Asks for the stored password at start-up; true when the user may go on.
     std::function<bool(PasswordStore&, Dialogs&)> login;
@@ -38,4 +39,6 @@ struct AppServices {
     QString programPath;
     // The protected browser whose pop-ups are blocked.
     BrowserService& browser;
+    // How closing the program reaches long work; one for the whole run.
+    WorkStop& workStop;
 };

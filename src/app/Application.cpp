@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QSessionManager>
+#include <cstdio>
 
 #include "app/AppServices.h"
 #include "app/LoginDialog.h"
@@ -21,8 +22,11 @@
 #include "platform/ShellVerbRegistryStore.h"
 #include "platform/SqliteRegistryStore.h"
 #include "platform/SystemRestart.h"
+#include "platform/TerminationSignals.h"
+#include "platform/TestWorldDialogs.h"
 #include "platform/UserSettings.h"
 #include "platform/WebSiteOpener.h"
+#include "shredding/WorkStop.h"
 
 QString commandLineText(int argc, char** argv) {
     QStringList arguments;
@@ -46,6 +50,52 @@ QFont windowFont() {
 // How long a later copy waits for the running one to listen.
 constexpr int kListenerWaitMs = 10000;
 
+const QString kTitle = QStringLiteral("Dorvane");
+
+// Whether Qt can reach a display here; without one, a window would end the program with a
+// toolkit error instead of a message.
+bool hasDisplay(const QProcessEnvironment& environment) {
+    return environment.contains(QStringLiteral("DISPLAY")) ||
+           environment.contains(QStringLiteral("WAYLAND_DISPLAY")) ||
+           environment.contains(QStringLiteral("QT_QPA_PLATFORM"));
+}
+
+// A copy that found the lock held but nobody taking its command line: the running copy hangs,
+// or is on its way out. The user is told rather than left wondering where the file went.
+void tellRunningCopyDoesNotAnswer(const QProcessEnvironment& environment, char** qtArguments) {
+    const QString text = QStringLiteral("Dorvane is already running but does not answer.");
+    std::unique_ptr<Dialogs> dialogs = TestWorldDialogs::fromEnvironment(environment);
+    if (!dialogs && !hasDisplay(environment)) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return;
+    }
+    QApplication application(qtArgumentCount, qtArguments);
+    QApplication::setApplicationName(kTitle);
+    if (!dialogs)
+        dialogs = std::make_unique<QtDialogs>();
+    dialogs->information(text, kTitle, DialogIcon::Warning);
+}
+
+// A later copy hands its command line to the running one and ends.
+int handOver(const SingleInstance& instance, const QString& commandLine,
+             const QProcessEnvironment& environment, char** qtArguments) {
+    CommandClient::Delivery delivery;
+    {
+        QCoreApplication core(qtArgumentCount, qtArguments);
+        // The running copy has another working folder: a relative path is made whole here. A
+        // file manager starts one copy per chosen file at once, so the first copy may still be
+        // building its window: its listening is waited for a while.
+        delivery =
+            instance.deliverCommandLine(commandLine.isEmpty() || QDir::isAbsolutePath(commandLine)
+                                            ? commandLine
+                                            : QDir::current().absoluteFilePath(commandLine),
+                                        kListenerWaitMs);
+    }
+    if (delivery == CommandClient::Delivery::NobodyListened)
+        tellRunningCopyDoesNotAnswer(environment, qtArguments);
+    return 0;
+}
+
 }  // namespace
 
 int runDorvane(const QString& commandLine, char* programName) {
@@ -54,29 +104,26 @@ int runDorvane(const QString& commandLine, char* programName) {
     const PlatformPaths paths(environment);
 
     SingleInstance instance(paths.runtimeFolder());
-    if (!instance.IsFirstInstance()) {
-        QCoreApplication core(qtArgumentCount, qtArguments);
-        // The running copy has another working folder: a relative path is made whole here. A
-        // file manager starts one copy per chosen file at once, so the first copy may still be
-        // building its window: its listening is waited for a while.
-        instance.SendCommandLine(commandLine.isEmpty() || QDir::isAbsolutePath(commandLine)
-                                     ? commandLine
-                                     : QDir::current().absoluteFilePath(commandLine),
-                                 kListenerWaitMs);
-        return 0;
-    }
+    if (!instance.IsFirstInstance())
+        return handOver(instance, commandLine, environment, qtArguments);
 
     QApplication application(qtArgumentCount, qtArguments);
     QApplication::setApplicationName(QStringLiteral("Dorvane"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(windowFont());
     paths.ensureProgramFolder();
+    // From here on, kill, a logout without a session manager and Ctrl+C close the program the
+    // orderly way; the signals wait in a pipe until the window can take them.
+    TerminationSignals termination;
 
-    QtDialogs dialogs;
+    QtDialogs windowDialogs;
+    const std::unique_ptr<Dialogs> testDialogs = TestWorldDialogs::fromEnvironment(environment);
+    Dialogs& dialogs = testDialogs ? *testDialogs : windowDialogs;
     QtUserSettings userSettings;
     XdgAutostart autostart(paths.autostartFolder(), PlatformPaths::programPath());
     LogindRestart restart(environment);
     SystemClock clock;
+    WorkStop workStop;
     SqliteRegistryStore store(paths.programFile(QStringLiteral("registry.db")));
     FileManagerActions fileManagers(paths, FileManagerActions::installed(environment));
     ShellVerbRegistryStore registry(store, fileManagers);
@@ -98,25 +145,37 @@ int runDorvane(const QString& commandLine, char* programName) {
                          &LoginDialog::passGate,
                          webSite,
                          PlatformPaths::programPath(),
-                         browser};
+                         browser,
+                         workStop};
 
     MainWindow window(services, instance);
-    dialogs.setParentWindow(&window);
+    windowDialogs.setParentWindow(&window);
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &window,
+                     [&window] { window.closeWithoutQuestion(); });
 
     // Logging off or shutting down closes the window like any other way of closing, hidden or
-    // not: the user is asked, and No keeps the session from ending.
+    // not: the user is asked, and No keeps the session from ending. A session manager that
+    // allows no question gets the closing without it, so that nothing is lost.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager& manager) {
                          if (manager.allowsInteraction()) {
                              if (!window.close())
                                  manager.cancel();
                              manager.release();
+                         } else {
+                             window.closeWithoutQuestion();
                          }
                      });
 
     window.load();
-    window.runCommandLineStep(commandLine);
-    if (!window.finalShow())
-        return 0;
-    return QApplication::exec();
+    if (!window.isClosing()) {
+        window.runCommandLineStep(commandLine);
+        if (!window.finalShow())
+            return 0;
+    }
+    // A closing that ended while loading asked the event loop to end before it ran; started
+    // now, the loop would forget that and run on.
+    const int status = window.hasClosed() ? 0 : QApplication::exec();
+    instance.keepLockUntilExit();
+    return status;
 }

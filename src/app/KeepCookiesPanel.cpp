@@ -14,11 +14,11 @@ constexpr int kKeepCookiesPanel = 10;
 }  // namespace
 
 KeepCookiesPanel::KeepCookiesPanel(QWidget& window, UrlCache& cache, StatusReport& status,
-                                   std::function<void(int)> showPanel)
+                                   std::function<void(int)> showPanel, WorkStop& stop)
     : m_scratch(*control<QListWidget>(&window, QStringLiteral("List1")), false),
       m_keepCookies(*control<QListWidget>(&window, QStringLiteral("lstKeepCookies")), true),
       m_showPanel(std::move(showPanel)),
-      m_cleaner(cache, status, windowEventPump()) {
+      m_cleaner(cache, status, windowEventPump(stop)) {
     auto onClick = [&](const char* name, auto handler) {
         QObject::connect(control<LabelButton>(&window, QString::fromLatin1(name)),
                          &LabelButton::clicked, &m_connections, handler);

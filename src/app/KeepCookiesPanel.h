@@ -10,6 +10,7 @@ class CleanRun;
 class QWidget;
 class StatusReport;
 class UrlCache;
+class WorkStop;
 
 // Binds the browsers' cache and cookies to the window: the hidden scratch list List1 of the
 // browser panel, the keep-cookies list lstKeepCookies and the labels lblKeepCookies,
@@ -17,7 +18,7 @@ class UrlCache;
 class KeepCookiesPanel {
   public:
     KeepCookiesPanel(QWidget& window, UrlCache& cache, StatusReport& status,
-                     std::function<void(int)> showPanel);
+                     std::function<void(int)> showPanel, WorkStop& stop);
 
     // The cache and cookies categories of the clean run.
     void plugInto(CleanRun& cleanRun);

@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include "app/AppNameLink.h"
+#include "app/ClosingSequence.h"
 #include "app/Controls.h"
 #include "app/HomePagePanel.h"
 #include "app/KeepCookiesPanel.h"
@@ -88,23 +89,38 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
     m_settings = std::make_unique<SettingsStore>(services.paths.programFolder(), *m_settingsForm,
                                                  *m_popupBlocker, services.dialogs);
     m_cleanRun = std::make_unique<CleanRun>(*this, *m_statusReport, services.dialogs,
-                                            services.restart, services.clock);
+                                            services.restart, services.clock, services.workStop);
     m_passwordPanel = std::make_unique<PasswordPanel>(*this, m_passwords, services.dialogs);
     m_homePagePanel =
         std::make_unique<HomePagePanel>(*this, services.paths, services.registry, services.dialogs);
     RegistryCleaners::plugInto(*m_cleanRun, services.registry, *m_statusReport, services.clipboard);
     FolderCleaners::plugInto(*m_cleanRun, services.paths, *m_statusReport);
     m_keepCookiesPanel = std::make_unique<KeepCookiesPanel>(
-        *this, services.urlCache, *m_statusReport, [this](int panel) { showPanel(panel); });
+        *this, services.urlCache, *m_statusReport, [this](int panel) { showPanel(panel); },
+        services.workStop);
     m_keepCookiesPanel->plugInto(*m_cleanRun);
-    m_searchPanel =
-        std::make_unique<SearchPanel>(*this, services.paths, services.dialogs, *m_statusReport,
-                                      [this](int panel) { showPanel(panel); });
+    m_searchPanel = std::make_unique<SearchPanel>(
+        *this, services.paths, services.dialogs, *m_statusReport,
+        [this](int panel) { showPanel(panel); }, services.workStop);
     m_secureDeletePanel = std::make_unique<SecureDeletePanel>(
-        *this, services.dialogs, *m_statusReport, [this](int panel) { showPanel(panel); });
+        *this, services.dialogs, *m_statusReport, [this](int panel) { showPanel(panel); },
+        services.workStop);
     m_shellPanel = std::make_unique<ShellPanel>(*this, services);
     m_appNameLink = std::make_unique<AppNameLink>(*m_statusBar, services.paths.programFolder(),
                                                   services.webSite);
+    m_closing = std::make_unique<ClosingSequence>(
+        services.workStop, ClosingSequence::Steps{
+                               .stopTakingCommands = [this] { m_instance.stopListening(); },
+                               .removeTrayIcon = [this] { m_sysTray->setInTray(false); },
+                               .saveSettings = [this] { m_settings->SaveSettings(); },
+                               .switchBrowserTrackingOff =
+                                   [this] {
+                                       if (m_ie->Enabled())
+                                           m_ie->setEnabled(false);
+                                   },
+                               .applyShellEntries = [this] { m_shellPanel->applyAtClose(); },
+                               .quit = [this] { m_services.quit(); },
+                           });
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -298,19 +314,29 @@ void MainWindow::saveSettings() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_closing->isUnderway()) {
+        event->accept();
+        return;
+    }
     const QString question = QStringLiteral("This will close ") + kTitle +
                              QStringLiteral(". Are you sure?\r\nPress Yes to continue.");
     if (!m_services.dialogs.question(question, kTitle, DialogIcon::Critical)) {
         event->ignore();
         return;
     }
-    m_instance.stopListening();
-    m_instance.ReleaseInstanceMutex();
-    m_sysTray->setInTray(false);
-    m_settings->SaveSettings();
-    if (m_ie->Enabled())
-        m_ie->setEnabled(false);
-    m_shellPanel->applyAtClose();
     event->accept();
-    m_services.quit();
+    m_closing->begin();
+}
+
+void MainWindow::closeWithoutQuestion() {
+    m_closing->begin();
+    hide();
+}
+
+bool MainWindow::isClosing() const {
+    return m_closing->isUnderway();
+}
+
+bool MainWindow::hasClosed() const {
+    return m_closing->isDone();
 }

@@ -10,6 +10,7 @@
 
 class AppNameLink;
 class CleanRun;
+class ClosingSequence;
 class DdeExecuteService;
 class HomePagePanel;
 class IEEvents;
@@ -43,6 +44,14 @@ class MainWindow : public QWidget, public CleanRunWindow {
     void runCommandLineStep(const QString& commandLine);
     // False when the user cancelled the login: the program then ends without saving.
     bool finalShow();
+
+    // The closing sequence without its question: a termination signal, a logout that allows
+    // no question.
+    void closeWithoutQuestion();
+    // The closing sequence has begun; it may still be waiting for long work to stop.
+    bool isClosing() const;
+    // The closing sequence is over and the end of the program has been asked for.
+    bool hasClosed() const;
 
     // A command line handed over by a later copy.
     void ParseCommand(const QString& command);
@@ -104,6 +113,7 @@ class MainWindow : public QWidget, public CleanRunWindow {
     std::unique_ptr<DdeExecuteService> m_ddeService;
     std::unique_ptr<ShellPanel> m_shellPanel;
     std::unique_ptr<AppNameLink> m_appNameLink;
+    std::unique_ptr<ClosingSequence> m_closing;
     cSysTray* m_sysTray = nullptr;
     bool m_busyPointer = false;
 };

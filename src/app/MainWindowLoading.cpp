@@ -56,6 +56,10 @@ void MainWindow::load() {
     m_settings->LoadSettings();
     if (isTicked(member("chkCleanOnStartUp", 0)) || isTicked(member("chkCleanOnStartUp", 1)))
         CleanNow();
+    // Closed while the clean at start-up ran: the closing sequence ends the program, nothing of
+    // the loading is left to do.
+    if (isClosing())
+        return;
     putIconIntoTray();
     for (int button : {2, 3, 4, 5, 6, 7, 8, 10, 11, 14, 15, 0})
         control<HButton>(this, member("OBarButtons", button))->Refresh();

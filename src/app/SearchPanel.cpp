@@ -1,7 +1,6 @@
 #include "app/SearchPanel.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -10,6 +9,7 @@
 #include "app/Controls.h"
 #include "app/LabelButton.h"
 #include "platform/PlatformPaths.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ class ResultItem : public QTreeWidgetItem {
 }  // namespace
 
 SearchPanel::SearchPanel(QWidget& window, const PlatformPaths& paths, Dialogs& dialogs,
-                         StatusReport& status, std::function<void(int)> showPanel)
+                         StatusReport& status, std::function<void(int)> showPanel, WorkStop& stop)
     : m_showPanel(std::move(showPanel)),
       m_patternText(control<QLineEdit>(&window, QStringLiteral("txtPattern"))),
       m_patternList(control<QTreeWidget>(&window, QStringLiteral("lstPattern"))),
@@ -67,9 +67,10 @@ SearchPanel::SearchPanel(QWidget& window, const PlatformPaths& paths, Dialogs& d
       m_subHeading(control<QLabel>(&window, member("lblSubHeading", PatternSearch::kResultsPanel))),
       m_sideBarPage(control<QWidget>(&window, member("pctMenu", 0))),
       m_window(window),
+      m_stop(stop),
       m_editor(PatternFile::inProgramFolder(paths), dialogs, *this),
       m_search(PatternFile::inProgramFolder(paths), Drives(paths.environment()), dialogs, status,
-               *this) {
+               *this, stop) {
     keepPlaceWhenHidden(m_clean);
     keepPlaceWhenHidden(m_cleanPicture);
     connectControls();
@@ -188,5 +189,5 @@ void SearchPanel::showCounters(const QString& files, const QString& space) {
 }
 
 void SearchPanel::letEventsThrough() {
-    QCoreApplication::processEvents();
+    m_stop.letEventsThrough();
 }

@@ -18,6 +18,7 @@ class QLineEdit;
 class QTreeWidget;
 class QWidget;
 class StatusReport;
+class WorkStop;
 
 // Binds the two search panels of the main window to the pattern file and the file search:
 // the patterns (txtPattern, lstPattern, lbladd, lblModify, lblRemove, chkAutoClean, lblstart)
@@ -27,7 +28,7 @@ class StatusReport;
 class SearchPanel : private PatternEditorView, private PatternSearchView {
   public:
     SearchPanel(QWidget& window, const PlatformPaths& paths, Dialogs& dialogs, StatusReport& status,
-                std::function<void(int)> showPanel);
+                std::function<void(int)> showPanel, WorkStop& stop);
     ~SearchPanel() override;
     SearchPanel(const SearchPanel&) = delete;
     SearchPanel& operator=(const SearchPanel&) = delete;
@@ -80,6 +81,7 @@ class SearchPanel : private PatternEditorView, private PatternSearchView {
     QLabel* m_subHeading;
     QWidget* m_sideBarPage;
     QWidget& m_window;
+    WorkStop& m_stop;
 
     SearchFigures::GeneralDate m_dates;  // read by the result rows as they are shown
     PatternEditor m_editor;

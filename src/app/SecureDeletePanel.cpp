@@ -20,10 +20,10 @@ QTableWidgetItem* cell(const QString& text) {
 }  // namespace
 
 SecureDeletePanel::SecureDeletePanel(QWidget& window, Dialogs& dialogs, StatusReport& status,
-                                     std::function<void(int)> showPanel)
+                                     std::function<void(int)> showPanel, WorkStop& stop)
     : m_grid(control<QTableWidget>(&window, QStringLiteral("msfgFileToDelete"))),
       m_showPanel(showPanel),
-      m_list(*this, dialogs, status, std::move(showPanel)) {
+      m_list(*this, dialogs, status, std::move(showPanel), stop) {
     // Files come onto the grid by drag and drop; its own item moves are not wanted.
     m_grid->setAcceptDrops(true);
     m_grid->viewport()->setAcceptDrops(true);

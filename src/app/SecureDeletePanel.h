@@ -9,6 +9,7 @@ class Dialogs;
 class QTableWidget;
 class QWidget;
 class StatusReport;
+class WorkStop;
 
 // Binds the secure delete panel of the main window (the grid msfgFileToDelete with its "S.No"
 // and "File" columns, lblBrowseFileToDelete, lblRemoveFileToDelete, lblDeleteNow, and files
@@ -17,7 +18,7 @@ class SecureDeletePanel : public QObject, private DeleteListView {
     Q_OBJECT
   public:
     SecureDeletePanel(QWidget& window, Dialogs& dialogs, StatusReport& status,
-                      std::function<void(int)> showPanel);
+                      std::function<void(int)> showPanel, WorkStop& stop);
 
     SecureDeleteList& list() { return m_list; }
     void AddPathToDeleteList(const QString& path) { m_list.AddPathToDeleteList(path); }

@@ -27,9 +27,16 @@ bool SingleInstance::IsFirstInstance() {
 }
 
 bool SingleInstance::SendCommandLine(const QString& text, int listenerWaitMs) const {
-    const bool handled = CommandClient::send(socketPath(), text, listenerWaitMs);
-    qCDebug(lcInstance) << "command line handed over:" << handled;
-    return handled;
+    return deliverCommandLine(text, listenerWaitMs) == CommandClient::Delivery::Handled;
+}
+
+CommandClient::Delivery SingleInstance::deliverCommandLine(const QString& text,
+                                                           int listenerWaitMs) const {
+    const CommandClient::Delivery delivery =
+        CommandClient::deliver(socketPath(), text, listenerWaitMs);
+    qCDebug(lcInstance) << "command line handed over:"
+                        << (delivery == CommandClient::Delivery::Handled);
+    return delivery;
 }
 
 bool SingleInstance::startListening() {

@@ -18,11 +18,15 @@ class SingleInstance : public QObject {
     // Hands text to the running copy and waits until it has been handled; false when no copy
     // listened within listenerWaitMs.
     bool SendCommandLine(const QString& text, int listenerWaitMs = 0) const;
+    // The same, telling why the text was not handled.
+    CommandClient::Delivery deliverCommandLine(const QString& text, int listenerWaitMs) const;
 
     // Starts and stops taking command lines from later copies.
     bool startListening();
     void stopListening();
     void ReleaseInstanceMutex();
+    // The lock is given up by the kernel once the process has ended.
+    void keepLockUntilExit() { m_lock.keepUntilExit(); }
 
     QString lockPath() const;
     QString socketPath() const;

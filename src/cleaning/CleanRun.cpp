@@ -9,6 +9,7 @@
 #include "platform/StatusReport.h"
 #include "platform/SystemRestart.h"
 #include "shredding/UnreadableFolders.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -18,8 +19,13 @@ constexpr int kCleanStatusPanel = 11;
 }  // namespace
 
 CleanRun::CleanRun(CleanRunWindow& window, StatusReport& status, Dialogs& dialogs,
-                   SystemRestart& restart, const Clock& clock)
-    : m_window(window), m_status(status), m_dialogs(dialogs), m_restart(restart), m_clock(clock) {}
+                   SystemRestart& restart, const Clock& clock, WorkStop& stop)
+    : m_window(window),
+      m_status(status),
+      m_dialogs(dialogs),
+      m_restart(restart),
+      m_clock(clock),
+      m_stop(stop) {}
 
 void CleanRun::setCleaner(CleanCategories::Step step, Cleaner cleaner) {
     m_cleaners[step] = std::move(cleaner);
@@ -35,7 +41,7 @@ void CleanRun::CleanNow() {
         "Please ensure that all instances of Internet Explorer, Media Player and "
         "other applications are closed.\r\n"
         "Press Yes to continue?");
-    if (!m_dialogs.question(question, kTitle, DialogIcon::Question))
+    if (!m_dialogs.question(question, kTitle, DialogIcon::Question) || m_stop.isRequested())
         return;
 
     {
@@ -44,6 +50,12 @@ void CleanRun::CleanNow() {
         m_window.setBusyPointer(true);
         m_unreadableFolders = 0;
         RunCleaners();
+        if (m_stop.isRequested()) {
+            // The program is closing; it saves the settings itself once the run has returned.
+            m_window.setWindowEnabled(true);
+            m_window.setBusyPointer(false);
+            return;
+        }
         m_window.refillKeepCookies();
         const QString finished = UnreadableFolders::appendedTo(
             QStringLiteral("Finished cleaning the system\r\nPlease restart your pc"),
@@ -70,6 +82,8 @@ void CleanRun::RunCleaners() {
     m_window.setBusyPointer(true);
     m_window.showPanel(kCleanStatusPanel);
     for (const CleanCategories::Category& category : CleanCategories::inRunOrder()) {
+        if (m_stop.isRequested())
+            break;
         if (category.checkBox && !m_window.isTicked(QString::fromLatin1(category.checkBox)))
             continue;
         const auto cleaner = m_cleaners.find(category.step);

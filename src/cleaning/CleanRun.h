@@ -15,15 +15,18 @@ class Clock;
 class Dialogs;
 class StatusReport;
 class SystemRestart;
+class WorkStop;
 
 // One clean run: the confirmation, the category pass, the stamp, the save and the offer to
-// restart the machine.
+// restart the machine. Closing the program during a run ends it after the step under way (the
+// cleaners stop at their next file or entry): no further category, no stamp, no save of its
+// own and no offer; the window is given back as it was.
 class CleanRun {
   public:
     using Cleaner = std::function<void()>;
 
     CleanRun(CleanRunWindow& window, StatusReport& status, Dialogs& dialogs, SystemRestart& restart,
-             const Clock& clock);
+             const Clock& clock, WorkStop& stop);
 
     // Plugs in the cleaner of a category; a category without one has nothing to do.
     void setCleaner(CleanCategories::Step step, Cleaner cleaner);
@@ -38,6 +41,8 @@ class CleanRun {
     // The files of this run whose content is still on disk; the cleaners that shred note them
     // here, and the run tells the user at its end.
     KeptFiles& keptFiles() { return m_kept; }
+    // What the cleaners look at between files and let the window's events through by.
+    WorkStop& workStop() { return m_stop; }
 
     // The local date and time as the last-scan stamp: short date, then long time.
     static QString stamp(const QDateTime& time, const QLocale& locale = QLocale::system());
@@ -48,6 +53,7 @@ class CleanRun {
     Dialogs& m_dialogs;
     SystemRestart& m_restart;
     const Clock& m_clock;
+    WorkStop& m_stop;
     std::map<CleanCategories::Step, Cleaner> m_cleaners;
     bool m_running = false;
     int m_unreadableFolders = 0;

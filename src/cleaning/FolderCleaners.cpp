@@ -28,8 +28,9 @@ TrashCans trashCansOf(const PlatformPaths& paths) {
 
 void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& status) {
     using CleanCategories::Step;
+    WorkStop& stop = cleanRun.workStop();
     cleanRun.setCleaner(Step::VisitedHistory,
-                        [&status] { HistoryCleaner::CleanVisitedHistory(status); });
+                        [&status, &stop] { HistoryCleaner::CleanVisitedHistory(status, stop); });
     // The drives are looked up on every run: they come and go while the program runs.
     cleanRun.setCleaner(Step::RecycleBin, [paths, &status, &cleanRun] {
         const TrashCans cans = trashCansOf(paths);
@@ -37,12 +38,12 @@ void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& stat
         cleanRun.noteUnreadableFolders(cans.unreadableFolders());
     });
     // The pattern file too: the user may have changed it since the last run.
-    cleanRun.setCleaner(Step::PatternSweep, [paths, &status, &cleanRun] {
+    cleanRun.setCleaner(Step::PatternSweep, [paths, &status, &cleanRun, &stop] {
         const auto drives = [&paths] { return Drives(paths.environment()).roots(); };
         const auto patterns = [&paths] {
             return PatternFile::inProgramFolder(paths).readPatterns().value_or(QStringList());
         };
-        PatternSweep sweep(drives, patterns, status, cleanRun.keptFiles());
+        PatternSweep sweep(drives, patterns, status, cleanRun.keptFiles(), stop);
         sweep.SweepPatternFiles();
         cleanRun.noteUnreadableFolders(sweep.unreadableFolders());
     });

@@ -30,17 +30,21 @@ class UncountedStatus : public StatusReport {
 // Shreds a tree deepest first; each folder is removed once it is empty.
 class ShreddingVisitor : public FolderTreeVisitor {
   public:
-    explicit ShreddingVisitor(FileShredder& shredder) : m_shredder(shredder) {}
+    ShreddingVisitor(FileShredder& shredder, const EventPump& pump)
+        : m_shredder(shredder), m_pump(pump) {}
     void folderOpened(int folderFd) override { makeFolderChangeable(folderFd); }
     void entry(int folderFd, std::string_view, std::string_view name) override {
-        m_shredder.shredAt(folderFd, std::string(name));
+        if (!m_pump.stopRequested())
+            m_shredder.shredAt(folderFd, std::string(name));
     }
     void folderDone(int parentFd, std::string_view, std::string_view name) override {
-        m_shredder.shredAt(parentFd, std::string(name));
+        if (!m_pump.stopRequested())
+            m_shredder.shredAt(parentFd, std::string(name));
     }
 
   private:
     FileShredder& m_shredder;
+    const EventPump& m_pump;
 };
 
 std::vector<std::string> subfolders(int folderFd) {
@@ -61,25 +65,25 @@ QString GetSpecialFolderPath(int folder) {
     return QString();
 }
 
-void CleanVisitedHistory(StatusReport& status) {
+void CleanVisitedHistory(StatusReport& status, WorkStop& stop) {
     const QString history = GetSpecialFolderPath(kHistoryFolder);
     if (!history.isEmpty())
-        cleanHistoryFolder(history, status);
+        cleanHistoryFolder(history, status, stop);
 }
 
-void cleanHistoryFolder(const QString& historyFolder, StatusReport& status) {
+void cleanHistoryFolder(const QString& historyFolder, StatusReport& status, WorkStop& stop) {
     const std::string historyPath = QFile::encodeName(historyFolder).toStdString();
     const FileDescriptor history(open(historyPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     FolderOpening::MountId mount = 0;
     if (!history.isValid() || !FolderOpening::mountOf(history.get(), mount))
         return;
 
-    EventPump pump = windowEventPump();
+    EventPump pump = windowEventPump(stop);
     PumpingShredObserver observer(pump);
     UncountedStatus uncounted;
     FileShredder contentShredder(uncounted, &observer);
     FileShredder folderShredder(status, &observer);
-    ShreddingVisitor visitor(contentShredder);
+    ShreddingVisitor visitor(contentShredder, pump);
 
     for (const std::string& first : subfolders(history.get())) {
         FileDescriptor firstLevel;
@@ -93,6 +97,8 @@ void cleanHistoryFolder(const QString& historyFolder, StatusReport& status) {
                 continue;
             visitFolderTree(secondLevel.get(), historyPath + '/' + first + '/' + second, visitor);
             secondLevel.reset();
+            if (pump.stopRequested())
+                return;
             folderShredder.shredAt(firstLevel.get(), second);
         }
     }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class StatusReport;
+class WorkStop;
 
 // The browser's History folder: the one special folder of the shell the clean run asks for.
 namespace HistoryCleaner {
@@ -15,13 +16,14 @@ QString GetSpecialFolderPath(int folder);
 
 // Cleans the History folder when the system has one; counts each folder it destroys, shows
 // no progress line.
-void CleanVisitedHistory(StatusReport& status);
+void CleanVisitedHistory(StatusReport& status, WorkStop& stop);
 
 // The walk itself, over the given History folder: every folder on the second level below it
 // is made writable for the user, its whole tree is shredded, and the folder is handed to the
 // shredder (which counts one deleted file and removes it, now that it is empty). Files in the
 // History folder itself or on the first level are left alone. No link is followed and no
-// other mount entered.
-void cleanHistoryFolder(const QString& historyFolder, StatusReport& status);
+// other mount entered. Once the program is asked to close, the file under way is finished and
+// nothing further is shredded.
+void cleanHistoryFolder(const QString& historyFolder, StatusReport& status, WorkStop& stop);
 
 }  // namespace HistoryCleaner

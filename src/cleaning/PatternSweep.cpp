@@ -14,8 +14,16 @@ class ShreddingListener : public DriveWalkListener {
     ShreddingListener(StatusReport& status, EventPump& pump, KeptFiles& kept)
         : m_pump(pump), m_kept(kept), m_observer(pump), m_shredder(status, &m_observer) {}
 
-    void yieldPoint(const WalkPosition&) override { m_pump.maybe(); }
+    void setWalker(DriveWalker& walker) { m_walker = &walker; }
+    void yieldPoint(const WalkPosition&) override {
+        m_pump.maybe();
+        if (m_pump.stopRequested())
+            m_walker->cancel();
+    }
     void fileMatched(const MatchedFile& file) override {
+        // The walker finishes the folder it is in after a cancel.
+        if (m_pump.stopRequested())
+            return;
         const ListedFile seen =
             ListedFile::inFolder(file.folderDescriptor, {}, file.nativeName, file.path);
         const std::string name(file.nativeName);
@@ -27,6 +35,7 @@ class ShreddingListener : public DriveWalkListener {
   private:
     EventPump& m_pump;
     KeptFiles& m_kept;
+    DriveWalker* m_walker = nullptr;
     PumpingShredObserver m_observer;
     FileShredder m_shredder;
 };
@@ -35,20 +44,22 @@ class ShreddingListener : public DriveWalkListener {
 
 PatternSweep::PatternSweep(std::function<QStringList()> driveRoots,
                            std::function<QStringList()> readPatterns, StatusReport& status,
-                           KeptFiles& kept)
+                           KeptFiles& kept, WorkStop& stop)
     : m_driveRoots(std::move(driveRoots)),
       m_readPatterns(std::move(readPatterns)),
       m_status(status),
-      m_kept(kept) {}
+      m_kept(kept),
+      m_stop(stop) {}
 
 void PatternSweep::SweepPatternFiles() {
     m_unreadableFolders = 0;
     const PatternList patterns(m_readPatterns());
     if (patterns.isEmpty())
         return;
-    EventPump pump = windowEventPump();
+    EventPump pump = windowEventPump(m_stop);
     ShreddingListener listener(m_status, pump, m_kept);
     DriveWalker walker(m_driveRoots(), patterns, listener);
+    listener.setWalker(walker);
     walker.walk();
     m_unreadableFolders = walker.unreadableFolders();
 }

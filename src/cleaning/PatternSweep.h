@@ -5,6 +5,7 @@
 
 class KeptFiles;
 class StatusReport;
+class WorkStop;
 
 // The last step of every clean run: shreds each file below the top-level folders of every
 // drive whose name matches one of the user's patterns. The pattern list is read afresh on every
@@ -13,11 +14,12 @@ class StatusReport;
 // once, however many patterns it matches, through the folder the walk holds open and only as
 // the very file the walk looked at. Files whose content stays on disk are noted in kept. A
 // folder that cannot be read is left out and the sweep goes on with the rest. The window's
-// events are let through on a clock during the walk and the shredding.
+// events are let through on a clock during the walk and the shredding; once the program is
+// asked to close, the file under way is finished and no further one is shredded.
 class PatternSweep {
   public:
     PatternSweep(std::function<QStringList()> driveRoots, std::function<QStringList()> readPatterns,
-                 StatusReport& status, KeptFiles& kept);
+                 StatusReport& status, KeptFiles& kept, WorkStop& stop);
 
     void SweepPatternFiles();
     // The folders the last sweep could not read.
@@ -29,4 +31,5 @@ class PatternSweep {
     StatusReport& m_status;
     int m_unreadableFolders = 0;
     KeptFiles& m_kept;
+    WorkStop& m_stop;
 };

@@ -30,6 +30,9 @@ void UrlCacheCleaner::GetCacheURLList(CheckListView& list, const QString& sType)
             addresses.append(address);
         }
         m_pump.maybe();
+        // Closing the program: the lines are left as they were.
+        if (m_pump.stopRequested())
+            return;
     }
     // The lines go in at once: cheaper than one by one, and a listing overtaken by a newer one
     // of the same list leaves the newer lines alone.
@@ -48,6 +51,8 @@ void UrlCacheCleaner::DeleteCacheHistory(const CheckListView& list) {
     for (const CheckListView::Line& line : list.lines()) {
         if (line.text.contains(kCookiePrefix, Qt::CaseInsensitive))
             continue;
+        if (m_pump.stopRequested())
+            return;
         deleteEntry(QStringLiteral("Deleting : "), line.text);
     }
 }
@@ -58,6 +63,8 @@ void UrlCacheCleaner::DeleteCookies(const CheckListView& keepCookies) {
         for (const CheckListView::Line& line : keepCookies.lines()) {
             if (line.ticked)
                 continue;
+            if (m_pump.stopRequested())
+                return;
             deleteEntry(QStringLiteral("Deleting Cookie:"), line.text);
         }
     }

@@ -18,7 +18,8 @@ class UrlCacheCleaner {
     // The prefix of every cookie's address.
     static const QString kCookiePrefix;
 
-    // The pump lets the window's events through during the walks, at most once per interval.
+    // The pump lets the window's events through during the walks, at most once per interval;
+    // once its work is asked to stop, no further entry is listed or deleted.
     UrlCacheCleaner(UrlCache& cache, StatusReport& status, EventPump pump);
 
     // Replaces the lines of the list by the address of every normal entry that begins with the

@@ -17,6 +17,10 @@ class InstanceLock {
     bool acquire(const QString& lockFilePath);
     // Gives the lock up (when held) and forgets it.
     void release();
+    // Leaves the lock to the kernel, which gives it up only once the process has ended: what
+    // the process still does on its way out (destroying the window, the browser it started) is
+    // done before a new copy can start.
+    void keepUntilExit() { m_fd = -1; }
     bool isHeld() const { return m_fd >= 0; }
 
   private:

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "shredding/WorkStop.h"
+
 // Lets the window process its events during long work, but only once an interval has passed
 // since the last time: asked at every file, it costs a look at a clock, while pumping and
 // repainting for every file would cost many times the work itself.
@@ -13,10 +15,15 @@ class EventPump {
     // Short enough for a window that answers at once, long enough to keep a walk's pace.
     static constexpr int kDefaultIntervalMs = 40;
 
-    explicit EventPump(std::function<void()> pump, int intervalMs = kDefaultIntervalMs)
-        : m_pump(std::move(pump)), m_interval(intervalMs), m_last(nowMs()) {}
+    // A pump for work that the program's close may stop gives the stop: the work looks at it
+    // through stopRequested() where it pumps.
+    explicit EventPump(std::function<void()> pump, int intervalMs = kDefaultIntervalMs,
+                       const WorkStop* stop = nullptr)
+        : m_pump(std::move(pump)), m_interval(intervalMs), m_last(nowMs()), m_stop(stop) {}
 
     void setInterval(int intervalMs) { m_interval = intervalMs; }
+    // True once the work was asked to stop: it then goes on to no further file or entry.
+    bool stopRequested() const { return m_stop != nullptr && m_stop->isRequested(); }
 
     // Pumps when the interval has passed (always, for an interval of 0).
     void maybe() {
@@ -49,5 +56,6 @@ class EventPump {
     std::function<void()> m_pump;
     int m_interval;
     std::int64_t m_last;
+    const WorkStop* m_stop;
     unsigned m_frequentPoints = 0;
 };

@@ -30,14 +30,14 @@ QString summary(int count, qint64 bytes) {
 }  // namespace
 
 PatternSearch::PatternSearch(PatternFile patterns, Drives drives, Dialogs& dialogs,
-                             StatusReport& status, PatternSearchView& view)
+                             StatusReport& status, PatternSearchView& view, const WorkStop& stop)
     : m_patterns(std::move(patterns)),
       m_drives(std::move(drives)),
       m_dialogs(dialogs),
       m_view(view),
       m_status(status),
       m_shredder(status, this),
-      m_pump([this] { pump(); }) {}
+      m_pump([this] { pump(); }, EventPump::kDefaultIntervalMs, &stop) {}
 
 void PatternSearch::StartFileSearch() {
     if (isBusy())
@@ -54,6 +54,8 @@ void PatternSearch::StartFileSearch() {
             return;
         m_view.setCleanShown(false);
     }
+    if (m_pump.stopRequested())
+        return;
 
     {
         QScopedValueRollback searching(m_searching, true);
@@ -70,6 +72,8 @@ void PatternSearch::StartFileSearch() {
         ShowFileSearchProgress();
         GetFileList(patterns);
     }
+    if (m_pump.stopRequested())
+        return;
     finishSearch();
     m_view.setSideBarPageEnabled(true);
 }
@@ -87,7 +91,8 @@ void PatternSearch::Clean() {
         return;
     m_foundCount = 0;
     m_totalBytes = 0;
-    if (!m_dialogs.question(cleanQuestion(), kTitle, DialogIcon::Question))
+    if (!m_dialogs.question(cleanQuestion(), kTitle, DialogIcon::Question) ||
+        m_pump.stopRequested())
         return;
 
     m_kept.clear();
@@ -98,6 +103,8 @@ void PatternSearch::Clean() {
         m_view.letEventsThrough();
         for (std::size_t row = 0; row < m_results.size(); ++row) {
             m_pump.maybe();
+            if (m_pump.stopRequested())
+                return;
             if (!m_view.isResultTicked(int(row)))
                 continue;
             m_totalBytes += m_results[row].size;
@@ -199,9 +206,14 @@ void PatternSearch::yieldPoint(const WalkPosition& position) {
         m_lastFile.assign(position.file());
     }
     m_pump.maybeAtFrequentPoint();
+    if (m_pump.stopRequested() && m_walker)
+        m_walker->cancel();
 }
 
 void PatternSearch::fileMatched(const MatchedFile& match) {
+    // The walker finishes the folder it is in after a cancel.
+    if (m_pump.stopRequested())
+        return;
     m_results.push_back(FoundFile::from(match, m_linkFreeFolders));
     ++m_foundCount;
     m_totalBytes += match.size;

@@ -16,6 +16,7 @@
 class Dialogs;
 class PatternSearchView;
 class StatusReport;
+class WorkStop;
 
 // The file search: walks every drive for the names of the pattern file, lists the matches (or,
 // with "Clean Automatically", shreds each as it is found), and shreds the ticked results on
@@ -27,14 +28,15 @@ class StatusReport;
 // fraction of the walk's own cost. A click on "Cancel" in between stops the walk as the walker
 // allows: folders already entered are finished. A folder the walk cannot read hides nothing
 // else; the message that ends the search says how many there were. A search or a clean does
-// not start while the other is running.
+// not start while the other is running. Closing the program stops both at once: the file being
+// shredded is finished, no further file is examined or shredded, and nothing more is shown.
 class PatternSearch : private DriveWalkListener, private ShredObserver {
   public:
     static constexpr int kPatternPanel = 16;
     static constexpr int kResultsPanel = 17;
 
     PatternSearch(PatternFile patterns, Drives drives, Dialogs& dialogs, StatusReport& status,
-                  PatternSearchView& view);
+                  PatternSearchView& view, const WorkStop& stop);
 
     // "Start File Search".
     void StartFileSearch();

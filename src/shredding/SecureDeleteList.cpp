@@ -57,8 +57,12 @@ void tell(StatusReport& status, Dialogs& dialogs, const QString& finished, const
 }  // namespace
 
 SecureDeleteList::SecureDeleteList(DeleteListView& view, Dialogs& dialogs, StatusReport& status,
-                                   std::function<void(int)> showPanel)
-    : m_view(view), m_dialogs(dialogs), m_status(status), m_showPanel(std::move(showPanel)) {}
+                                   std::function<void(int)> showPanel, WorkStop& stop)
+    : m_view(view),
+      m_dialogs(dialogs),
+      m_status(status),
+      m_showPanel(std::move(showPanel)),
+      m_stop(stop) {}
 
 void SecureDeleteList::append(const QString& path) {
     append(ListedFile::atPath(path));
@@ -131,7 +135,8 @@ void SecureDeleteList::DeleteNow() {
             QStringLiteral("This will permanently delete all the files that you have added here. "
                            "You will not be able to recover it later.\r\n"
                            "Are you sure you want to continue?"),
-            kTitle, DialogIcon::Critical))
+            kTitle, DialogIcon::Critical) ||
+        m_stop.isRequested())
         return;
     QScopedValueRollback deleting(m_deleting, true);
     m_showPanel(kCleanStatusPanel);
@@ -139,12 +144,14 @@ void SecureDeleteList::DeleteNow() {
     // The rows as they were when the user said yes: the list may change while events are let
     // through, and only what was asked about is destroyed.
     const std::vector<ListedFile> files = m_files;
-    EventPump pump = windowEventPump();
+    EventPump pump = windowEventPump(m_stop);
     PumpingShredObserver observer(pump);
     FileShredder shredder(m_status, &observer);
     KeptFiles kept;
     for (const ListedFile& file : files) {
         pump.maybe();
+        if (pump.stopRequested())
+            return;
         m_status.showCleanStatus(QStringLiteral("Permanently deleting file : ") + file.path);
         kept.note(file.path, shredder.shredListed(file));
     }

@@ -11,6 +11,7 @@
 
 class Dialogs;
 class StatusReport;
+class WorkStop;
 
 // Shows the rows of the secure delete list. Rows count from 0; the number shown in a row is
 // its position counted from 1.
@@ -29,7 +30,7 @@ class DeleteListView {
 class SecureDeleteList {
   public:
     SecureDeleteList(DeleteListView& view, Dialogs& dialogs, StatusReport& status,
-                     std::function<void(int)> showPanel);
+                     std::function<void(int)> showPanel, WorkStop& stop);
 
     const QStringList& paths() const { return m_paths; }
 
@@ -60,6 +61,8 @@ class SecureDeleteList {
     // Each is reached without following a link and destroyed only while it is still the file
     // that was listed. The closing status, and a message, name the files whose content is
     // still on disk. The rows stay. A click while the paths are being shredded is ignored.
+    // Closing the program meanwhile lets the file under way be finished and touches no further
+    // one.
     void DeleteNow();
 
   private:
@@ -67,6 +70,7 @@ class SecureDeleteList {
     Dialogs& m_dialogs;
     StatusReport& m_status;
     std::function<void(int)> m_showPanel;
+    WorkStop& m_stop;
     QStringList m_paths;
     int m_unreadableFolders = 0;
     std::vector<ListedFile> m_files;  // one for each path

@@ -28,6 +28,7 @@
 #include "platform/ShellVerbRegistryStore.h"
 #include "platform/SqliteRegistryStore.h"
 #include "popup/PopupBlocker.h"
+#include "shredding/WorkStop.h"
 
 // A pm.ini with the browser cache and cookies categories ticked (the settings before them as a
 // saved file has them).
@@ -64,6 +65,7 @@ struct WindowFixture {
     FakeUrlCache urlCache;
     std::unique_ptr<BrowserUrlCache> worldStores;
     FakeBrowserService browser;
+    WorkStop workStop;
     int quits = 0;
     // The login answers from here instead of a modal dialog; how often it was asked is counted.
     bool loginSucceeds = true;
@@ -86,7 +88,8 @@ struct WindowFixture {
                          },
                          webSite,
                          "/opt/Dorvane Tools/dorvane",
-                         browser};
+                         browser,
+                         workStop};
     SingleInstance instance{world.runtimeFolder()};
     std::unique_ptr<MainWindow> window;
 

@@ -11,6 +11,7 @@
 #include "cleaning/CleanRunWindow.h"
 #include "platform/StatusReport.h"
 #include "platform/UrlCache.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ class TestKeepCookiesPanel : public QObject {
     std::unique_ptr<QWidget> m_window;
     FakeUrlCache m_cache;
     RecordingStatus m_status;
+    WorkStop m_stop;
     QList<int> m_shown;
 
     template <typename T>
@@ -52,8 +54,8 @@ class TestKeepCookiesPanel : public QObject {
         return found;
     }
     std::unique_ptr<KeepCookiesPanel> makePanel() {
-        return std::make_unique<KeepCookiesPanel>(*m_window, m_cache, m_status,
-                                                  [this](int panel) { m_shown << panel; });
+        return std::make_unique<KeepCookiesPanel>(
+            *m_window, m_cache, m_status, [this](int panel) { m_shown << panel; }, m_stop);
     }
     QListWidget* cookies() { return find<QListWidget>("lstKeepCookies"); }
     QStringList rows(QListWidget* list) {
@@ -117,7 +119,8 @@ class TestKeepCookiesPanel : public QObject {
         ScriptedDialogs dialogs;
         FakeRestart restart;
         FakeClock clock;
-        CleanRun run(window, m_status, dialogs, restart, clock);
+        WorkStop stop;
+        CleanRun run(window, m_status, dialogs, restart, clock, stop);
         panel->plugInto(run);
         panel->fillIfEmpty();
         cookies()->item(0)->setCheckState(Qt::Checked);

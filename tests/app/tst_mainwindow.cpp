@@ -1,7 +1,9 @@
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "WindowFixture.h"
 #include "controls/cSysTray.h"
@@ -250,7 +252,8 @@ class TestMainWindow : public QObject {
         QCOMPARE(fixture.quits, 0);
     }
 
-    void closingAnsweredYesSavesAndReleasesTheLock() {
+    // The lock stays until the process ends: the kernel gives it up then.
+    void closingAnsweredYesSavesAndKeepsTheLock() {
         WindowFixture fixture;
         fixture.writePmIni(kMinimalPmIni);
         MainWindow& window = fixture.start();
@@ -259,10 +262,68 @@ class TestMainWindow : public QObject {
         fixture.click("lblClose");
         QVERIFY(!window.isVisible());
         QCOMPARE(fixture.quits, 1);
+        QVERIFY(window.hasClosed());
         QVERIFY(fixture.pmIni().contains("CleanKazaaSearches=1\r\n"));
         QVERIFY(!fixture.instance.SendCommandLine("/tmp/x"));
         SingleInstance other(fixture.world.runtimeFolder());
-        QVERIFY(other.IsFirstInstance());
+        QVERIFY(!other.IsFirstInstance());
+    }
+
+    // A termination signal: no question, the change saved, the tray icon gone, the end asked.
+    void closingWithoutQuestionSavesAndEnds() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        MainWindow& window = fixture.start();
+        fixture.box("chkKazaaSearches")->setChecked(true);
+        fixture.dialogs.clear();
+        window.closeWithoutQuestion();
+        QVERIFY(fixture.dialogs.shown().isEmpty());
+        QVERIFY(!window.isVisible());
+        QVERIFY(!fixture.find<cSysTray>("SysTray")->InTray());
+        QCOMPARE(fixture.quits, 1);
+        QVERIFY(fixture.pmIni().contains("CleanKazaaSearches=1\r\n"));
+        window.closeWithoutQuestion();
+        QCOMPARE(fixture.quits, 1);
+    }
+
+    // Close -> Yes while "Delete Now" works through a list: the file under way is finished,
+    // the rest stay as they were, and the settings are saved and the end asked for only once
+    // the shredding has returned.
+    void closingDuringDeleteNowStopsAtTheFileUnderWay() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        // The first file takes several of the window's event turns to shred; the close comes
+        // at the first of them.
+        QStringList files{"big.bin"};
+        fixture.world.writeFile("home/list/big.bin", QByteArray(8 << 20, 'b'));
+        for (int i = 0; i < 20; ++i) {
+            files << QStringLiteral("%1.txt").arg(i);
+            fixture.world.writeFile("home/list/" + files.last(), files.last().toUtf8());
+        }
+        MainWindow& window = fixture.start();
+        for (const QString& file : files)
+            fixture.instance.commandLineReceived(fixture.world.path("home/list/" + file));
+        fixture.box("chkKazaaSearches")->setChecked(true);
+        fixture.dialogs.clear();
+        fixture.dialogs.answerQuestion(true);  // Delete Now
+        fixture.dialogs.answerQuestion(true);  // the closing question
+        QTimer::singleShot(0, &window, [&window] { window.close(); });
+        fixture.click("lblDeleteNow");
+
+        QCOMPARE(fixture.dialogs.shown().size(), 2);
+        QCOMPARE(fixture.quits, 0);
+        QCOMPARE(fixture.pmIni(), kMinimalPmIni);
+        QVERIFY(window.isClosing() && !window.isVisible());
+        QTRY_COMPARE(fixture.quits, 1);
+        QVERIFY(fixture.pmIni().contains("CleanKazaaSearches=1\r\n"));
+
+        const QStringList left = QDir(fixture.world.path("home/list")).entryList(QDir::Files);
+        QVERIFY2(left.size() >= files.size() - 2, qPrintable(left.join(' ')));
+        for (const QString& file : left) {
+            QVERIFY2(files.contains(file), qPrintable(file));  // no temporary name left
+            if (file != "big.bin")
+                QCOMPARE(fixture.world.readFile("home/list/" + file), file.toUtf8());
+        }
     }
 
     void forwardedCommandLineShowsTheSecureDeletePanel_data() {

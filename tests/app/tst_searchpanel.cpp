@@ -17,6 +17,7 @@
 #include "app/SearchPanel.h"
 #include "platform/StatusReport.h"
 #include "shredding/SearchFigures.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -28,14 +29,15 @@ struct SearchFixture {
     ScriptedDialogs dialogs;
     CountingReport status;
     QWidget window;
+    WorkStop stop;
     QList<int> panels;
     std::unique_ptr<SearchPanel> panel;
 
     explicit SearchFixture(const QByteArray& patterns) {
         world.writeFile("program/SearchPattern.txt", patterns);
         MainWindowUi::setup(&window);
-        panel = std::make_unique<SearchPanel>(window, world.paths(), dialogs, status,
-                                              [this](int n) { panels.append(n); });
+        panel = std::make_unique<SearchPanel>(
+            window, world.paths(), dialogs, status, [this](int n) { panels.append(n); }, stop);
         panel->CheckFileExists();
         panel->FillPatternList();
     }
@@ -83,7 +85,8 @@ class TestSearchPanel : public QObject {
         CountingReport status;
         QWidget window;
         MainWindowUi::setup(&window);
-        SearchPanel panel(window, world.paths(), dialogs, status, [](int) {});
+        WorkStop stop;
+        SearchPanel panel(window, world.paths(), dialogs, status, [](int) {}, stop);
         panel.CheckFileExists();
         panel.FillPatternList();
         QVERIFY(QFile::exists(world.programFile("SearchPattern.txt")));

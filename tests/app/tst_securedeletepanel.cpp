@@ -13,6 +13,7 @@
 #include "app/MainWindowUi.h"
 #include "app/SecureDeletePanel.h"
 #include "app/WindowViews.h"
+#include "shredding/WorkStop.h"
 
 // The panel's controls in the window's own widget tree, driven as a user would.
 class TestSecureDeletePanel : public QObject {
@@ -22,6 +23,7 @@ class TestSecureDeletePanel : public QObject {
     std::unique_ptr<TestWorld> m_world;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<WidgetStatusReport> m_status;
+    WorkStop m_stop;
     std::unique_ptr<SecureDeletePanel> m_panel;
     ScriptedDialogs m_dialogs;
     QList<int> m_panels;
@@ -61,7 +63,7 @@ class TestSecureDeletePanel : public QObject {
         m_panels.clear();
         m_status = std::make_unique<WidgetStatusReport>(*m_window);
         m_panel = std::make_unique<SecureDeletePanel>(
-            *m_window, m_dialogs, *m_status, [this](int panel) { m_panels.append(panel); });
+            *m_window, m_dialogs, *m_status, [this](int panel) { m_panels.append(panel); }, m_stop);
     }
     void cleanup() {
         m_panel.reset();

@@ -16,6 +16,8 @@ class TestSingleInstance : public QObject {
         QProcessEnvironment environment = world.environment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("QT_LOGGING_RULES", "dorvane.instance.debug=true");
+        // Dialogs are written to standard error instead of waiting for a click.
+        environment.insert("DORVANE_TEST_ANSWER", "no");
         return environment;
     }
 
@@ -65,7 +67,9 @@ class TestSingleInstance : public QObject {
             received = world.path(received);
         QProcess first;
         QVERIFY(startFirstCopy(world, first));
-        QVERIFY(runSecondCopy(world, arguments));
+        QByteArray output;
+        QVERIFY(runSecondCopy(world, arguments, &output));
+        QVERIFY(!output.contains("dialog:"));
         QByteArray diagnostics;
         QVERIFY(QTest::qWaitFor(
             [&] {
@@ -101,6 +105,7 @@ class TestSingleInstance : public QObject {
             stop(*copy);
     }
 
+    // Nobody takes the command line within the wait: the copy says so, and only that.
     void lockHeldByAnotherProcessMakesEveryStartASecondCopy() {
         TestWorld world;
         QProcess holder;
@@ -113,6 +118,10 @@ class TestSingleInstance : public QObject {
         QByteArray output;
         QVERIFY(runSecondCopy(world, {"/home/user/a.txt"}, &output));
         QVERIFY(!output.contains("received"));
+        QCOMPARE(output.count("dialog:"), 1);
+        QVERIFY2(
+            output.contains("dialog: Dorvane: Dorvane is already running but does not answer.\n"),
+            output.constData());
         QVERIFY(!QFile::exists(world.programFile("pm.ini")));
         QVERIFY(!QFile::exists(world.path("runtime/dorvane.socket")));
         stop(holder);

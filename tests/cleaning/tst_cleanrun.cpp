@@ -5,6 +5,7 @@
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
 #include "platform/StatusReport.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ class TestCleanRun : public QObject {
     }
 
     void noChangesNothing() {
-        CleanRun run(window, status, dialogs, restart, clock);
+        WorkStop stop;
+        CleanRun run(window, status, dialogs, restart, clock, stop);
         bool cleaned = false;
         run.setCleaner(CleanCategories::Step::PatternSweep, [&] { cleaned = true; });
         dialogs.answerQuestion(false);
@@ -63,7 +65,8 @@ class TestCleanRun : public QObject {
     }
 
     void yesWithNothingTickedRunsTheWholeSequence() {
-        CleanRun run(window, status, dialogs, restart, clock);
+        WorkStop stop;
+        CleanRun run(window, status, dialogs, restart, clock, stop);
         run.setCleaner(CleanCategories::Step::PatternSweep, [&] { window.events << "sweep"; });
         run.setCleaner(CleanCategories::Step::Clipboard, [&] { window.events << "clipboard"; });
         dialogs.answerQuestion(true);
@@ -84,7 +87,8 @@ class TestCleanRun : public QObject {
     }
 
     void restartOnYes() {
-        CleanRun run(window, status, dialogs, restart, clock);
+        WorkStop stop;
+        CleanRun run(window, status, dialogs, restart, clock, stop);
         dialogs.answerQuestion(true);
         dialogs.answerQuestion(true);
         run.CleanNow();
@@ -92,7 +96,8 @@ class TestCleanRun : public QObject {
     }
 
     void tickedCategoriesRunInTableOrder() {
-        CleanRun run(window, status, dialogs, restart, clock);
+        WorkStop stop;
+        CleanRun run(window, status, dialogs, restart, clock, stop);
         QStringList ran;
         for (const CleanCategories::Category& category : CleanCategories::inRunOrder())
             run.setCleaner(category.step,
@@ -117,7 +122,8 @@ class TestCleanRun : public QObject {
         QFETCH(int, inTrash);
         QFETCH(int, inSweep);
         QFETCH(QString, added);
-        CleanRun run(window, status, dialogs, restart, clock);
+        WorkStop stop;
+        CleanRun run(window, status, dialogs, restart, clock, stop);
         window.ticked = {"chkWindowsEmptyRecycleBin"};
         run.setCleaner(CleanCategories::Step::RecycleBin,
                        [&] { run.noteUnreadableFolders(inTrash); });
@@ -132,8 +138,34 @@ class TestCleanRun : public QObject {
         }
     }
 
+    // Closed during a run: no later category, no stamp, no save of the run's own (the closing
+    // saves once the run has returned), no offer to restart; the window is given back.
+    void closingEndsTheRunAfterTheStepUnderWay() {
+        WorkStop stop;
+        CleanRun run(window, status, dialogs, restart, clock, stop);
+        QStringList ran;
+        run.setCleaner(CleanCategories::Step::Clipboard, [&] {
+            ran << "clipboard";
+            stop.request();
+        });
+        run.setCleaner(CleanCategories::Step::PatternSweep, [&] { ran << "sweep"; });
+        window.ticked = {"chkWindowsClearClipboard"};
+        dialogs.answerQuestion(true);
+        dialogs.answerQuestion(true);
+        run.CleanNow();
+
+        QCOMPARE(ran, QStringList{"clipboard"});
+        QCOMPARE(window.events, QStringList({"disabled", "busy", "busy", "panel 11", "normal",
+                                             "enabled", "normal"}));
+        QVERIFY(status.lines.isEmpty());
+        QCOMPARE(dialogs.shown().size(), 1);
+        QCOMPARE(restart.restarts, 0);
+        QVERIFY(!run.isRunning());
+    }
+
     void noSecondRunInsideARun() {
-        CleanRun run(window, status, dialogs, restart, clock);
+        WorkStop stop;
+        CleanRun run(window, status, dialogs, restart, clock, stop);
         int sweeps = 0;
         run.setCleaner(CleanCategories::Step::PatternSweep, [&] {
             ++sweeps;

@@ -14,6 +14,7 @@
 #include "cleaning/TrashCans.h"
 #include "platform/StatusReport.h"
 #include "shredding/KeptFiles.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ class TestFolderCleaners : public QObject {
     void noHistoryFolderOnLinux() {
         QCOMPARE(HistoryCleaner::GetSpecialFolderPath(HistoryCleaner::kHistoryFolder), QString());
         CountingReport report;
-        HistoryCleaner::CleanVisitedHistory(report);
+        WorkStop stop;
+        HistoryCleaner::CleanVisitedHistory(report, stop);
         QCOMPARE(report.deleted, 0);
         QVERIFY(report.lines.isEmpty());
     }
@@ -59,7 +61,8 @@ class TestFolderCleaners : public QObject {
         QVERIFY(QFile::link(world.path("outside"), world.path("History/LinkedDay")));
 
         CountingReport report;
-        HistoryCleaner::cleanHistoryFolder(world.path("History"), report);
+        WorkStop stop;
+        HistoryCleaner::cleanHistoryFolder(world.path("History"), report, stop);
 
         QCOMPARE(report.deleted, 3);  // Visits, Empty, Locked
         QVERIFY(report.lines.isEmpty());
@@ -77,7 +80,8 @@ class TestFolderCleaners : public QObject {
         world.writeFile("History/Day1/day.dat", "stays");
         QDir().mkpath(world.path("History/Day2"));
         CountingReport report;
-        HistoryCleaner::cleanHistoryFolder(world.path("History"), report);
+        WorkStop stop;
+        HistoryCleaner::cleanHistoryFolder(world.path("History"), report, stop);
         QCOMPARE(report.deleted, 0);
         QCOMPARE(entries(world.path("History")), QStringList({"Day1", "Day2"}));
         QCOMPARE(world.readFile("History/Day1/day.dat"), QByteArray("stays"));
@@ -139,7 +143,8 @@ class TestFolderCleaners : public QObject {
         ScriptedDialogs dialogs;
         FakeRestart restart;
         FakeClock clock;
-        CleanRun run(window, report, dialogs, restart, clock);
+        WorkStop stop;
+        CleanRun run(window, report, dialogs, restart, clock, stop);
         FolderCleaners::plugInto(run, world.paths(), report);
         world.writeFile("program/SearchPattern.txt", "*.tmp\r\n\r\n*.txt\r\n");
 
@@ -172,7 +177,8 @@ class TestFolderCleaners : public QObject {
         ScriptedDialogs dialogs;
         FakeRestart restart;
         FakeClock clock;
-        CleanRun run(window, report, dialogs, restart, clock);
+        WorkStop stop;
+        CleanRun run(window, report, dialogs, restart, clock, stop);
         FolderCleaners::plugInto(run, world.paths(), report);
         dialogs.answerQuestion(true);
         dialogs.answerQuestion(false);
@@ -206,7 +212,8 @@ class TestFolderCleaners : public QObject {
         ScriptedDialogs dialogs;
         FakeRestart restart;
         FakeClock clock;
-        CleanRun run(window, report, dialogs, restart, clock);
+        WorkStop stop;
+        CleanRun run(window, report, dialogs, restart, clock, stop);
         FolderCleaners::plugInto(run, world.paths(), report);
         run.RunCleaners();
         QCOMPARE(world.readFile(kMatch), QByteArray("match"));

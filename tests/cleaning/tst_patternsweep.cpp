@@ -4,11 +4,13 @@
 #include <QtTest>
 
 #include "Fakes.h"
+#include "StoppingStatus.h"
 #include "TestWorld.h"
 #include "cleaning/PatternSweep.h"
 #include "platform/Drives.h"
 #include "platform/StatusReport.h"
 #include "shredding/KeptFiles.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -65,8 +67,9 @@ class TestPatternSweep : public QObject {
             world.writeFile("drive/" + file, "secret");
         CountingReport report;
         KeptFiles kept;
+        WorkStop stop;
         PatternSweep sweep([&] { return Drives(world.environment()).roots(); },
-                           [&] { return patterns; }, report, kept);
+                           [&] { return patterns; }, report, kept, stop);
         sweep.SweepPatternFiles();
         QCOMPARE(filesLeft(world), without(kTree, shredded));
         QCOMPARE(report.deleted, shredded.size());
@@ -82,12 +85,13 @@ class TestPatternSweep : public QObject {
         int reads = 0;
         CountingReport report;
         KeptFiles kept;
+        WorkStop stop;
         PatternSweep sweep([&] { return Drives(world.environment()).roots(); },
                            [&] {
                                ++reads;
                                return patterns;
                            },
-                           report, kept);
+                           report, kept, stop);
         sweep.SweepPatternFiles();
         world.writeFile("drive/top/new.tmp", "x");
         world.writeFile("drive/top/new.txt", "x");
@@ -102,6 +106,31 @@ class TestPatternSweep : public QObject {
         QCOMPARE(report.deleted, 4);
     }
 
+    // The program closed while the second match is shredded: that one is finished, and no
+    // other match is touched, in its folder or in a later one.
+    void closingStopsAtTheFileUnderWay() {
+        TestWorld world;
+        QStringList files;
+        for (const char* folder : {"one", "two"}) {
+            for (int i = 0; i < 3; ++i) {
+                files << QStringLiteral("drive/%1/%2.tmp").arg(folder).arg(i);
+                world.writeFile(files.last(), files.last().toUtf8());
+            }
+        }
+        WorkStop stop;
+        StoppingStatus status(stop, 2);
+        KeptFiles kept;
+        PatternSweep([&] { return Drives(world.environment()).roots(); },
+                     [] { return QStringList{"*.tmp"}; }, status, kept, stop)
+            .SweepPatternFiles();
+        QCOMPARE(status.deleted, 2);
+        QCOMPARE(filesLeft(world).size(), files.size() - 2);
+        for (const QString& file : files) {
+            if (QFile::exists(world.path(file)))
+                QCOMPARE(world.readFile(file), file.toUtf8());
+        }
+    }
+
     void linksAreShreddedAsLinks() {
         TestWorld world;
         world.writeFile("outside/target.tmp", "keep");
@@ -111,8 +140,9 @@ class TestPatternSweep : public QObject {
         QVERIFY(QFile::link(world.path("outside/folder"), world.path("drive/top/folder")));
         CountingReport report;
         KeptFiles kept;
+        WorkStop stop;
         PatternSweep([&] { return Drives(world.environment()).roots(); },
-                     [] { return QStringList{"*.tmp"}; }, report, kept)
+                     [] { return QStringList{"*.tmp"}; }, report, kept, stop)
             .SweepPatternFiles();
         QVERIFY(!QFileInfo(world.path("drive/top/link.tmp")).isSymLink());
         QCOMPARE(world.readFile("outside/target.tmp"), QByteArray("keep"));

@@ -10,6 +10,7 @@
 #include "platform/Clipboard.h"
 #include "platform/SqliteRegistryStore.h"
 #include "platform/StatusReport.h"
+#include "shredding/WorkStop.h"
 
 using namespace Registry;
 
@@ -111,7 +112,8 @@ class TestRegistryCleaners : public QObject {
         return value;
     }
     void runWithTicked(const QStringList& boxes) {
-        CleanRun run(m_window, m_status, m_dialogs, m_restart, m_clock);
+        WorkStop stop;
+        CleanRun run(m_window, m_status, m_dialogs, m_restart, m_clock, stop);
         RegistryCleaners::plugInto(run, *m_store, m_status, m_clipboard);
         m_window.ticked = boxes;
         run.RunCleaners();

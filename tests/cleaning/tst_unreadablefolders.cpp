@@ -19,6 +19,7 @@
 #include "shredding/PatternSearch.h"
 #include "shredding/PatternSearchView.h"
 #include "shredding/SecureDeleteList.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -147,11 +148,12 @@ class TestUnreadableFolders : public QObject {
                 allowance.emplace(32);
                 QVERIFY(allowance->isLowered());
             }
+            WorkStop stop;
             switch (operation) {
                 case Operation::Search: {
                     ResultsView view;
                     PatternSearch search(PatternFile::inProgramFolder(world.paths()),
-                                         Drives(world.environment()), dialogs, status, view);
+                                         Drives(world.environment()), dialogs, status, view, stop);
                     search.StartFileSearch();
                     shown = dialogs.texts().last();
                     for (const QString& location : view.locations)
@@ -165,7 +167,7 @@ class TestUnreadableFolders : public QObject {
                         window.ticked << "chkWindowsEmptyRecycleBin";
                     FakeRestart restart;
                     FakeClock clock;
-                    CleanRun run(window, status, dialogs, restart, clock);
+                    CleanRun run(window, status, dialogs, restart, clock, stop);
                     FolderCleaners::plugInto(run, world.paths(), status);
                     dialogs.answerQuestion(true);
                     run.CleanNow();
@@ -174,7 +176,7 @@ class TestUnreadableFolders : public QObject {
                 }
                 case Operation::DeleteList: {
                     NoGrid grid;
-                    SecureDeleteList list(grid, dialogs, status, [](int) {});
+                    SecureDeleteList list(grid, dialogs, status, [](int) {}, stop);
                     list.AddPathToDeleteList(world.path(parent));
                     dialogs.answerQuestion(true);
                     list.DeleteNow();

@@ -9,6 +9,7 @@
 #include "cleaning/UrlCacheCleaner.h"
 #include "platform/StatusReport.h"
 #include "platform/UrlCache.h"
+#include "shredding/WorkStop.h"
 
 using Line = CheckListView::Line;
 
@@ -244,7 +245,8 @@ class TestUrlCacheCleaner : public QObject {
         ScriptedDialogs dialogs;
         FakeRestart restart;
         FakeClock clock;
-        CleanRun run(window, m_status, dialogs, restart, clock);
+        WorkStop stop;
+        CleanRun run(window, m_status, dialogs, restart, clock, stop);
         urlCache.plugInto(run, scratch, m_list);
 
         // The keep-cookies list was never filled: the first run deletes no cookie.
@@ -279,7 +281,8 @@ class TestUrlCacheCleaner : public QObject {
         ScriptedDialogs dialogs;
         FakeRestart restart;
         FakeClock clock;
-        CleanRun run(window, m_status, dialogs, restart, clock);
+        WorkStop stop;
+        CleanRun run(window, m_status, dialogs, restart, clock, stop);
         urlCache.plugInto(run, scratch, m_list);
         run.RunCleaners();
         QCOMPARE(m_cache.addresses(), QStringList{"Cookie:me@a.example/"});

@@ -4,7 +4,10 @@
 #include <QThread>
 #include <QtTest>
 
+#include <sys/socket.h>
+
 #include <atomic>
+#include <cerrno>
 #include <future>
 
 #include "TestWorld.h"
@@ -67,6 +70,9 @@ class CommandChannelTest : public QObject {
     void connectionBrokenBeforeAcknowledgement();
     void clientGoneBeforeAcknowledgement();
     void replacesStaleSocketOwnerOnly();
+    void failedAcceptKeepsServing_data();
+    void failedAcceptKeepsServing();
+    void idleConnectionIsDropped();
 
   private:
     std::unique_ptr<TestWorld> m_world;
@@ -102,7 +108,8 @@ void CommandChannelTest::textArrivesWholeBeforeAcknowledgement_data() {
     QTest::newRow("path with blanks") << "/home/u/My Documents/a  b.txt ";
     QTest::newRow("empty text") << "";
     QTest::newRow("non-ASCII") << QString::fromUtf8("/tmp/Grüße/файл ✓.txt");
-    QTest::newRow("larger than a socket buffer") << QString(3 * 1024 * 1024, 'p');
+    QTest::newRow("the longest text taken")
+        << QString(qsizetype(CommandServer::kLargestMessage), 'p');
 }
 
 void CommandChannelTest::textArrivesWholeBeforeAcknowledgement() {
@@ -128,6 +135,9 @@ void CommandChannelTest::rawFrames_data() {
     QTest::newRow("frame in pieces, header split")
         << QList<QByteArray>{whole.left(2), whole.mid(2, 3), whole.mid(5)} << QByteArray("\x06")
         << QStringList{"/a b"};
+    QTest::newRow("one byte over the longest is dropped")
+        << QList<QByteArray>{frame(QByteArray(CommandServer::kLargestMessage + 1, 'p'))}
+        << QByteArray() << QStringList();
     QTest::newRow("absurd length is dropped") << QList<QByteArray>{QByteArray("\xff\xff\xff\xff"
                                                                               "abc")}
                                               << QByteArray() << QStringList();
@@ -201,6 +211,52 @@ void CommandChannelTest::replacesStaleSocketOwnerOnly() {
              QFile::Permissions());
     QVERIFY(onClientThread(*m_server, [&] { return CommandClient::send(m_socketPath, "/y"); }));
     QCOMPARE(m_received, QStringList{"/y"});
+}
+
+// A connection the server could not take (no descriptor left, say), or a listening socket that
+// broke: the server serves the next copy all the same. Waiting in the backlog, the first copy
+// is served too when only descriptors were short.
+void CommandChannelTest::failedAcceptKeepsServing_data() {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("firstServed");
+    QTest::newRow("no descriptor left") << EMFILE << true;
+    QTest::newRow("none left in the system") << ENFILE << true;
+    QTest::newRow("no memory") << ENOMEM << true;
+    QTest::newRow("the listening socket broke") << EBADF << false;
+}
+
+void CommandChannelTest::failedAcceptKeepsServing() {
+    QFETCH(int, error);
+    QFETCH(bool, firstServed);
+    int failures = 1;
+    m_server->setAccept([&](int listeningFd) {
+        if (failures > 0) {
+            --failures;
+            errno = error;
+            return -1;
+        }
+        return ::accept4(listeningFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    });
+    const bool first = onClientThread(
+        *m_server, [&] { return CommandClient::send(m_socketPath, "/first", 10000); });
+    QCOMPARE(failures, 0);
+    QCOMPARE(first, firstServed);
+    QVERIFY(m_server->isListening());
+    QVERIFY(onClientThread(*m_server,
+                           [&] { return CommandClient::send(m_socketPath, "/second", 10000); }));
+    QCOMPARE(m_received, firstServed ? QStringList({"/first", "/second"}) : QStringList{"/second"});
+}
+
+// A copy that connects and then says nothing (or not all) is dropped after the idle time-out;
+// the next copy is served.
+void CommandChannelTest::idleConnectionIsDropped() {
+    m_server->setIdleTimeout(200);
+    const QByteArray whole = frame("/never whole");
+    QCOMPARE(onClientThread(*m_server, [&] { return sendRaw(m_socketPath, {whole.left(6)}); }),
+             QByteArray());
+    QVERIFY(m_received.isEmpty());
+    QVERIFY(onClientThread(*m_server, [&] { return CommandClient::send(m_socketPath, "/next"); }));
+    QCOMPARE(m_received, QStringList{"/next"});
 }
 
 QTEST_GUILESS_MAIN(CommandChannelTest)

@@ -7,12 +7,14 @@
 
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
+#include "StoppingStatus.h"
 #include "TestWorld.h"
 #include "platform/StatusReport.h"
 #include "shredding/KeptFiles.h"
 #include "shredding/PatternSearch.h"
 #include "shredding/PatternSearchView.h"
 #include "shredding/SearchFigures.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -90,6 +92,7 @@ class tst_PatternSearch : public QObject {
     std::unique_ptr<TestWorld> m_world;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<CountingReport> m_status;
+    WorkStop m_stop;
     std::unique_ptr<RecordingView> m_view;
     std::unique_ptr<PatternSearch> m_search;
 
@@ -113,7 +116,7 @@ class tst_PatternSearch : public QObject {
         m_view = std::make_unique<RecordingView>();
         m_search = std::make_unique<PatternSearch>(PatternFile::inProgramFolder(m_world->paths()),
                                                    Drives(m_world->environment()), *m_dialogs,
-                                                   *m_status, *m_view);
+                                                   *m_status, *m_view, m_stop);
     }
     void cleanup() {
         m_search.reset();
@@ -265,6 +268,49 @@ class tst_PatternSearch : public QObject {
         QCOMPARE(m_view->rows.size(), expected.size());
         QCOMPARE(m_dialogs->texts(), QStringList{"Search Completed..."});
         QVERIFY(m_view->sideBarEnabled);
+    }
+
+    // The program closed while the second file is shredded: that file is finished, no other
+    // file is touched, and nothing more is shown.
+    void closingStopsAtTheFileUnderWay_data() {
+        QTest::addColumn<bool>("autoClean");
+        QTest::newRow("Clean Automatically") << true;
+        QTest::newRow("Clean of the results") << false;
+    }
+    void closingStopsAtTheFileUnderWay() {
+        QFETCH(bool, autoClean);
+        m_world->writeFile("program/SearchPattern.txt", "*.tmp");
+        QStringList files;
+        for (int i = 0; i < 6; ++i) {
+            files << QStringLiteral("drive/top/%1.tmp").arg(i);
+            m_world->writeFile(files.last(), QByteArray::number(i).repeated(1000));
+        }
+        WorkStop stop;
+        StoppingStatus status(stop, 2);
+        PatternSearch search(PatternFile::inProgramFolder(m_world->paths()),
+                             Drives(m_world->environment()), *m_dialogs, status, *m_view, stop);
+        search.setEventInterval(0);
+        m_view->autoClean = autoClean;
+        m_dialogs->answerQuestion(true);
+        search.StartFileSearch();
+        if (!autoClean) {
+            QCOMPARE(int(search.results().size()), files.size());
+            m_dialogs->clear();
+            m_dialogs->answerQuestion(true);
+            search.Clean();
+        }
+
+        QCOMPARE(status.deleted, 2);
+        QStringList left;
+        for (int i = 0; i < files.size(); ++i) {
+            if (exists(files[i])) {
+                left << files[i];
+                QCOMPARE(m_world->readFile(files[i]), QByteArray::number(i).repeated(1000));
+            }
+        }
+        QCOMPARE(left.size(), files.size() - 2);
+        QCOMPARE(QDir(m_world->path("drive/top")).entryList(QDir::Files).size(), left.size());
+        QCOMPARE(m_dialogs->texts(), QStringList{kCleanQuestion});
     }
 
     void cleanShredsExactlyTheTickedFiles_data() {

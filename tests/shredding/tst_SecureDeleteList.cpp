@@ -8,10 +8,12 @@
 
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
+#include "StoppingStatus.h"
 #include "TestWorld.h"
 #include "platform/StatusReport.h"
 #include "shredding/KeptFiles.h"
 #include "shredding/SecureDeleteList.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ class TestSecureDeleteList : public QObject {
     GridView m_view;
     ScriptedDialogs m_dialogs;
     RecordingReport m_report;
+    WorkStop m_stop;
     QList<int> m_panels;
     std::unique_ptr<SecureDeleteList> m_list;
 
@@ -81,8 +84,8 @@ class TestSecureDeleteList : public QObject {
         m_dialogs = ScriptedDialogs();
         m_report = RecordingReport();
         m_panels.clear();
-        m_list = std::make_unique<SecureDeleteList>(m_view, m_dialogs, m_report,
-                                                    [this](int panel) { m_panels.append(panel); });
+        m_list = std::make_unique<SecureDeleteList>(
+            m_view, m_dialogs, m_report, [this](int panel) { m_panels.append(panel); }, m_stop);
     }
     void cleanup() {
         m_list.reset();
@@ -309,6 +312,34 @@ class TestSecureDeleteList : public QObject {
         QVERIFY(!QFileInfo::exists(m_world->path("docs/a.txt")));
         QCOMPARE(m_report.lines.last(), QStringLiteral("Finished Deleting 1 Files."));
         QCOMPARE(m_dialogs.shown().size(), 1);
+    }
+
+    // The program closed while the second file is shredded: that file is finished (no name of
+    // it left, temporary or not), no other file is touched, and no closing line is shown.
+    void closingStopsAtTheFileUnderWay() {
+        WorkStop stop;
+        StoppingStatus status(stop, 2);
+        SecureDeleteList list(
+            m_view, m_dialogs, status, [](int) {}, stop);
+        for (int i = 0; i < 5; ++i) {
+            m_world->writeFile(QStringLiteral("docs/%1.txt").arg(i),
+                               QByteArray(4096, char('a' + i)));
+            list.append(m_world->path(QStringLiteral("docs/%1.txt").arg(i)));
+        }
+        m_dialogs.answerQuestion(true);
+        list.DeleteNow();
+
+        QCOMPARE(status.deleted, 2);
+        QCOMPARE(QDir(m_world->path("docs")).entryList(QDir::Files),
+                 QStringList({"2.txt", "3.txt", "4.txt"}));
+        for (int i = 2; i < 5; ++i)
+            QCOMPARE(m_world->readFile(QStringLiteral("docs/%1.txt").arg(i)),
+                     QByteArray(4096, char('a' + i)));
+        QCOMPARE(status.lines.size(), 2);
+        // Asked again after the stop, nothing is done.
+        m_dialogs.answerQuestion(true);
+        list.DeleteNow();
+        QCOMPARE(status.deleted, 2);
     }
 
     void deleteNowCountsMissingPaths() {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+// How closing the program reaches long work (a shred of many files, a search, a clean run).
+// Such work runs on the window's thread and lets the window's events through at fixed points;
+// a close, or a termination signal, handled at one of them asks the work to stop. The work looks
+// at isRequested() where it is about to go on to the next file or entry, so the file under way
+// is finished and nothing further is touched.
+//
+// The program owns one and hands it to every long loop. Work lets events through only by
+// letEventsThrough(), so that what must wait for the work (saving the settings, ending the
+// program) is run once no long work is on the stack any more.
+class WorkStop : public QObject {
+    Q_OBJECT
+  public:
+    // Asks all long work to stop, now and for the rest of the run.
+    void request() { m_requested = true; }
+    bool isRequested() const { return m_requested; }
+
+    // Lets the window's pending events through on behalf of long work.
+    void letEventsThrough();
+    // True while long work is letting events through: whatever runs now runs inside it.
+    bool isInsideWork() const { return m_depth > 0; }
+
+    // Runs action once no long work is letting events through: at once when none is, else
+    // from the event loop once the work has returned to it. A later call replaces an action
+    // not yet run.
+    void afterWork(std::function<void()> action);
+
+  private:
+    void post();
+    void runIfOutsideWork();
+
+    bool m_requested = false;
+    int m_depth = 0;
+    bool m_waiting = false;  // the action came due inside work and waits for it to end
+    std::function<void()> m_afterWork;
+};

@@ -1,0 +1,124 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <csignal>
+
+#include "TestWorld.h"
+
+namespace {
+
+constexpr int kFiles = 300;
+constexpr int kFileSize = 512 * 1024;
+
+QString binary() {
+    return qEnvironmentVariable("DORVANE_BINARY");
+}
+
+QByteArray contentOf(int file) {
+    return QByteArray(kFileSize, char('a' + file % 26));
+}
+
+QString fileName(int file) {
+    return QStringLiteral("%1.dat").arg(file, 3, 10, QLatin1Char('0'));
+}
+
+// Alive and not yet a zombie: a zombie holds no descriptor, and so no lock, any more.
+bool isAlive(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    return nameEnd > 0 && line.mid(nameEnd + 2, 1) != "Z";
+}
+
+bool lockIsFree(const QString& lockPath) {
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+}  // namespace
+
+// The real program ended by a termination signal while it destroys files: it finishes the file
+// under way, touches no other, saves its settings and ends with status 0, and gives up its lock
+// only as the process ends.
+class TestClosingProcess : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase() { QVERIFY2(QFile::exists(binary()), "DORVANE_BINARY is not set"); }
+
+    // The clean at start-up sweeps the files: the signal comes before the event loop has even
+    // started, which must not lose the end of the program.
+    void terminatedDuringTheCleanAtStartUp() {
+        TestWorld world;
+        world.writeFile("program/pm.ini", "[Clean]\r\nCleanOnStartup=1\r\n");
+        world.writeFile("program/SearchPattern.txt", "*.dat\r\n");
+        for (int i = 0; i < kFiles; ++i)
+            world.writeFile("drive/files/" + fileName(i), contentOf(i));
+        const QDir folder(world.path("drive/files"));
+
+        QProcess program;
+        QProcessEnvironment environment = world.environment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("DORVANE_TEST_ANSWER", "yes");
+        program.setProcessEnvironment(environment);
+        program.start(binary(), {});
+        QVERIFY(program.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return folder.entryList(QDir::Files).size() < kFiles - 3; },
+                                120000));
+        ::kill(pid_t(program.processId()), SIGTERM);
+        const qsizetype leftAtSignal = folder.entryList(QDir::Files).size();
+
+        // No event of the test runs meanwhile, so the ended program stays a zombie until
+        // waitForFinished reaps it: a lock found free while it is still alive is a fault.
+        const QString lockPath = world.path("runtime/dorvane.lock");
+        bool freedEarly = false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!program.waitForFinished(20) && waited.elapsed() < 60000) {
+            if (lockIsFree(lockPath) && isAlive(program.processId()))
+                freedEarly = true;
+        }
+        const QByteArray output = program.readAllStandardError();
+        QCOMPARE(program.state(), QProcess::NotRunning);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(!freedEarly);
+        QVERIFY(lockIsFree(lockPath));
+
+        // The signal is taken at the window's next turn (a few hundredths of a second): the
+        // file under way then, and at most the one it was at when the signal was sent.
+        const QStringList left = folder.entryList(QDir::Files);
+        QVERIFY2(left.size() >= leftAtSignal - 2,
+                 qPrintable(QStringLiteral("%1 left at the signal, %2 at the end")
+                                .arg(leftAtSignal)
+                                .arg(left.size())));
+        for (const QString& name : left) {
+            const int file = name.left(3).toInt();
+            QCOMPARE(name, fileName(file));  // no temporary name left behind
+            QVERIFY2(world.readFile("drive/files/" + name) == contentOf(file), qPrintable(name));
+        }
+        // The run did not get to its end: no offer to restart. The settings were saved by the
+        // closing.
+        QVERIFY2(output.contains("dialog: Dorvane: You are about to clean"), output.constData());
+        QVERIFY2(!output.contains("Press Yes to reboot now!"), output.constData());
+        const QByteArray pmIni = world.readFile("program/pm.ini");
+        QVERIFY2(pmIni.contains("\r\nCleanOnStartup=1\r\n") &&
+                     pmIni.contains("\r\nStartOnStartup=0\r\n") &&
+                     pmIni.contains("\r\nPopupStatus="),
+                 pmIni.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClosingProcess)
+#include "tst_closingprocess.moc"

@@ -37,10 +37,17 @@ QString HomePageFile::GetHomeUrlFromFile(QString* error) const {
 bool HomePageFile::WriteHomeUrlToFile(const QString& sHomeURL, QString* error) const {
     QString reason;
     struct stat info {};
-    if (::lstat(QFile::encodeName(m_path).constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    const bool present = ::lstat(QFile::encodeName(m_path).constData(), &info) == 0;
+    if (present && !S_ISREG(info.st_mode)) {
         reason = S_ISLNK(info.st_mode)
                      ? QStringLiteral("%1 is a symbolic link and is left as it is.").arg(m_path)
                      : QStringLiteral("%1 is not a regular file.").arg(m_path);
+    } else if (const RegularFileContent old =
+                   present ? readRegularFile(m_path) : RegularFileContent();
+               old.state == RegularFileContent::State::Unreadable) {
+        // A file we may not read keeps its mode in a replacement, which we could not read
+        // either; it stays as the user made it.
+        reason = old.error;
     } else {
         QDir().mkpath(QFileInfo(m_path).absolutePath());
         if (writeFileAtomically(m_path, sHomeURL.toUtf8(), &reason))

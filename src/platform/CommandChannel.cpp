@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <memory>
 
+#include "platform/NativePath.h"
 #include "platform/PlatformLog.h"
 
 namespace {
@@ -32,7 +33,7 @@ bool peerIsOurUser(const QLocalSocket* socket) {
 QString textOf(const QByteArray& payload) {
     if (payload.size() == 1 && payload.at(0) == '\0')
         return QString();
-    return QString::fromUtf8(payload);
+    return NativePath::toText(payload);
 }
 
 }  // namespace
@@ -136,7 +137,7 @@ bool CommandClient::send(const QString& socketPath, const QString& text, int lis
         QThread::msleep(kListenerPollMs);
     }
 
-    QByteArray payload = text.toUtf8();
+    QByteArray payload = NativePath::toBytes(text);
     if (payload.isEmpty())
         payload = QByteArray(1, '\0');
     QByteArray frame(kHeaderSize, Qt::Uninitialized);

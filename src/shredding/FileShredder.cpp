@@ -4,13 +4,13 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <vector>
 
+#include "platform/NativePath.h"
 #include "platform/StatusReport.h"
 #include "shredding/FileDescriptor.h"
 
@@ -107,7 +107,7 @@ FileShredder::FileShredder(StatusReport& status, ShredObserver* observer)
 
 ShredResult FileShredder::shred(const QString& path) {
     m_status.countDeletedFile();
-    QByteArray native = QFile::encodeName(path);
+    QByteArray native = NativePath::toBytes(path);
     while (native.size() > 1 && native.endsWith('/'))
         native.chop(1);
     const qsizetype slash = native.lastIndexOf('/');

@@ -3,8 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <QFile>
-
+#include "platform/NativePath.h"
 #include "shredding/DriveWalker.h"
 #include "shredding/FileDescriptor.h"
 #include "shredding/FileShredder.h"
@@ -24,7 +23,7 @@ FoundFile FoundFile::from(const MatchedFile& match) {
 }
 
 void shredFoundFile(FileShredder& shredder, const FoundFile& file) {
-    const QByteArray native = QFile::encodeName(file.location);
+    const QByteArray native = NativePath::toBytes(file.location);
     const qsizetype slash = native.lastIndexOf('/');
     const QByteArray folderPath = native.left(std::max<qsizetype>(slash, 1));
     const FileDescriptor folder(open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -1,14 +1,20 @@
 #include "shredding/SecureDeleteList.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QScopedValueRollback>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+
 #include "platform/Dialogs.h"
+#include "platform/NativePath.h"
 #include "platform/StatusReport.h"
 #include "shredding/FileShredder.h"
 #include "shredding/FolderTree.h"
 #include "shredding/PumpingShredObserver.h"
+
+Q_LOGGING_CATEGORY(lcDeleteList, "dorvane.deletelist", QtWarningMsg)
 
 namespace {
 
@@ -24,7 +30,7 @@ class ListingVisitor : public FolderTreeVisitor {
         if (!path.endsWith('/'))
             path.append('/');
         path.append(name.data(), qsizetype(name.size()));
-        m_list.append(QFile::decodeName(path));
+        m_list.append(NativePath::toText(path));
     }
 
   private:
@@ -38,6 +44,7 @@ SecureDeleteList::SecureDeleteList(DeleteListView& view, Dialogs& dialogs, Statu
     : m_view(view), m_dialogs(dialogs), m_status(status), m_showPanel(std::move(showPanel)) {}
 
 void SecureDeleteList::append(const QString& path) {
+    qCDebug(lcDeleteList) << "listed:" << path;
     m_paths.append(path);
     m_view.appendRow(int(m_paths.size()), path);
 }
@@ -45,7 +52,8 @@ void SecureDeleteList::append(const QString& path) {
 void SecureDeleteList::AddPathToDeleteList(const QString& path) {
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).isDir())
+    struct stat status {};
+    if (::stat(NativePath::toBytes(path).constData(), &status) == 0 && S_ISDIR(status.st_mode))
         AddFolderToDeleteList(path);
     else
         append(path);
@@ -54,7 +62,15 @@ void SecureDeleteList::AddPathToDeleteList(const QString& path) {
 void SecureDeleteList::AddFolderToDeleteList(const QString& folder) {
     ListingVisitor visitor(*this);
     // Rows carry full paths even when the folder was named relative to the working folder.
-    visitFolderTree(QFile::encodeName(QFileInfo(folder).absoluteFilePath()).toStdString(), visitor);
+    QByteArray path = NativePath::toBytes(folder);
+    if (!path.startsWith('/')) {
+        char* workingFolder = ::getcwd(nullptr, 0);
+        if (workingFolder == nullptr)
+            return;
+        path = QByteArray(workingFolder) + '/' + path;
+        ::free(workingFolder);
+    }
+    visitFolderTree(path.toStdString(), visitor);
 }
 
 void SecureDeleteList::Browse() {

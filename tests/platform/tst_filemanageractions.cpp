@@ -203,6 +203,8 @@ class TestFileManagerActions : public QObject {
                 QDir().mkpath(world.path("files/x")));
         const QByteArray path = QFile::encodeName(world.path("files/")) + clicked;
         QVERIFY(createFile(path));
+        // The temporary world cannot remove a name that is not UTF-8 itself.
+        const auto removeName = qScopeGuard([&] { ::unlink(path.constData()); });
         // A neighbour, which must never be started for.
         world.writeFile("files/neighbour", "x");
         const QString pathText = NativePath::toText(path);

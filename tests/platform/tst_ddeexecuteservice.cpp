@@ -103,6 +103,7 @@ class TestDdeExecuteService : public QObject {
         QTest::newRow("empty") << "";
         QTest::newRow("blanks kept") << " a path/with blanks ";
         QTest::newRow("not ASCII") << "Löschen ✓";
+        QTest::newRow("a hostile file name") << "-invoice.pdf\n..\r'\"$(id)`id`%s%%<b>markup</b>";
     }
     void executeShowsTheTextAndAnswers() {
         QFETCH(QString, command);

@@ -7,6 +7,9 @@
 #include <QSessionManager>
 #include <cstdio>
 
+#include <unistd.h>
+#include <cstdlib>
+
 #include "app/AppServices.h"
 #include "app/LoginDialog.h"
 #include "app/MainWindow.h"
@@ -18,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileManagerActions.h"
+#include "platform/NativePath.h"
 #include "platform/PlatformPaths.h"
 #include "platform/ShellVerbRegistryStore.h"
 #include "platform/SqliteRegistryStore.h"
@@ -31,7 +35,7 @@
 QString commandLineText(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QFile::decodeName(argv[i]);
+        arguments << NativePath::toText(argv[i]);
     return arguments.join(' ');
 }
 
@@ -45,6 +49,16 @@ QFont windowFont() {
                                ? QStringLiteral("Tahoma")
                                : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     return QFont(family, 9);
+}
+
+// The working folder, kept whole whatever bytes its name holds.
+QString workingFolder() {
+    char* folder = ::getcwd(nullptr, 0);
+    if (folder == nullptr)
+        return QDir::currentPath();
+    const QString text = NativePath::toText(folder);
+    ::free(folder);
+    return text == QLatin1String("/") ? QString() : text;
 }
 
 // How long a later copy waits for the running one to listen.
@@ -88,7 +102,7 @@ int handOver(const SingleInstance& instance, const QString& commandLine,
         delivery =
             instance.deliverCommandLine(commandLine.isEmpty() || QDir::isAbsolutePath(commandLine)
                                             ? commandLine
-                                            : QDir::current().absoluteFilePath(commandLine),
+                                            : workingFolder() + '/' + commandLine,
                                         kListenerWaitMs);
     }
     if (delivery == CommandClient::Delivery::NobodyListened)

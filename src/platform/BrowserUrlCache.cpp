@@ -63,6 +63,7 @@ void BrowserUrlCache::scan() {
     m_profiles = BrowserProfiles(m_environment).find();
     m_entries.clear();
     m_cacheFiles.clear();
+    m_cookieSites.clear();
     for (const BrowserProfile& profile : m_profiles) {
         const bool chromium = profile.kind == BrowserKind::Chromium;
         for (const QString& folder : profile.cacheFolders) {
@@ -80,9 +81,11 @@ void BrowserUrlCache::scan() {
         const bool running = isRunning(profile.kind, profile.lockFolder);
         for (const QString& database : profile.cookieDatabases) {
             const CookieDatabase cookies(database, cookieFormat(profile.kind));
-            for (const CookieSite& site : cookies.sites(running))
-                m_entries.append(
-                    {cookieAddress(site.host, site.path), kNormalCacheEntry | kCookieCacheEntry});
+            for (const CookieSite& site : cookies.sites(running)) {
+                const QString address = cookieAddress(site.host, site.path);
+                m_entries.append({address, kNormalCacheEntry | kCookieCacheEntry});
+                m_cookieSites[address].append({profile.kind, profile.lockFolder, database, site});
+            }
         }
     }
     m_scanned = true;
@@ -152,20 +155,12 @@ bool BrowserUrlCache::deleteCacheFiles(const QString& address) {
 }
 
 bool BrowserUrlCache::deleteCookies(const QString& address) {
-    const QString rest = address.mid(m_cookiePrefix.size());
-    const qsizetype slash = rest.indexOf('/');
-    const QString host = slash < 0 ? rest : rest.left(slash);
-    const QString path = slash < 0 ? QString() : rest.mid(slash);
-    if (host.isEmpty())
-        return false;
+    // A domain cookie (".a.test") and a host cookie ("a.test") share an address; both go.
     bool deleted = false;
-    for (const BrowserProfile& profile : m_profiles) {
-        if (profile.cookieDatabases.isEmpty() || isRunning(profile.kind, profile.lockFolder))
-            continue;
-        for (const QString& database : profile.cookieDatabases) {
-            if (removalOf(database, profile.kind).removeSite(host, path))
-                deleted = true;
-        }
+    for (const CookieStore& store : m_cookieSites.value(address)) {
+        if (!isRunning(store.kind, store.lockFolder) &&
+            removalOf(store.database, store.kind).removeSite(store.site))
+            deleted = true;
     }
     if (m_batchDepth == 0)
         commitRemovals();

@@ -32,6 +32,14 @@ class BrowserUrlCache : public UrlCache {
         QString path;
     };
 
+    // A listed cookie site and the database that holds it.
+    struct CookieStore {
+        BrowserKind kind;
+        QString lockFolder;
+        QString database;
+        CookieSite site;
+    };
+
     void scan();
     bool deleteCacheFiles(const QString& address);
     bool deleteCookies(const QString& address);
@@ -46,6 +54,9 @@ class BrowserUrlCache : public UrlCache {
     QList<UrlCacheEntry> m_entries;
     // The files behind each cache address, as the last listing found them.
     QHash<QString, QList<CacheFile>> m_cacheFiles;
+    // The cookie sites behind each cookie address, as the last listing found them: they are
+    // removed by their stored bytes, which the address (text) may not give back.
+    QHash<QString, QList<CookieStore>> m_cookieSites;
     bool m_scanned = false;
     // Cookie removals not yet written, per database file, while deletions are batched.
     std::map<QString, std::unique_ptr<CookieRemoval>> m_removals;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/NativePath.h"
 #include "platform/PlatformLog.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool peerIsOurUser(int fd) {
 QString textOf(const QByteArray& payload) {
     if (payload.size() == 1 && payload.at(0) == '\0')
         return QString();
-    return QString::fromUtf8(payload);
+    return NativePath::toText(payload);
 }
 
 int acceptConnection(int listeningFd) {
@@ -254,7 +255,7 @@ CommandClient::Delivery CommandClient::deliver(const QString& socketPath, const 
         QThread::msleep(kListenerPollMs);
     }
 
-    QByteArray payload = text.toUtf8();
+    QByteArray payload = NativePath::toBytes(text);
     if (payload.isEmpty())
         payload = QByteArray(1, '\0');
     QByteArray frame(kHeaderSize, Qt::Uninitialized);

@@ -9,7 +9,8 @@ class QSocketNotifier;
 
 // How a second copy hands its command-line text to the running copy. The running copy listens
 // on a local socket that only its own user can reach (peers of another user are refused). A
-// message is a 32-bit big-endian byte count followed by that many bytes of UTF-8 text; the empty
+// message is a 32-bit big-endian byte count followed by that many bytes of text as the system
+// gives paths (UTF-8, any byte that is not UTF-8 kept as it is: see NativePath); the empty
 // text travels as the single byte 0, and a message of zero bytes carries nothing. The server
 // answers one byte after every handler of commandReceived has returned.
 //

@@ -12,10 +12,14 @@ const char* listSql(CookieDatabase::Format format) {
                : "SELECT host, path FROM moz_cookies GROUP BY host, path ORDER BY host, path";
 }
 
+// The stored bytes are bound as a blob: as text (in the file's own encoding, unchecked) they
+// match a text value byte for byte, and as a blob a value stored as one.
 const char* deleteSql(CookieDatabase::Format format) {
     return format == CookieDatabase::Format::Chromium
-               ? "DELETE FROM cookies WHERE (host_key = ?1 OR host_key = '.' || ?1) AND path = ?2"
-               : "DELETE FROM moz_cookies WHERE (host = ?1 OR host = '.' || ?1) AND path = ?2";
+               ? "DELETE FROM cookies WHERE (host_key = CAST(?1 AS TEXT) OR host_key = ?1)"
+                 " AND (path = CAST(?2 AS TEXT) OR path = ?2)"
+               : "DELETE FROM moz_cookies WHERE (host = CAST(?1 AS TEXT) OR host = ?1)"
+                 " AND (path = CAST(?2 AS TEXT) OR path = ?2)";
 }
 
 }  // namespace
@@ -36,7 +40,7 @@ QList<CookieSite> CookieDatabase::sites(bool browserRunning) const {
         return result;
     SqliteStatement statement(database.handle(), listSql(m_format));
     while (statement.next())
-        result.append({statement.text(0), statement.text(1)});
+        result.append({statement.text(0), statement.text(1), statement.blob(0), statement.blob(1)});
     if (statement.failed()) {
         qCDebug(dorvanePlatformLog) << "cookie database not readable:" << m_path;
         result.clear();
@@ -44,9 +48,9 @@ QList<CookieSite> CookieDatabase::sites(bool browserRunning) const {
     return result;
 }
 
-bool CookieDatabase::removeSite(const QString& host, const QString& path) const {
+bool CookieDatabase::removeSite(const CookieSite& site) const {
     CookieRemoval removal(m_path, m_format);
-    return removal.removeSite(host, path) && removal.commit();
+    return removal.removeSite(site) && removal.commit();
 }
 
 CookieRemoval::CookieRemoval(QString path, CookieDatabase::Format format)
@@ -67,12 +71,12 @@ bool CookieRemoval::begin() {
     return !m_failed;
 }
 
-bool CookieRemoval::removeSite(const QString& host, const QString& path) {
+bool CookieRemoval::removeSite(const CookieSite& site) {
     if (!begin())
         return false;
     SqliteStatement statement(m_database->handle(), deleteSql(m_format));
-    statement.bind(1, host);
-    statement.bind(2, path);
+    statement.bindBlob(1, site.storedHost);
+    statement.bindBlob(2, site.storedPath);
     return statement.run() && m_database->changes() > 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -8,10 +9,13 @@ class SqliteDatabase;
 class SqliteTransaction;
 
 // One (host, path) of a cookie database; the host as stored, with its leading dot for a domain
-// cookie.
+// cookie. The texts are for showing (bytes that are not UTF-8 read as U+FFFD); the stored bytes
+// are what a removal matches, so that every listed site can be removed whatever it holds.
 struct CookieSite {
     QString host;
     QString path;
+    QByteArray storedHost;
+    QByteArray storedPath;
 
     bool operator==(const CookieSite&) const = default;
 };
@@ -28,9 +32,9 @@ class CookieDatabase {
     // The distinct (host, path) pairs. While the browser runs the file is read as it stands,
     // without a lock; an unreadable or foreign file gives none.
     QList<CookieSite> sites(bool browserRunning) const;
-    // Deletes, in one transaction, every cookie of path whose host is host or "." + host; true
-    // when at least one row went.
-    bool removeSite(const QString& host, const QString& path) const;
+    // Deletes, in one transaction, every cookie whose host and path are stored as the site's
+    // bytes; true when at least one row went.
+    bool removeSite(const CookieSite& site) const;
 
   private:
     QString m_path;
@@ -47,9 +51,9 @@ class CookieRemoval {
     CookieRemoval(const CookieRemoval&) = delete;
     CookieRemoval& operator=(const CookieRemoval&) = delete;
 
-    // Deletes every cookie of path whose host is host or "." + host; true when at least one row
-    // matched. After a failure to open the file or to begin, every call gives false.
-    bool removeSite(const QString& host, const QString& path);
+    // Deletes every cookie whose host and path are stored as the site's bytes; true when at least
+    // one row matched. After a failure to open the file or to begin, every call gives false.
+    bool removeSite(const CookieSite& site);
     // Writes the removals; true when there were none or they reached the file.
     bool commit();
 

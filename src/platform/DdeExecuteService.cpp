@@ -2,6 +2,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QTimer>
+#include <utility>
 
 #include "platform/Dialogs.h"
 #include "platform/PlatformLog.h"
@@ -36,10 +37,24 @@ DdeExecuteService::~DdeExecuteService() {
 }
 
 void DdeExecuteService::Execute(const QString& command) {
-    QTimer::singleShot(0, this, [this, command] { showCommand(command); });
+    m_waiting = command;
+    // While a box is open, its loop shows the waiting text once the box is closed.
+    if (m_showing || m_showScheduled)
+        return;
+    m_showScheduled = true;
+    QTimer::singleShot(0, this, &DdeExecuteService::showWaitingCommands);
 }
 
-void DdeExecuteService::showCommand(const QString& command) {
-    m_dialogs.information(QStringLiteral("Got DDE CMD:") + command, QStringLiteral("Dorvane"),
-                          DialogIcon::Information);
+void DdeExecuteService::showWaitingCommands() {
+    m_showScheduled = false;
+    if (m_showing)
+        return;
+    m_showing = true;
+    // The box lets events through: calls that arrive meanwhile only replace the waiting text.
+    while (m_waiting) {
+        const QString command = *std::exchange(m_waiting, std::nullopt);
+        m_dialogs.information(QStringLiteral("Got DDE CMD:") + command, QStringLiteral("Dorvane"),
+                              DialogIcon::Information);
+    }
+    m_showing = false;
 }

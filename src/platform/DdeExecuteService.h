@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class Dialogs;
 
@@ -29,13 +30,18 @@ class DdeExecuteService : public QObject {
 
   public slots:
     // Answers at once and shows the message box afterwards, so that the caller is not left
-    // waiting on a box the user may leave open for minutes.
+    // waiting on a box the user may leave open for minutes. At most one box is open: a text
+    // that arrives while one is shown waits, and a newer one replaces it, so a flood of calls
+    // costs the user two boxes, not one per call.
     Q_SCRIPTABLE void Execute(const QString& command);
 
   private:
-    void showCommand(const QString& command);
+    void showWaitingCommands();
 
     Dialogs& m_dialogs;
+    std::optional<QString> m_waiting;
+    bool m_showScheduled = false;
+    bool m_showing = false;
     QDBusConnection m_connection;
     bool m_registered = false;
 };

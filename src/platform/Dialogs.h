@@ -22,7 +22,8 @@ class Dialogs {
     virtual QString openFile(const QString& title, const QString& filter) = 0;
 };
 
-// The real dialogs: QMessageBox, QInputDialog and QFileDialog over a parent window.
+// The real dialogs: QMessageBox, QInputDialog and QFileDialog over a parent window. Every text
+// is shown as plain text, never as markup.
 class QtDialogs : public Dialogs {
   public:
     void setParentWindow(QWidget* parent) { m_parent = parent; }

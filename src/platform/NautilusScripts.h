@@ -14,8 +14,10 @@ class NautilusScripts : public FileManagerActionWriter {
 
     // The script's file name: the menu text with "/" made "-" (the id when that leaves no name).
     QString scriptPath(const ShellVerb& verb) const;
-    // The script: it runs the command once for every chosen path, taken from Nautilus's list of
-    // the chosen local paths or, when run by hand, from its arguments.
+    // The script: it runs the command once for every chosen local item, taken from Nautilus's list
+    // of the chosen addresses (file:/// only, escapes decoded, so every name arrives whole,
+    // whatever bytes it holds) or, when run by hand, from its arguments made absolute against
+    // the script's working folder.
     static QByteArray scriptText(const ShellVerb& verb);
 
   private:

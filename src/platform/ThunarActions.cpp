@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/AtomicFile.h"
 #include "platform/PosixShellText.h"
@@ -166,12 +167,30 @@ std::optional<QByteArray> ThunarActions::merge(const QByteArray& actionsFile,
     return merged;
 }
 
-std::optional<QByteArray> ThunarActions::currentText() const {
+std::optional<ThunarActions::StoredFile> ThunarActions::storedFile() const {
     const QByteArray path = QFile::encodeName(m_actionsFile);
-    // Never through a symbolic link, and never blocking on a pipe in the file's place.
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return StoredFile{m_actionsFile, false};
+    // A link is followed only to a regular file of the user's own: dotfile managers keep the
+    // file elsewhere and link it here. A link to anything else is not ours to write through.
+    char* resolved = ::realpath(path.constData(), nullptr);
+    if (resolved == nullptr)
+        return std::nullopt;
+    const QByteArray target(resolved);
+    ::free(resolved);
+    if (::lstat(target.constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != ::geteuid())
+        return std::nullopt;
+    return StoredFile{QFile::decodeName(target), true};
+}
+
+std::optional<QByteArray> ThunarActions::currentText(const StoredFile& stored) const {
+    const QByteArray path = QFile::encodeName(stored.path);
+    // Never through a (further) symbolic link, and never blocking on a pipe in the file's place.
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT)
+        if (errno != ENOENT || stored.linked)
             return std::nullopt;
         for (const QString& fallback : m_defaultFiles) {
             QFile file(fallback);
@@ -183,6 +202,7 @@ std::optional<QByteArray> ThunarActions::currentText() const {
     struct stat status {};
     QFile file;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        (stored.linked && status.st_uid != ::geteuid()) ||
         !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return std::nullopt;
@@ -194,7 +214,10 @@ std::optional<QByteArray> ThunarActions::currentText() const {
 }
 
 bool ThunarActions::publish(const ShellVerb& verb) {
-    const std::optional<QByteArray> current = currentText();
+    const std::optional<StoredFile> stored = storedFile();
+    if (!stored)
+        return false;
+    const std::optional<QByteArray> current = currentText(*stored);
     if (!current)
         return false;
     const std::optional<QByteArray> merged = merge(*current, verb);
@@ -202,6 +225,7 @@ bool ThunarActions::publish(const ShellVerb& verb) {
         return false;
     if (*merged == *current)
         return true;
-    return QDir().mkpath(QFileInfo(m_actionsFile).absolutePath()) &&
-           writeFileAtomically(m_actionsFile, *merged);
+    // Through a link, the file it names is replaced in its own folder; the link stays.
+    return QDir().mkpath(QFileInfo(stored->path).absolutePath()) &&
+           writeFileAtomically(stored->path, *merged);
 }

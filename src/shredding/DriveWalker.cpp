@@ -4,10 +4,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/NativePath.h"
 #include "shredding/PatternList.h"
 
 namespace {
@@ -23,7 +23,7 @@ std::string joinPath(std::string_view folder, std::string_view name) {
 }
 
 QString decode(std::string_view bytes) {
-    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
+    return NativePath::toText(QByteArray(bytes.data(), qsizetype(bytes.size())));
 }
 
 // Every level of a walk keeps its folder open; stay well inside the process's allowance.
@@ -56,7 +56,7 @@ void DriveWalker::walk() {
 }
 
 void DriveWalker::walkDrive(const QString& root) {
-    std::string rootPath = QFile::encodeName(root).toStdString();
+    std::string rootPath = NativePath::toBytes(root).toStdString();
     while (rootPath.size() > 1 && rootPath.back() == '/')
         rootPath.pop_back();
     // The root is opened as named: a drive given as a link is the user's choice. Nothing

@@ -4,7 +4,6 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>

@@ -3,10 +3,11 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <QDir>
-#include <QFile>
 #include <memory>
+
+#include "platform/NativePath.h"
 
 namespace {
 
@@ -22,9 +23,12 @@ ListedFile ListedFile::atPath(const QString& path) {
     file.path = path;
     if (path.isEmpty())
         return file;
-    QByteArray native = QFile::encodeName(path);
-    if (!native.startsWith('/'))
-        native.prepend(QFile::encodeName(QDir::currentPath()) + '/');
+    QByteArray native = NativePath::toBytes(path);
+    if (!native.startsWith('/')) {
+        const std::unique_ptr<char, decltype(&free)> working(getcwd(nullptr, 0), &free);
+        if (working)
+            native.prepend(QByteArray(working.get()) + '/');
+    }
     while (native.size() > 1 && native.endsWith('/'))
         native.chop(1);
     const qsizetype slash = native.lastIndexOf('/');

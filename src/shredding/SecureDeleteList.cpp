@@ -1,16 +1,22 @@
 #include "shredding/SecureDeleteList.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QScopedValueRollback>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+
 #include "platform/Dialogs.h"
+#include "platform/NativePath.h"
 #include "platform/StatusReport.h"
 #include "shredding/FileShredder.h"
 #include "shredding/FolderTree.h"
 #include "shredding/KeptFiles.h"
 #include "shredding/PumpingShredObserver.h"
 #include "shredding/UnreadableFolders.h"
+
+Q_LOGGING_CATEGORY(lcDeleteList, "dorvane.deletelist", QtWarningMsg)
 
 namespace {
 
@@ -32,7 +38,7 @@ class ListingVisitor : public FolderTreeVisitor {
         const std::string_view below = folderPath.substr(std::min(m_topLength, folderPath.size()));
         m_list.append(ListedFile::inFolder(
             folderFd, m_linkFreeTop + QByteArray(below.data(), qsizetype(below.size())), name,
-            QFile::decodeName(path)));
+            NativePath::toText(path)));
     }
     void folderUnreadable(std::string_view) override { ++unreadableFolders; }
 
@@ -72,12 +78,14 @@ void SecureDeleteList::append(ListedFile file) {
     m_paths.append(file.path);
     m_files.push_back(std::move(file));
     m_view.appendRow(int(m_paths.size()), m_paths.last());
+    qCDebug(lcDeleteList) << "listed:" << m_paths.last();
 }
 
 void SecureDeleteList::AddPathToDeleteList(const QString& path) {
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).isDir())
+    struct stat status {};
+    if (::stat(NativePath::toBytes(path).constData(), &status) == 0 && S_ISDIR(status.st_mode))
         AddFolderToDeleteList(path);
     else
         append(path);
@@ -85,7 +93,15 @@ void SecureDeleteList::AddPathToDeleteList(const QString& path) {
 
 void SecureDeleteList::AddFolderToDeleteList(const QString& folder) {
     // Rows carry full paths even when the folder was named relative to the working folder.
-    const std::string top = QFile::encodeName(QFileInfo(folder).absoluteFilePath()).toStdString();
+    QByteArray path = NativePath::toBytes(folder);
+    if (!path.startsWith('/')) {
+        char* workingFolder = ::getcwd(nullptr, 0);
+        if (workingFolder == nullptr)
+            return;
+        path = QByteArray(workingFolder) + '/' + path;
+        ::free(workingFolder);
+    }
+    const std::string top = path.toStdString();
     ListingVisitor visitor(*this, top);
     visitFolderTree(top, visitor);
     m_unreadableFolders += visitor.unreadableFolders;

@@ -2,9 +2,42 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
+#include <cctype>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "RawProcess.h"
 #include "TestWorld.h"
+#include "platform/NativePath.h"
+#include "platform/NautilusScripts.h"
+
+namespace {
+
+// A path as the delete list's diagnostics show a listed row.
+QByteArray listedLine(const QByteArray& path) {
+    QString line;
+    QDebug(&line) << "listed:" << NativePath::toText(path);
+    return line.trimmed().toUtf8();
+}
+
+// A local path as Nautilus writes it in an address (every byte but letters, digits and a few
+// marks escaped).
+QByteArray fileUri(const QByteArray& path) {
+    QByteArray uri = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x80 && std::isalnum(byte) != 0) || QByteArray("-._~/!$&'()*+,:=@").contains(c))
+            uri += c;
+        else
+            uri += '%' + QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+    }
+    return uri;
+}
+
+}  // namespace
 
 // Two real copies of the program in one temporary world.
 class TestSingleInstance : public QObject {
@@ -15,7 +48,8 @@ class TestSingleInstance : public QObject {
     static QProcessEnvironment environmentOf(const TestWorld& world) {
         QProcessEnvironment environment = world.environment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("QT_LOGGING_RULES", "dorvane.instance.debug=true");
+        environment.insert("QT_LOGGING_RULES",
+                           "dorvane.instance.debug=true\ndorvane.deletelist.debug=true");
         // Dialogs are written to standard error instead of waiting for a click.
         environment.insert("DORVANE_TEST_ANSWER", "no");
         return environment;
@@ -78,6 +112,63 @@ class TestSingleInstance : public QObject {
             },
             10000));
         QCOMPARE(first.state(), QProcess::Running);
+        stop(first);
+    }
+
+    void aHostileNameIsListedAsTheOnePathItIs_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("a line feed and a parent folder") << QByteArray("invoice.pdf\n..");
+        QTest::newRow("a line feed at the end") << QByteArray("name\n");
+        QTest::newRow("a carriage return") << QByteArray("a\r..");
+        QTest::newRow("a leading dash") << QByteArray("-platform");
+        QTest::newRow("quotes") << QByteArray("it's \"quoted\"");
+        QTest::newRow("command substitution") << QByteArray("$(touch pwned)");
+        QTest::newRow("backticks") << QByteArray("`touch pwned`");
+        QTest::newRow("percent signs") << QByteArray("100% %f %%20.txt");
+        QTest::newRow("not UTF-8") << QByteArray("a\xff\xc3(.txt");
+    }
+    void aHostileNameIsListedAsTheOnePathItIs() {
+        // The name reaches the running copy's delete list whole, once from a second copy's
+        // command line and once through the Nautilus script, and nothing else is listed.
+        QFETCH(QByteArray, name);
+        TestWorld world;
+        const QByteArray folder = QFile::encodeName(world.path("files"));
+        QVERIFY(QDir().mkpath(world.path("files")));
+        world.writeFile("files/neighbour", "x");
+        const QByteArray path = folder + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0 && ::close(fd) == 0);
+        // The temporary world cannot remove a name that is not UTF-8 itself.
+        const auto removeName = qScopeGuard([&] { ::unlink(path.constData()); });
+        NautilusScripts nautilus(world.path("data/nautilus/scripts"));
+        const ShellVerb verb{"Permanently delete this file",
+                             ShellVerb::Target::Files,
+                             {{binary(), false}, {QString(), true}}};
+        QVERIFY(nautilus.publish(verb));
+
+        QProcess first;
+        QVERIFY(startFirstCopy(world, first));
+        QByteArray diagnostics;
+        const auto listedCount = [&] {
+            diagnostics += first.readAllStandardError();
+            return diagnostics.count("listed:");
+        };
+        QCOMPARE(runWithByteArguments({QFile::encodeName(binary()), name}, environmentOf(world),
+                                      world.path("files")),
+                 0);
+        QVERIFY(QTest::qWaitFor([&] { return listedCount() >= 1; }, 10000));
+
+        QProcessEnvironment environment = environmentOf(world);
+        environment.insert("NAUTILUS_SCRIPT_SELECTED_URIS", QString::fromLatin1(fileUri(path)));
+        QCOMPARE(runWithByteArguments({QFile::encodeName(nautilus.scriptPath(verb))}, environment,
+                                      world.path("files")),
+                 0);
+        QVERIFY(QTest::qWaitFor([&] { return listedCount() >= 2; }, 10000));
+        // Time for any further copy the name might have started.
+        QTest::qWait(1000);
+        QCOMPARE(listedCount(), 2);
+        QVERIFY2(diagnostics.count(listedLine(path)) == 2, diagnostics.constData());
+        QVERIFY(!QFile::exists(world.path("files/pwned")) && !QFile::exists(world.path("pwned")));
         stop(first);
     }
 

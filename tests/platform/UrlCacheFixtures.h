@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtEndian>
 
+#include "platform/NativePath.h"
 #include "platform/SqliteDatabase.h"
 
 namespace fixtures {
@@ -62,6 +63,8 @@ inline QByteArray firefoxEntry(const QByteArray& key, const QByteArray& data = "
     return file;
 }
 
+// Host and path are stored as NativePath::toBytes gives them, so a lone surrogate U+DCxx
+// stands for a byte that is not UTF-8.
 struct CookieRow {
     QString host;
     QString name;
@@ -90,11 +93,12 @@ inline bool createChromiumCookies(const QString& file, const QList<CookieRow>& r
     SqliteTransaction transaction(database);
     for (const CookieRow& row : rows) {
         SqliteStatement insert(database.handle(),
-                               "INSERT INTO cookies VALUES(13300000000000000, ?1, '', ?2, '',"
-                               " x'763130', ?3, 0, 0, 0, 0, 0, 0, 1, -1, 1, 80, 0, 1, 1)");
-        insert.bind(1, row.host);
+                               "INSERT INTO cookies VALUES(13300000000000000, CAST(?1 AS TEXT),"
+                               " '', ?2, '', x'763130', CAST(?3 AS TEXT), 0, 0, 0, 0, 0, 0, 1,"
+                               " -1, 1, 80, 0, 1, 1)");
+        insert.bindBlob(1, NativePath::toBytes(row.host));
         insert.bind(2, row.name);
-        insert.bind(3, row.path);
+        insert.bindBlob(3, NativePath::toBytes(row.path));
         if (!insert.run())
             return false;
     }
@@ -120,11 +124,11 @@ inline bool createFirefoxCookies(const QString& file, const QList<CookieRow>& ro
         SqliteStatement insert(database.handle(),
                                "INSERT INTO moz_cookies(name, value, host, path, expiry,"
                                " lastAccessed, creationTime, isSecure, isHttpOnly, sameSite,"
-                               " schemeMap, updateTime) VALUES(?1, 'v', ?2, ?3, 1, 1, 1, 0, 0,"
-                               " 256, 1, 1)");
+                               " schemeMap, updateTime) VALUES(?1, 'v', CAST(?2 AS TEXT),"
+                               " CAST(?3 AS TEXT), 1, 1, 1, 0, 0, 256, 1, 1)");
         insert.bind(1, row.name);
-        insert.bind(2, row.host);
-        insert.bind(3, row.path);
+        insert.bindBlob(2, NativePath::toBytes(row.host));
+        insert.bindBlob(3, NativePath::toBytes(row.path));
         if (!insert.run())
             return false;
     }

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -28,6 +29,8 @@ class DialogsTest : public QObject {
     void messageBoxes();
     void inputBox_data();
     void inputBox();
+    void markupIsShownAsText_data();
+    void markupIsShownAsText();
 };
 
 void DialogsTest::messageBoxes_data() {
@@ -103,6 +106,51 @@ void DialogsTest::inputBox() {
     QtDialogs dialogs;
     QCOMPARE(dialogs.input("Password:", "Login", "start"), expected);
     QCOMPARE(seen, QString("Login|Password:|start"));
+}
+
+void DialogsTest::markupIsShownAsText_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("question") << 0;
+    QTest::newRow("information") << 1;
+    QTest::newRow("input box") << 2;
+}
+
+void DialogsTest::markupIsShownAsText() {
+    // A file name or a D-Bus caller's text with markup in it: a link and a picture of a huge size.
+    QFETCH(int, kind);
+    const QString text = QStringLiteral(
+        "Got DDE CMD:<a href=\"https://example.test/\">link</a>"
+        "<img src=\"x.png\" width=\"30000\" height=\"30000\">&amp;");
+    QStringList labels;
+    QList<Qt::TextFormat> formats;
+    const auto look = [&](QDialog* dialog) {
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text().contains("Got DDE CMD:")) {
+                labels << label->text();
+                formats << label->textFormat();
+            }
+        }
+    };
+    QtDialogs dialogs;
+    if (kind == 2) {
+        whenShown<QInputDialog>([&](QInputDialog* dialog) {
+            look(dialog);
+            dialog->reject();
+        });
+        dialogs.input(text, "Dorvane", QString());
+    } else {
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            QCOMPARE(box->textFormat(), Qt::PlainText);
+            look(box);
+            box->button(kind == 0 ? QMessageBox::No : QMessageBox::Ok)->click();
+        });
+        if (kind == 0)
+            dialogs.question(text, "Dorvane", DialogIcon::Question);
+        else
+            dialogs.information(text, "Dorvane", DialogIcon::Information);
+    }
+    QCOMPARE(labels, QStringList{text});
+    QCOMPARE(formats, QList<Qt::TextFormat>{Qt::PlainText});
 }
 
 QTEST_MAIN(DialogsTest)

@@ -1,34 +1,83 @@
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "RawProcess.h"
 #include "TestWorld.h"
 #include "platform/FileManagerActions.h"
 #include "platform/KdeServiceMenus.h"
+#include "platform/NativePath.h"
 #include "platform/NautilusScripts.h"
 #include "platform/PosixShellText.h"
 #include "platform/ThunarActions.h"
 
 namespace {
 
-// A program that notes its arguments, one a line, in a file beside itself.
+// A program that notes every start in a file beside itself: its argument count, then each
+// argument, each ended by a zero byte, so that any bytes in an argument come back as they were.
 QString makeRecordingProgram(const TestWorld& world, const QString& relative) {
-    world.writeFile(relative, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.args\"\n");
+    world.writeFile(
+        relative,
+        "#!/bin/sh\n"
+        "{ printf '%s\\000' \"$#\"; for a in \"$@\"; do printf '%s\\000' \"$a\"; done; }"
+        " >> \"$0.args\"\n");
     QFile::setPermissions(world.path(relative),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return world.path(relative);
 }
 
-QStringList recordedArguments(const QString& program, int count) {
-    QStringList lines;
-    [[maybe_unused]] const bool ended = QTest::qWaitFor(
-        [&] {
-            QFile file(program + ".args");
-            lines = file.open(QIODevice::ReadOnly)
-                        ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
-                        : QStringList();
-            return lines.size() >= count;
-        },
-        10000);
-    return lines;
+using Starts = QList<QList<QByteArray>>;
+
+// The starts recorded so far, each as its arguments.
+Starts recordedStarts(const QString& program) {
+    QFile file(program + ".args");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> fields = file.readAll().split('\0');
+    fields.removeLast();  // after the last zero byte
+    Starts starts;
+    for (qsizetype i = 0; i < fields.size();) {
+        const int count = fields[i++].toInt();
+        starts << fields.mid(i, count);
+        i += count;
+    }
+    return starts;
+}
+
+// Waits until at least count starts are recorded (the starts may run in the background), and a
+// little longer for any start too many.
+Starts waitForStarts(const QString& program, int count) {
+    [[maybe_unused]] const bool arrived =
+        QTest::qWaitFor([&] { return recordedStarts(program).size() >= count; }, 10000);
+    QTest::qWait(100);
+    return recordedStarts(program);
+}
+
+// A local path as Nautilus (GIO) writes it in an address: every byte escaped but for letters,
+// digits and the few marks a path may hold as they are.
+QByteArray fileUri(const QByteArray& path) {
+    QByteArray uri = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 && byte < 0x80)
+            uri += c;
+        else if (QByteArray("-._~/!$&'()*+,:=@").contains(c))
+            uri += c;
+        else
+            uri += '%' + QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+    }
+    return uri;
+}
+
+// Creates an empty file whose name is any bytes.
+bool createFile(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return fd >= 0 && ::close(fd) == 0;
 }
 
 ShellVerb verbFor(const QString& program, ShellVerb::Target target = ShellVerb::Target::Files) {
@@ -131,40 +180,55 @@ class TestFileManagerActions : public QObject {
   private Q_SLOTS:
     void entriesRunTheProgramWithThePathAsOneArgument_data() {
         QTest::addColumn<QString>("programFolder");
-        QTest::addColumn<QString>("clicked");
-        QTest::newRow("blanks") << "Dorvane Tools"
-                                << "My Files/a b.txt";
-        QTest::newRow("quotes, percent, dollar") << "it's 100% \"odd\""
-                                                 << "x/$HOME `id` %f.txt";
+        QTest::addColumn<QByteArray>("clicked");
+        QTest::newRow("blanks") << "Dorvane Tools" << QByteArray("My Files/a b.txt");
+        QTest::newRow("quotes, percent, dollar")
+            << "it's 100% \"odd\"" << QByteArray("x/$HOME `id` %f.txt");
+        QTest::newRow("a line feed and a parent folder") << "bin" << QByteArray("invoice.pdf\n..");
+        QTest::newRow("a line feed at the end") << "bin" << QByteArray("name\n");
+        QTest::newRow("a carriage return") << "bin" << QByteArray("a\r..");
+        QTest::newRow("a leading dash") << "bin" << QByteArray("-rf");
+        QTest::newRow("quotes") << "bin" << QByteArray("it's \"quoted\"");
+        QTest::newRow("command substitution") << "bin" << QByteArray("$(touch pwned)");
+        QTest::newRow("backticks") << "bin" << QByteArray("`touch pwned`");
+        QTest::newRow("percent signs") << "bin" << QByteArray("100% %f %%20 %U.txt");
+        QTest::newRow("backslashes") << "bin" << QByteArray("a\\n\\101\\");
+        QTest::newRow("not UTF-8") << "bin" << QByteArray("a\xff\xc3(.txt");
     }
     void entriesRunTheProgramWithThePathAsOneArgument() {
         QFETCH(QString, programFolder);
-        QFETCH(QString, clicked);
+        QFETCH(QByteArray, clicked);
         TestWorld world;
-        const QString path = world.path(clicked);
-        world.writeFile(clicked, "x");
+        QVERIFY(QDir().mkpath(world.path("files/My Files")) &&
+                QDir().mkpath(world.path("files/x")));
+        const QByteArray path = QFile::encodeName(world.path("files/")) + clicked;
+        QVERIFY(createFile(path));
+        // The temporary world cannot remove a name that is not UTF-8 itself.
+        const auto removeName = qScopeGuard([&] { ::unlink(path.constData()); });
+        // A neighbour, which must never be started for.
+        world.writeFile("files/neighbour", "x");
+        const QString pathText = NativePath::toText(path);
+        const Starts once = {{path}};
 
-        // Nautilus: the chosen paths in its variable, one a line, or as arguments by hand.
+        // Nautilus: the chosen items as addresses, one a line, with other kinds of address
+        // among them; run by hand, the paths are the arguments, made absolute here.
         const QString nautilusProgram = makeRecordingProgram(world, programFolder + "/nautilus");
         NautilusScripts nautilus(world.path("data/nautilus/scripts"));
         QVERIFY(nautilus.publish(verbFor(nautilusProgram)));
-        const QString script = world.path("data/nautilus/scripts/Permanently delete this file");
-        QVERIFY(QFileInfo(script).isExecutable());
-        QProcess process;
+        const QByteArray script =
+            QFile::encodeName(world.path("data/nautilus/scripts/Permanently delete this file"));
+        QVERIFY(QFileInfo(QFile::decodeName(script)).isExecutable());
         QProcessEnvironment environment = world.environment();
-        environment.insert("NAUTILUS_SCRIPT_SELECTED_FILE_PATHS",
-                           path + "\n" + world.root() + "\n");
-        process.setProcessEnvironment(environment);
-        process.start(script, {});
-        QVERIFY(process.waitForFinished(10000));
-        QStringList recorded = recordedArguments(nautilusProgram, 2);
-        recorded.sort();
-        QCOMPARE(recorded, QStringList({world.root(), path}));
+        environment.insert(
+            "NAUTILUS_SCRIPT_SELECTED_URIS",
+            QString::fromLatin1("trash:///a\n" + fileUri(path) + "\nsftp://host/b\n"));
+        environment.insert("NAUTILUS_SCRIPT_SELECTED_FILE_PATHS", pathText + "\n");
+        QCOMPARE(runWithByteArguments({script, clicked}, environment, world.path("files")), 0);
+        QCOMPARE(waitForStarts(nautilusProgram, 1), once);
         QFile::remove(nautilusProgram + ".args");
-        process.setProcessEnvironment(world.environment());
-        process.start(script, {path});
-        QVERIFY(process.waitForFinished(10000));
-        QCOMPARE(recordedArguments(nautilusProgram, 1), QStringList{path});
+        QCOMPARE(runWithByteArguments({script, clicked}, world.environment(), world.path("files")),
+                 0);
+        QCOMPARE(waitForStarts(nautilusProgram, 1), once);
 
         // Dolphin: the service menu's Exec line with %f.
         const QString kdeProgram = makeRecordingProgram(world, programFolder + "/kde");
@@ -173,11 +237,14 @@ class TestFileManagerActions : public QObject {
         const QString menu =
             world.path("data/kio/servicemenus/dorvane-permanently-delete-this-file.desktop");
         QVERIFY(QFileInfo(menu).isExecutable());
-        QStringList command =
-            execArguments(readDesktopEntry(menu).value("Desktop Action dorvane/Exec"), path);
-        QCOMPARE(command, QStringList({kdeProgram, path}));
-        QCOMPARE(QProcess::execute(command.takeFirst(), command), 0);
-        QCOMPARE(recordedArguments(kdeProgram, 1), QStringList{path});
+        const QStringList command =
+            execArguments(readDesktopEntry(menu).value("Desktop Action dorvane/Exec"), pathText);
+        QCOMPARE(command, QStringList({kdeProgram, pathText}));
+        QList<QByteArray> commandBytes;
+        for (const QString& argument : command)
+            commandBytes << NativePath::toBytes(argument);
+        QCOMPARE(runWithByteArguments(commandBytes, world.environment()), 0);
+        QCOMPARE(waitForStarts(kdeProgram, 1), once);
 
         // Thunar: the command through the shell, %f a quoted path.
         const QString thunarProgram = makeRecordingProgram(world, programFolder + "/thunar");
@@ -186,9 +253,37 @@ class TestFileManagerActions : public QObject {
         const auto actions = readActions(world.readFile("config/Thunar/uca.xml"));
         QCOMPARE(actions.size(), 1);
         QString line = actions[0].value("command");
-        line.replace("%f", PosixShellText::quote(path).replace('%', "%%")).replace("%%", "%");
-        QCOMPARE(QProcess::execute("/bin/sh", {"-c", line}), 0);
-        QCOMPARE(recordedArguments(thunarProgram, 1), QStringList{path});
+        line.replace("%f", PosixShellText::quote(pathText).replace('%', "%%")).replace("%%", "%");
+        QCOMPARE(
+            runWithByteArguments({"/bin/sh", "-c", NativePath::toBytes(line)}, world.environment()),
+            0);
+        QCOMPARE(waitForStarts(thunarProgram, 1), once);
+
+        // Nothing the name holds was run.
+        QVERIFY(!QFile::exists(world.path("files/pwned")) && !QFile::exists(world.path("pwned")));
+    }
+
+    void nautilusTakesEveryChosenLocalItemAndNothingElse() {
+        TestWorld world;
+        const QString program = makeRecordingProgram(world, "bin/nautilus");
+        NautilusScripts nautilus(world.path("data/nautilus/scripts"));
+        QVERIFY(nautilus.publish(verbFor(program)));
+        const QByteArray folder = QFile::encodeName(world.path("files"));
+        const QByteArray uris = fileUri(folder + "/one") + '\n' + fileUri(folder) + '\n' +
+                                // An escaped slash or zero byte is no name; nor is a cut escape.
+                                fileUri(folder) + "/a%2F..%2F..\n" + fileUri(folder) + "/b%00\n" +
+                                fileUri(folder) + "/c%4\n" + fileUri(folder) + "/d%zz\n" +
+                                // Another host, another scheme, a relative address.
+                                "file://elsewhere" + folder + "\nsmb://host/share\nfiles/one\n";
+        QProcessEnvironment environment = world.environment();
+        environment.insert("NAUTILUS_SCRIPT_SELECTED_URIS", QString::fromLatin1(uris));
+        QCOMPARE(runWithByteArguments({QFile::encodeName(world.path(
+                                          "data/nautilus/scripts/Permanently delete this file"))},
+                                      environment),
+                 0);
+        Starts starts = waitForStarts(program, 2);
+        std::sort(starts.begin(), starts.end());
+        QCOMPARE(starts, Starts({{folder}, {folder + "/one"}}));
     }
 
     void entriesAreOfferedOnFilesOrOnFolders() {
@@ -275,28 +370,74 @@ class TestFileManagerActions : public QObject {
     }
 
     void thunarLeavesAFileItCannotTrustAlone_data() {
-        QTest::addColumn<bool>("link");
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("not XML") << false << QByteArray("<actions><action></actions>");
-        QTest::newRow("another root") << false << QByteArray("<?xml version=\"1.0\"?><other/>");
-        QTest::newRow("a symbolic link out of the folder") << true << kUserActions;
+        QTest::newRow("not XML") << QByteArray("<actions><action></actions>");
+        QTest::newRow("another root") << QByteArray("<?xml version=\"1.0\"?><other/>");
     }
     void thunarLeavesAFileItCannotTrustAlone() {
-        QFETCH(bool, link);
         QFETCH(QByteArray, text);
         TestWorld world;
-        const QString file = world.path("config/Thunar/uca.xml");
-        if (link) {
-            world.writeFile("elsewhere/uca.xml", text);
-            QDir().mkpath(world.path("config/Thunar"));
-            QVERIFY(QFile::link(world.path("elsewhere/uca.xml"), file));
-        } else {
-            world.writeFile("config/Thunar/uca.xml", text);
-        }
-        ThunarActions thunar(file, {});
+        world.writeFile("config/Thunar/uca.xml", text);
+        ThunarActions thunar(world.path("config/Thunar/uca.xml"), {});
         QVERIFY(!thunar.publish(verbFor("/usr/bin/dv")));
-        QCOMPARE(world.readFile(link ? "elsewhere/uca.xml" : "config/Thunar/uca.xml"), text);
-        QCOMPARE(QFileInfo(file).isSymLink(), link);
+        QCOMPARE(world.readFile("config/Thunar/uca.xml"), text);
+    }
+
+    void thunarWritesThroughALinkToTheUsersOwnFile() {
+        // As dotfile managers keep it: the file elsewhere, a relative link in its place.
+        TestWorld world;
+        world.writeFile("dotfiles/thunar/uca.xml", kUserActions);
+        QVERIFY(QFile::setPermissions(world.path("dotfiles/thunar/uca.xml"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(QDir().mkpath(world.path("config/Thunar")));
+        const QString link = world.path("config/Thunar/uca.xml");
+        QVERIFY(QFile::link("../../dotfiles/thunar/uca.xml", link));
+        ThunarActions thunar(link, {});
+        QVERIFY(thunar.publish(verbFor("/usr/bin/dv")));
+
+        QCOMPARE(QFileInfo(link).symLinkTarget(), world.path("dotfiles/thunar/uca.xml"));
+        const auto actions = readActions(world.readFile("dotfiles/thunar/uca.xml"));
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions[0].value("unique-id"), QString("1600000000000000-1"));
+        QCOMPARE(actions[1].value("unique-id"), QString("dorvane-permanently-delete-this-file"));
+        QCOMPARE(QFileInfo(world.path("dotfiles/thunar/uca.xml")).permissions() & 0x7077,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        // Nothing left beside either of them.
+        QCOMPARE(QDir(world.path("dotfiles/thunar")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"uca.xml"});
+        QCOMPARE(
+            QDir(world.path("config/Thunar"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"uca.xml"});
+        // Up to date: a second time changes nothing.
+        const QByteArray once = world.readFile("dotfiles/thunar/uca.xml");
+        QVERIFY(thunar.publish(verbFor("/usr/bin/dv")));
+        QCOMPARE(world.readFile("dotfiles/thunar/uca.xml"), once);
+    }
+
+    void thunarRefusesAnyOtherLink_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("to nothing") << "missing/uca.xml";
+        QTest::newRow("to a folder") << "folder";
+        QTest::newRow("to a pipe") << "pipe";
+        QTest::newRow("to a file of another user") << "foreign/uca.xml";
+    }
+    void thunarRefusesAnyOtherLink() {
+        QFETCH(QString, target);
+        TestWorld world;
+        world.writeFile("foreign/uca.xml", kUserActions);
+        QVERIFY(QDir().mkpath(world.path("folder")) && QDir().mkpath(world.path("config/Thunar")));
+        QVERIFY(::mkfifo(QFile::encodeName(world.path("pipe")).constData(), 0600) == 0);
+        if (target.startsWith("foreign") &&
+            ::chown(QFile::encodeName(world.path(target)).constData(), 65534, 65534) != 0)
+            QSKIP("Giving a file to another user needs root; run as root to test this case.");
+        const QString link = world.path("config/Thunar/uca.xml");
+        QVERIFY(QFile::link(world.path(target), link));
+        ThunarActions thunar(link, {world.path("foreign/uca.xml")});
+        QVERIFY(!thunar.publish(verbFor("/usr/bin/dv")));
+        QCOMPARE(QFileInfo(link).symLinkTarget(), world.path(target));
+        QCOMPARE(world.readFile("foreign/uca.xml"), kUserActions);
+        QVERIFY(!QFile::exists(world.path("missing")));
     }
 
     void thunarStartsFromTheSystemsActions() {

@@ -117,6 +117,7 @@ class UrlCacheTest : public QObject {
     void batchedCookieDeletionsAreWrittenAtTheOutermostEnd();
     void runningBrowsersAreUntouched();
     void onlyTheRunningBrowserIsSpared();
+    void cookiesThatAreNotUtf8AreDeleted();
 };
 
 void UrlCacheTest::listsEveryStore() {
@@ -295,6 +296,29 @@ void UrlCacheTest::onlyTheRunningBrowserIsSpared() {
     QVERIFY(cache.deleteEntry("https://a.test/x.png"));
     QVERIFY(!QFile::exists(world.path(kChromiumCache + "0000000000000001_0")));
     QVERIFY(!QFile::exists(world.path(kChromiumCache + "0000000000000002_0")));
+}
+
+void UrlCacheTest::cookiesThatAreNotUtf8AreDeleted() {
+    // Host and path hold bytes that are not UTF-8 (0xFF; 0xC3 before "("): the address shows
+    // them as U+FFFD, which no longer gives the stored bytes back.
+    TestWorld world;
+    world.writeFile("config/chromium/Local State", "{}");
+    const QList<CookieRow> rows = {
+        {QStringLiteral(".\xDCFF.test"), "odd", QStringLiteral("/\xDCC3(")},
+        {"a.test", "kept", "/"}};
+    QVERIFY(createChromiumCookies(world.path("config/chromium/Default/Cookies"), rows));
+    world.writeFile("home/.mozilla/firefox/profiles.ini",
+                    "[Profile0]\nName=default\nIsRelative=1\nPath=ab.default\nDefault=1\n");
+    QVERIFY(createFirefoxCookies(world.path(kFirefoxProfile + "cookies.sqlite"), rows));
+    BrowserUrlCache cache(environmentOf(world));
+    const QString address = QStringLiteral("Cookie:tester@\uFFFD.test/\uFFFD(");
+    QCOMPARE(sortedAddresses(cache.entries()),
+             QStringList({"100001 Cookie:tester@a.test/", "100001 Cookie:tester@a.test/",
+                          "100001 " + address, "100001 " + address}));
+
+    QVERIFY(cache.deleteEntry(address));
+    QCOMPARE(chromiumCookies(world), QStringList{"a.test kept /"});
+    QCOMPARE(firefoxCookies(world), QStringList{"a.test kept /"});
 }
 
 QTEST_GUILESS_MAIN(UrlCacheTest)

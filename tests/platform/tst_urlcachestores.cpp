@@ -14,6 +14,7 @@
 using namespace fixtures;
 
 Q_DECLARE_METATYPE(CookieDatabase::Format)
+Q_DECLARE_METATYPE(QList<fixtures::CookieRow>)
 
 namespace {
 
@@ -32,6 +33,13 @@ const QList<CookieRow> kRows = {
     {".a.test", "n1", "/"}, {"a.test", "n2", "/"}, {".a.test", "n3", "/"},
     {"b.test", "n", "/x"},  {"b.test", "n", "/"},  {"xa.test", "n", "/"},
 };
+
+// A site as the listing gives it, for a host and a path given as NativePath text.
+CookieSite site(const QString& host, const QString& path) {
+    const QByteArray storedHost = NativePath::toBytes(host);
+    const QByteArray storedPath = NativePath::toBytes(path);
+    return {QString::fromUtf8(storedHost), QString::fromUtf8(storedPath), storedHost, storedPath};
+}
 
 QByteArray hostName() {
     char buffer[256] = {};
@@ -81,51 +89,69 @@ void UrlCacheStoresTest::cookieSites() {
     TestWorld world;
     const QString file = world.path("Cookies");
     QVERIFY(createCookies(format, file, kRows));
-    const QList<CookieSite> expected = {
-        {".a.test", "/"}, {"a.test", "/"}, {"b.test", "/"}, {"b.test", "/x"}, {"xa.test", "/"}};
+    const QList<CookieSite> expected = {site(".a.test", "/"), site("a.test", "/"),
+                                        site("b.test", "/"), site("b.test", "/x"),
+                                        site("xa.test", "/")};
     QCOMPARE(CookieDatabase(file, format).sites(false), expected);
     QCOMPARE(CookieDatabase(file, format).sites(true), expected);
 }
 
 void UrlCacheStoresTest::removeSiteTakesOnlyItsRows_data() {
     QTest::addColumn<CookieDatabase::Format>("format");
+    QTest::addColumn<QList<CookieRow>>("rows");
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("removed");
     QTest::addColumn<QStringList>("left");
 
+    // Bytes that are not UTF-8 (here 0xFF and 0xC3 0x28) read as U+FFFD; the rows that differ
+    // only in them must stay apart.
+    const QString oddHost = QStringLiteral("\xDCFF.test");
+    const QString oddPath = QStringLiteral("/\xDCC3(");
+    const QList<CookieRow> oddRows = {{oddHost, "n1", oddPath},
+                                      {QStringLiteral("\xDCFE.test"), "n2", oddPath},
+                                      {oddHost, "n3", "/"},
+                                      {QStringLiteral("\uFFFD.test"), "n4", oddPath}};
+    const QString replaced = QStringLiteral("\uFFFD.test");
+
     for (const auto format : {CookieDatabase::Format::Chromium, CookieDatabase::Format::Firefox}) {
         const char* name = format == CookieDatabase::Format::Chromium ? "chromium" : "firefox";
-        QTest::addRow("%s: host with and without dot", name)
-            << format << "a.test"
-            << "/" << true << QStringList{"b.test n /", "b.test n /x", "xa.test n /"};
+        QTest::addRow("%s: a domain, not the host of the same name", name)
+            << format << kRows << ".a.test"
+            << "/" << true
+            << QStringList{"a.test n2 /", "b.test n /", "b.test n /x", "xa.test n /"};
         QTest::addRow("%s: one path of a host", name)
-            << format << "b.test"
+            << format << kRows << "b.test"
             << "/x" << true
             << QStringList{".a.test n1 /", ".a.test n3 /", "a.test n2 /", "b.test n /",
                            "xa.test n /"};
         QTest::addRow("%s: unknown host", name)
-            << format << "c.test"
+            << format << kRows << "c.test"
             << "/" << false << QStringList{".a.test n1 /", ".a.test n3 /", "a.test n2 /",
                                            "b.test n /",   "b.test n /x",  "xa.test n /"};
         QTest::addRow("%s: quote in host", name)
-            << format << "a.test' OR '1'='1"
+            << format << kRows << "a.test' OR '1'='1"
             << "/" << false << QStringList{".a.test n1 /", ".a.test n3 /", "a.test n2 /",
                                            "b.test n /",   "b.test n /x",  "xa.test n /"};
+        QTest::addRow("%s: bytes that are not UTF-8", name)
+            << format << oddRows << oddHost << oddPath << true
+            << QStringList{replaced + " n2 /\uFFFD(", replaced + " n3 /",
+                           replaced + " n4 /\uFFFD("};
     }
 }
 
 void UrlCacheStoresTest::removeSiteTakesOnlyItsRows() {
     QFETCH(CookieDatabase::Format, format);
+    QFETCH(QList<CookieRow>, rows);
     QFETCH(QString, host);
     QFETCH(QString, path);
     QFETCH(bool, removed);
     QFETCH(QStringList, left);
     TestWorld world;
     const QString file = world.path("Cookies");
-    QVERIFY(createCookies(format, file, kRows));
+    QVERIFY(createCookies(format, file, rows));
 
-    QCOMPARE(CookieDatabase(file, format).removeSite(host, path), removed);
+    QCOMPARE(CookieDatabase(file, format).removeSite(site(host, path)), removed);
     QCOMPARE(cookieRows(file, rowsSql(format)), left);
     // The other table of the database is untouched.
     const char* other = format == CookieDatabase::Format::Chromium
@@ -178,7 +204,7 @@ void UrlCacheStoresTest::foreignFileGivesNothing() {
         const QByteArray before = world.readFile(entry.file);
         const CookieDatabase database(file, entry.format);
         QVERIFY2(database.sites(false).isEmpty(), entry.file);
-        QVERIFY2(!database.removeSite("a.test", "/"), entry.file);
+        QVERIFY2(!database.removeSite(site("a.test", "/")), entry.file);
         QCOMPARE(world.readFile(entry.file), before);
     }
     QVERIFY(!QFile::exists(world.path("missing")));

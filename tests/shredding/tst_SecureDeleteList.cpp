@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include "ScriptedDialogs.h"
 #include "StoppingStatus.h"
 #include "TestWorld.h"
+#include "platform/NativePath.h"
 #include "platform/StatusReport.h"
 #include "shredding/KeptFiles.h"
 #include "shredding/SecureDeleteList.h"
@@ -340,6 +342,26 @@ class TestSecureDeleteList : public QObject {
         m_dialogs.answerQuestion(true);
         list.DeleteNow();
         QCOMPARE(status.deleted, 2);
+    }
+
+    void aNameThatIsNotUtf8IsListedAndShredded() {
+        // 0xFF is no UTF-8: read as U+FFFD, the row would name the neighbour made below.
+        const QByteArray folder = QFile::encodeName(m_world->path("odd"));
+        QVERIFY(QDir().mkpath(m_world->path("odd")));
+        const QByteArray name = folder + "/a\xff.txt";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0 && ::write(fd, "secret", 6) == 6 && ::close(fd) == 0);
+        // The temporary world cannot remove a name that is not UTF-8 itself.
+        const auto removeName = qScopeGuard([&] { ::unlink(name.constData()); });
+
+        m_list->AddPathToDeleteList(NativePath::toText(folder));
+        QCOMPARE(m_list->paths(), QStringList{NativePath::toText(name)});
+        m_world->writeFile("odd/a\uFFFD.txt", "keep");
+        m_dialogs.answerQuestion(true);
+        m_list->DeleteNow();
+        struct stat status {};
+        QCOMPARE(::lstat(name.constData(), &status), -1);
+        QCOMPARE(m_world->readFile("odd/a\uFFFD.txt"), QByteArray("keep"));
     }
 
     void deleteNowCountsMissingPaths() {

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "shredding/OverwritePass.h"
@@ -20,6 +22,12 @@ class ShredObserver {
     virtual void passDone(int pass, PassKind kind, bool synced) = 0;
     // The name has been changed to the temporary one, in the same folder.
     virtual void renamed(const QString& temporaryName) { (void)temporaryName; }
+    // Runs one pass (writing bytes bytes and flushing them) and answers what it answered. A pass
+    // over a large file takes seconds; the window's observers serve the window meanwhile.
+    virtual bool runPass(std::int64_t bytes, const std::function<bool()>& pass) {
+        (void)bytes;
+        return pass();
+    }
 };
 
 // What became of a path; callers of the program never need it, tests and diagnostics do.

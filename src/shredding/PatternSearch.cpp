@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "shredding/PatternList.h"
 #include "shredding/PatternSearchView.h"
+#include "shredding/PumpingShredObserver.h"
 #include "shredding/SearchFigures.h"
 
 namespace {
@@ -195,4 +196,8 @@ void PatternSearch::fileMatched(const MatchedFile& match) {
 
 void PatternSearch::passDone(int, PassKind, bool) {
     m_pump.maybe();
+}
+
+bool PatternSearch::runPass(std::int64_t bytes, const std::function<bool()>& pass) {
+    return runPassServingEvents(bytes, pass);
 }

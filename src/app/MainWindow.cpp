@@ -31,6 +31,7 @@
 #include "controls/HButton.h"
 #include "controls/cSysTray.h"
 #include "platform/Autostart.h"
+#include "platform/BrowserService.h"
 #include "platform/DdeExecuteService.h"
 #include "platform/Dialogs.h"
 #include "popup/IEEvents.h"
@@ -298,7 +299,11 @@ void MainWindow::saveSettings() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    const QString question = QStringLiteral("This will close ") + kTitle +
+    // The protected browser runs on the user's own profile: closing it is said up front.
+    const QString closing = m_services.browser.isRunning()
+                                ? kTitle + QStringLiteral(" and the protected browser")
+                                : kTitle;
+    const QString question = QStringLiteral("This will close ") + closing +
                              QStringLiteral(". Are you sure?\r\nPress Yes to continue.");
     if (!m_services.dialogs.question(question, kTitle, DialogIcon::Critical)) {
         event->ignore();
@@ -310,6 +315,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     m_settings->SaveSettings();
     if (m_ie->Enabled())
         m_ie->setEnabled(false);
+    m_services.browser.closeGracefully();
     m_shellPanel->applyAtClose();
     event->accept();
     m_services.quit();

@@ -21,11 +21,15 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "platform/ChromiumBrowserService.h"
@@ -253,10 +257,6 @@ int main(int argc, char** argv) {
     const QString largeFile = shredFolder + QStringLiteral("/dorvane-bench-1gib.bin");
     const auto shred = [&](bool inPlace) {
         return [&, inPlace] {
-            if (!writeLargeFile(largeFile, qint64(1) << 30)) {
-                std::fprintf(stderr, "could not write %s\n", qPrintable(largeFile));
-                return;
-            }
             QuietStatus status;
             EventPump pump = windowEventPump();
             PumpingShredObserver served(pump);
@@ -273,8 +273,58 @@ int main(int argc, char** argv) {
     measure("blocker off, idle", idle);
     ie.setEnabled(true);
     measure("blocker on, idle", idle);
-    measure("blocker on, shredding 1 GiB", shred(false));
-    measure("on, shredding, passes in place", shred(true));
+    // The file is written before the page starts opening pop-ups: writing it is not measured.
+    for (const bool inPlace : {false, true}) {
+        if (!writeLargeFile(largeFile, qint64(1) << 30)) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(largeFile));
+            return 1;
+        }
+        measure(inPlace ? "on, shredding, passes in place" : "blocker on, shredding 1 GiB",
+                shred(inPlace));
+    }
+
+    // Without the browser's own cost: how long a message on a pipe waits before the window's
+    // thread reads it (the DevTools pipe is read the same way), idle and during the shreds. A
+    // helper thread writes its send time every 5 to 15 ms.
+    std::printf("a pipe message waits for the window's thread:\n");
+    for (const int run : {0, 1, 2}) {
+        if (run > 0 && !writeLargeFile(largeFile, qint64(1) << 30))
+            return 1;
+        int ends[2];
+        if (pipe2(ends, O_NONBLOCK) != 0)
+            return 1;
+        std::vector<qint64> waits;
+        QElapsedTimer clock;
+        clock.start();
+        QSocketNotifier notifier(ends[0], QSocketNotifier::Read);
+        QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+            qint64 sent = 0;
+            while (read(ends[0], &sent, sizeof sent) == sizeof sent)
+                waits.push_back(clock.nsecsElapsed() - sent);
+        });
+        std::atomic<bool> stop = false;
+        std::thread sender([&] {
+            while (!stop) {
+                const qint64 sent = clock.nsecsElapsed();
+                if (write(ends[1], &sent, sizeof sent) != sizeof sent)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5 + std::rand() % 11));
+            }
+        });
+        if (run == 0)
+            idle();
+        else
+            shred(run == 2)();
+        stop = true;
+        sender.join();
+        QCoreApplication::processEvents();
+        ::close(ends[0]);
+        ::close(ends[1]);
+        report(run == 0   ? "idle"
+               : run == 1 ? "shredding 1 GiB"
+                          : "shredding, passes in place",
+               waits);
+    }
 
     browser.closeGracefully();
     return 0;

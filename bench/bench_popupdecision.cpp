@@ -3,25 +3,42 @@
 // the whole chain (page, tracker, IEEvents, handler). A headless Chromium opens pop-ups from an
 // about:blank page without a user gesture; each kind is measured over many pop-ups.
 //
-//   bench_popupdecision [pop-ups per kind, default 200]
+// Then, as the page feels it: how long window.open() takes in the opener (a held pop-up with
+// opener access freezes it there until it is let go), with the blocker off, on while Dorvane is
+// idle, and on while Dorvane shreds a file of 1 GiB the way "Delete Now" does. The same shred
+// with its passes run in place (events let through between passes only) shows the cost of a
+// window thread that is blocked for a whole pass.
+//
+//   bench_popupdecision [pop-ups per kind, default 200] [seconds per idle run, default 20]
 //
 // Prints count, median, p90, p99 and the largest time per kind, in milliseconds. Needs
-// Debian's chromium; its profile lives in a temporary folder.
+// Debian's chromium; its profile lives in a temporary folder. The 1 GiB file is written in
+// DORVANE_BENCH_SHRED_DIR (default: the temporary folder), which must be on a disk.
+#include <fcntl.h>
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "platform/ChromiumBrowserService.h"
 #include "platform/ChromiumPages.h"
 #include "platform/DevToolsClient.h"
+#include "platform/StatusReport.h"
 #include "popup/IEEvents.h"
+#include "shredding/FileShredder.h"
+#include "shredding/PumpingShredObserver.h"
 
 namespace {
 
@@ -86,6 +103,48 @@ struct Bench {
         return decided;
     }
 };
+
+// The page opens a pop-up every 20 to 40 ms and records how long each window.open() took.
+const char* const kOpenLoop = R"js(
+window.samples = []; window.stopped = false;
+(async function () {
+  while (!window.stopped) {
+    const start = performance.now();
+    const popup = window.open('http://127.0.0.1:9/p', '_blank');
+    window.samples.push(performance.now() - start);
+    if (popup) popup.close();
+    await new Promise(function (done) { setTimeout(done, 20 + Math.random() * 20); });
+  }
+})(); 1
+)js";
+
+class QuietStatus : public StatusReport {
+  public:
+    void showCleanStatus(const QString&) override {}
+    void countDeletedFile() override {}
+};
+
+// The window's observer as it was: events between passes only.
+class BetweenPassesObserver : public ShredObserver {
+  public:
+    explicit BetweenPassesObserver(EventPump& pump) : m_pump(pump) {}
+    void passDone(int, PassKind, bool) override { m_pump.maybe(); }
+
+  private:
+    EventPump& m_pump;
+};
+
+bool writeLargeFile(const QString& path, qint64 size) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block(1 << 20, 'x');
+    for (qint64 written = 0; written < size; written += block.size()) {
+        if (file.write(block) != block.size())
+            return false;
+    }
+    return file.flush() && fsync(file.handle()) == 0;
+}
 
 void report(const char* kind, std::vector<qint64> times) {
     if (times.empty()) {
@@ -162,6 +221,111 @@ int main(int argc, char** argv) {
         }
         report(kind.name, times);
     }
-    browser.closeBrowser(10000);
+
+    // As the page feels it.
+    const int idleSeconds = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
+    cancel = false;
+    const auto measure = [&](const char* name, const std::function<void()>& meanwhile) {
+        bench.send(QStringLiteral("Runtime.evaluate"),
+                   {{QStringLiteral("expression"), QString::fromLatin1(kOpenLoop)}}, session);
+        meanwhile();
+        const QJsonArray samples =
+            bench
+                .send(QStringLiteral("Runtime.evaluate"),
+                      {{QStringLiteral("expression"),
+                        QStringLiteral("window.stopped = true; window.samples")},
+                       {QStringLiteral("returnByValue"), true}},
+                      session)
+                .value(QLatin1String("result"))
+                .toObject()
+                .value(QLatin1String("value"))
+                .toArray();
+        std::vector<qint64> times;
+        for (const QJsonValue& sample : samples)
+            times.push_back(qint64(sample.toDouble() * 1e6));
+        report(name, times);
+        QEventLoop settle;
+        QTimer::singleShot(500, &settle, &QEventLoop::quit);
+        settle.exec();
+    };
+    const auto idle = [&] {
+        QEventLoop loop;
+        QTimer::singleShot(idleSeconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    const QString shredFolder = qEnvironmentVariable("DORVANE_BENCH_SHRED_DIR", QDir::tempPath());
+    const QString largeFile = shredFolder + QStringLiteral("/dorvane-bench-1gib.bin");
+    const auto shred = [&](bool inPlace) {
+        return [&, inPlace] {
+            QuietStatus status;
+            EventPump pump = windowEventPump();
+            PumpingShredObserver served(pump);
+            BetweenPassesObserver between(pump);
+            QElapsedTimer took;
+            took.start();
+            FileShredder(status, inPlace ? static_cast<ShredObserver*>(&between) : &served)
+                .shred(largeFile);
+            std::printf("(shred of 1 GiB took %.1f s)\n", took.elapsed() / 1000.0);
+        };
+    };
+    std::printf("window.open() in the opener, allowed pop-ups:\n");
+    ie.setEnabled(false);
+    measure("blocker off, idle", idle);
+    ie.setEnabled(true);
+    measure("blocker on, idle", idle);
+    // The file is written before the page starts opening pop-ups: writing it is not measured.
+    for (const bool inPlace : {false, true}) {
+        if (!writeLargeFile(largeFile, qint64(1) << 30)) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(largeFile));
+            return 1;
+        }
+        measure(inPlace ? "on, shredding, passes in place" : "blocker on, shredding 1 GiB",
+                shred(inPlace));
+    }
+
+    // Without the browser's own cost: how long a message on a pipe waits before the window's
+    // thread reads it (the DevTools pipe is read the same way), idle and during the shreds. A
+    // helper thread writes its send time every 5 to 15 ms.
+    std::printf("a pipe message waits for the window's thread:\n");
+    for (const int run : {0, 1, 2}) {
+        if (run > 0 && !writeLargeFile(largeFile, qint64(1) << 30))
+            return 1;
+        int ends[2];
+        if (pipe2(ends, O_NONBLOCK) != 0)
+            return 1;
+        std::vector<qint64> waits;
+        QElapsedTimer clock;
+        clock.start();
+        QSocketNotifier notifier(ends[0], QSocketNotifier::Read);
+        QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+            qint64 sent = 0;
+            while (read(ends[0], &sent, sizeof sent) == sizeof sent)
+                waits.push_back(clock.nsecsElapsed() - sent);
+        });
+        std::atomic<bool> stop = false;
+        std::thread sender([&] {
+            while (!stop) {
+                const qint64 sent = clock.nsecsElapsed();
+                if (write(ends[1], &sent, sizeof sent) != sizeof sent)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5 + std::rand() % 11));
+            }
+        });
+        if (run == 0)
+            idle();
+        else
+            shred(run == 2)();
+        stop = true;
+        sender.join();
+        QCoreApplication::processEvents();
+        ::close(ends[0]);
+        ::close(ends[1]);
+        report(run == 0   ? "idle"
+               : run == 1 ? "shredding 1 GiB"
+                          : "shredding, passes in place",
+               waits);
+    }
+
+    browser.closeGracefully();
     return 0;
 }

@@ -32,6 +32,7 @@
 #include "controls/HButton.h"
 #include "controls/cSysTray.h"
 #include "platform/Autostart.h"
+#include "platform/BrowserService.h"
 #include "platform/DdeExecuteService.h"
 #include "platform/Dialogs.h"
 #include "popup/IEEvents.h"
@@ -117,6 +118,8 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
                                    [this] {
                                        if (m_ie->Enabled())
                                            m_ie->setEnabled(false);
+                                       // Closed the way the user would, so it keeps its session.
+                                       m_services.browser.closeGracefully();
                                    },
                                .applyShellEntries = [this] { m_shellPanel->applyAtClose(); },
                                .quit = [this] { m_services.quit(); },
@@ -318,7 +321,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    const QString question = QStringLiteral("This will close ") + kTitle +
+    // The protected browser runs on the user's own profile: closing it is said up front.
+    const QString closing = m_services.browser.isRunning()
+                                ? kTitle + QStringLiteral(" and the protected browser")
+                                : kTitle;
+    const QString question = QStringLiteral("This will close ") + closing +
                              QStringLiteral(". Are you sure?\r\nPress Yes to continue.");
     if (!m_services.dialogs.question(question, kTitle, DialogIcon::Critical)) {
         event->ignore();

@@ -24,6 +24,12 @@ class BrowserService : public QObject {
     virtual StartResult start() = 0;
     // The name of the browser the last start found ("Chromium", "Google Chrome"), for messages.
     virtual QString browserName() const = 0;
+    // Whether the browser that start() started still runs.
+    virtual bool isRunning() const = 0;
+    // Closes that browser the way its own Exit does, so that it keeps its session and the
+    // user's profile is left as after any normal end, and returns once it has ended. A browser
+    // that does not end in time is ended by force, as the last resort.
+    virtual void closeGracefully() = 0;
 
   signals:
     // A page was added to or removed from the list; the cookie is not meaningful.

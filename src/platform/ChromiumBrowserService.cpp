@@ -1,11 +1,21 @@
 #include "platform/ChromiumBrowserService.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 
 #include "platform/ChromiumPages.h"
 #include "platform/ChromiumProcess.h"
 #include "platform/DevToolsClient.h"
 #include "platform/RunningBrowser.h"
+
+namespace {
+
+// A browser with many pages may take a few seconds to save them and end.
+constexpr int kCloseWaitMs = 10000;
+// After that it is asked to end (SIGTERM), which it also handles by saving what it can.
+constexpr int kTerminateWaitMs = 3000;
+
+}  // namespace
 
 ChromiumBrowserService::ChromiumBrowserService(QProcessEnvironment environment,
                                                QString dorvaneProfileFolder, QObject* parent)
@@ -84,10 +94,22 @@ BrowserService::StartResult ChromiumBrowserService::start() {
     return StartResult::Started;
 }
 
-void ChromiumBrowserService::closeBrowser(int waitMs) {
-    if (isRunning())
-        m_client->call(QStringLiteral("Browser.close"));
-    m_process->terminate(waitMs);
+void ChromiumBrowserService::closeGracefully() {
+    // Pages are no longer followed or held while the browser shuts down.
+    delete m_pages;
+    m_pages = nullptr;
+    if (m_process->isRunning()) {
+        const QDeadlineTimer deadline(kCloseWaitMs);
+        // The browser's Exit: it saves its session and profile and ends normally. Whatever it
+        // still says meanwhile is read and dropped, so that it never waits on a full pipe.
+        if (isRunning()) {
+            m_client->call(QStringLiteral("Browser.close"));
+            m_client->waitUntilDisconnected(deadline);
+        }
+        if (!m_process->waitForEnd(deadline))
+            m_process->terminate(kTerminateWaitMs);
+    }
+    dropConnection();
 }
 
 void ChromiumBrowserService::dropConnection() {

@@ -30,11 +30,11 @@ class ChromiumBrowserService : public BrowserService {
     StartResult start() override;
     QString browserName() const override { return m_browserName; }
 
+    bool isRunning() const override;
+    void closeGracefully() override;
+
     // The browser that start() would use (found anew each time), if any.
     std::optional<ChromiumInstallation> installation() const;
-    bool isRunning() const;
-    // Closes the browser: asks it to close, ends it after waitMs.
-    void closeBrowser(int waitMs);
     // The protocol connection while the browser runs (for tests and measurements).
     DevToolsClient* client() const { return m_client; }
     ChromiumPages* pages() const { return m_pages; }

@@ -38,15 +38,33 @@ ChromiumPages::ChromiumPages(DevToolsClient& client, QObject* parent)
 ChromiumPages::~ChromiumPages() = default;
 
 void ChromiumPages::begin() {
+    m_begun = true;
     m_client.call(QStringLiteral("Target.setDiscoverTargets"),
                   {{QStringLiteral("discover"), true}});
-    m_client.call(QStringLiteral("Target.setAutoAttach"),
-                  {{QStringLiteral("autoAttach"), true},
-                   {QStringLiteral("waitForDebuggerOnStart"), true},
-                   {QStringLiteral("flatten"), true}});
+    if (m_holding)
+        attachToNewPages(true);
     m_client.call(QStringLiteral("Browser.setDownloadBehavior"),
                   {{QStringLiteral("behavior"), QStringLiteral("default")},
                    {QStringLiteral("eventsEnabled"), true}});
+}
+
+void ChromiumPages::setHoldingNewPages(bool hold) {
+    if (hold == m_holding)
+        return;
+    m_holding = hold;
+    if (m_begun)
+        attachToNewPages(hold);
+}
+
+// Attached with auto-attach, the browser holds every new page until we let it go, even one
+// that is not said to wait for us: while the blocker is off, nothing is attached at all, so
+// browsing never waits for this program. Turning it off detaches the pages it attached; the
+// list of pages keeps following them through discovery.
+void ChromiumPages::attachToNewPages(bool attach) {
+    m_client.call(QStringLiteral("Target.setAutoAttach"),
+                  {{QStringLiteral("autoAttach"), attach},
+                   {QStringLiteral("waitForDebuggerOnStart"), attach},
+                   {QStringLiteral("flatten"), true}});
 }
 
 QList<BrowserPageRef> ChromiumPages::windows() const {
@@ -150,6 +168,13 @@ void ChromiumPages::onAttached(const QJsonObject& params, const QString& parentS
     const QString sessionId = str(params, "sessionId");
     const QJsonObject info = params.value(QLatin1String("targetInfo")).toObject();
     const QString targetId = str(info, "targetId");
+    // While nothing is held nothing is attached by us: an attach is another client's (a test,
+    // the developer tools), except a page held just before holding was turned off.
+    if (!m_holding) {
+        if (params.value(QLatin1String("waitingForDebugger")).toBool())
+            resume(sessionId);
+        return;
+    }
     if (!parentSessionId.isEmpty()) {
         onFrameAttached(sessionId, targetId, parentSessionId);
         return;
@@ -167,6 +192,12 @@ void ChromiumPages::onAttached(const QJsonObject& params, const QString& parentS
     // A held page with opener access answers this only once it runs: never wait for it.
     m_client.call(QStringLiteral("Page.enable"), {}, sessionId);
     followFrames(sessionId);
+    // Pages that were open before the blocker was turned on are attached too, running: they
+    // were opened long ago and are no new windows.
+    if (!params.value(QLatin1String("waitingForDebugger")).toBool()) {
+        resume(sessionId);
+        return;
+    }
     decide(targetId, info);
 }
 

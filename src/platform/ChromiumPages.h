@@ -11,20 +11,21 @@
 
 class DevToolsClient;
 
-// Follows the pages of a Chromium over the DevTools protocol and holds every new page before it
-// loads anything. A new page opened by another page is announced by its opener's NewWindow2;
-// left uncancelled (or with holding off) it is let go, cancelled it is closed without its
-// address ever being requested and without stopping its opener.
+// Follows the pages of a Chromium over the DevTools protocol and, while holding is on, holds
+// every new page before it loads anything. A new page opened by another page is announced by
+// its opener's NewWindow2; left uncancelled it is let go, cancelled it is closed without its
+// address ever being requested and without stopping its opener. While holding is off no page is
+// held or attached: the list of pages is all that is kept up to date.
 class ChromiumPages : public QObject {
     Q_OBJECT
   public:
     explicit ChromiumPages(DevToolsClient& client, QObject* parent = nullptr);
     ~ChromiumPages() override;
 
-    // Asks the browser for its pages and to hold new ones.
+    // Asks the browser for its pages, and to hold new ones while holding is on.
     void begin();
     QList<BrowserPageRef> windows() const;
-    void setHoldingNewPages(bool hold) { m_holding = hold; }
+    void setHoldingNewPages(bool hold);
 
   signals:
     void WindowRegistered(qint32 lCookie);
@@ -50,6 +51,7 @@ class ChromiumPages : public QObject {
         bool listed = false;
     };
 
+    void attachToNewPages(bool attach);
     void onEvent(const QString& method, const QJsonObject& params, const QString& sessionId);
     void onTargetInfo(const QJsonObject& info, bool created);
     void onTargetDestroyed(const QString& targetId);
@@ -76,6 +78,7 @@ class ChromiumPages : public QObject {
 
     DevToolsClient& m_client;
     bool m_holding = false;
+    bool m_begun = false;
     qint32 m_nextHandle = 0x10010;
     QStringList m_order;  // target ids, oldest first
     QHash<QString, Target> m_targets;

@@ -104,6 +104,18 @@ bool ChromiumProcess::reap() {
     return true;
 }
 
+bool ChromiumProcess::waitForEnd(QDeadlineTimer deadline) {
+    if (m_pid <= 0)
+        return true;
+    while (!reap()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    emit finished();
+    return true;
+}
+
 void ChromiumProcess::terminate(int waitMs) {
     if (m_pid <= 0)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QStringList>
 
@@ -20,6 +21,8 @@ class ChromiumProcess : public QObject {
     DevToolsPipe* start(const QString& program, const QStringList& arguments);
     bool isRunning() const { return m_pid > 0; }
     pid_t pid() const { return m_pid; }
+    // Waits for the process to end by itself; whether it has.
+    bool waitForEnd(QDeadlineTimer deadline);
     // Asks the process to end (SIGTERM) and waits for it at most waitMs, then kills it.
     void terminate(int waitMs);
     // Checks whether the process has ended; true when it has (it is then reaped).

@@ -20,6 +20,11 @@ bool DevToolsClient::isConnected() const {
     return m_pipe->isOpen();
 }
 
+bool DevToolsClient::waitUntilDisconnected(QDeadlineTimer deadline) {
+    m_pending.clear();
+    return m_pipe->waitUntilClosed(deadline);
+}
+
 int DevToolsClient::call(const QString& method, const QJsonObject& params, const QString& sessionId,
                          Reply reply) {
     const int id = m_nextId++;

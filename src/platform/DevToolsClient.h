@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
@@ -22,6 +23,9 @@ class DevToolsClient : public QObject {
     int call(const QString& method, const QJsonObject& params = {}, const QString& sessionId = {},
              Reply reply = {});
     bool isConnected() const;
+    // Waits for the browser to close the pipe, reading and dropping whatever it still sends;
+    // whether it did before the deadline. Used while the browser shuts down.
+    bool waitUntilDisconnected(QDeadlineTimer deadline);
 
   signals:
     void eventReceived(const QString& method, const QJsonObject& params, const QString& sessionId);

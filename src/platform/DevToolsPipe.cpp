@@ -1,6 +1,7 @@
 #include "platform/DevToolsPipe.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -115,6 +116,29 @@ void DevToolsPipe::readAvailable() {
     m_incoming.remove(0, start);
     if (ended)
         fail();
+}
+
+bool DevToolsPipe::waitUntilClosed(QDeadlineTimer deadline) {
+    while (m_readFd >= 0) {
+        pollfd fds[2] = {{m_readFd, POLLIN, 0},
+                         {m_writeFd, short(m_outgoing.isEmpty() ? 0 : POLLOUT), 0}};
+        const int ready = poll(fds, 2, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        if (fds[1].revents & POLLOUT)
+            writePending();
+        if (fds[0].revents == 0)
+            continue;
+        char chunk[65536];
+        ssize_t got;
+        while ((got = ::read(m_readFd, chunk, sizeof chunk)) > 0) {
+        }
+        if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            close();
+    }
+    return true;
 }
 
 void DevToolsPipe::fail() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 
 class QSocketNotifier;
@@ -18,6 +19,9 @@ class DevToolsPipe : public QObject {
     void send(const QByteArray& message);
     bool isOpen() const { return m_readFd >= 0; }
     void close();
+    // Blocks until the other side closes the pipe, sending what waits and dropping what
+    // arrives; whether it closed before the deadline (the pipe is closed then).
+    bool waitUntilClosed(QDeadlineTimer deadline);
 
   signals:
     void messageReceived(const QByteArray& message);

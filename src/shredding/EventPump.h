@@ -18,12 +18,13 @@ class EventPump {
     // A pump for work that the program's close may stop gives the stop: the work looks at it
     // through stopRequested() where it pumps.
     explicit EventPump(std::function<void()> pump, int intervalMs = kDefaultIntervalMs,
-                       const WorkStop* stop = nullptr)
+                       WorkStop* stop = nullptr)
         : m_pump(std::move(pump)), m_interval(intervalMs), m_last(nowMs()), m_stop(stop) {}
 
     void setInterval(int intervalMs) { m_interval = intervalMs; }
     // True once the work was asked to stop: it then goes on to no further file or entry.
     bool stopRequested() const { return m_stop != nullptr && m_stop->isRequested(); }
+    WorkStop* workStop() const { return m_stop; }
 
     // Pumps when the interval has passed (always, for an interval of 0).
     void maybe() {
@@ -56,6 +57,6 @@ class EventPump {
     std::function<void()> m_pump;
     int m_interval;
     std::int64_t m_last;
-    const WorkStop* m_stop;
+    WorkStop* m_stop;
     unsigned m_frequentPoints = 0;
 };

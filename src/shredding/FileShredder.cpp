@@ -266,13 +266,20 @@ KeptReason FileShredder::overwrite(int folderFd, const char* name, const struct 
         return KeptReason::HardLinked;
 
     const std::vector<Region> regions = regionsToOverwrite(file.get(), opened.st_size);
+    std::int64_t bytes = 0;
+    for (const auto& [first, end] : regions)
+        bytes += end - first;
     bool complete = true;
     int pass = 0;
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         for (const PassKind kind : kCycle) {
             // Flushed after every pass, or the passes would merge in the page cache and only
             // the last would ever reach the disk.
-            const bool synced = writePass(file.get(), kind, regions) && fsync(file.get()) == 0;
+            const auto writeAndFlush = [&] {
+                return writePass(file.get(), kind, regions) && fsync(file.get()) == 0;
+            };
+            const bool synced =
+                m_observer ? m_observer->runPass(bytes, writeAndFlush) : writeAndFlush();
             complete = complete && synced;
             if (m_observer)
                 m_observer->passDone(++pass, kind, synced);

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "shredding/ListedFile.h"
@@ -21,6 +23,12 @@ class ShredObserver {
     virtual void passDone(int pass, PassKind kind, bool synced) = 0;
     // The name has been changed to the temporary one, in the same folder.
     virtual void renamed(const QString& temporaryName) { (void)temporaryName; }
+    // Runs one pass (writing bytes bytes and flushing them) and answers what it answered. A pass
+    // over a large file takes seconds; the window's observers serve the window meanwhile.
+    virtual bool runPass(std::int64_t bytes, const std::function<bool()>& pass) {
+        (void)bytes;
+        return pass();
+    }
 };
 
 // Why something at a path still has its content on disk after a shred.

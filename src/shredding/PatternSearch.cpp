@@ -6,6 +6,7 @@
 #include "platform/StatusReport.h"
 #include "shredding/PatternList.h"
 #include "shredding/PatternSearchView.h"
+#include "shredding/PumpingShredObserver.h"
 #include "shredding/SearchFigures.h"
 #include "shredding/UnreadableFolders.h"
 
@@ -30,7 +31,7 @@ QString summary(int count, qint64 bytes) {
 }  // namespace
 
 PatternSearch::PatternSearch(PatternFile patterns, Drives drives, Dialogs& dialogs,
-                             StatusReport& status, PatternSearchView& view, const WorkStop& stop)
+                             StatusReport& status, PatternSearchView& view, WorkStop& stop)
     : m_patterns(std::move(patterns)),
       m_drives(std::move(drives)),
       m_dialogs(dialogs),
@@ -231,4 +232,8 @@ void PatternSearch::fileMatched(const MatchedFile& match) {
 
 void PatternSearch::passDone(int, PassKind, bool) {
     m_pump.maybe();
+}
+
+bool PatternSearch::runPass(std::int64_t bytes, const std::function<bool()>& pass) {
+    return runPassServingEvents(bytes, pass, m_pump.workStop());
 }

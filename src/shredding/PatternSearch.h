@@ -36,7 +36,7 @@ class PatternSearch : private DriveWalkListener, private ShredObserver {
     static constexpr int kResultsPanel = 17;
 
     PatternSearch(PatternFile patterns, Drives drives, Dialogs& dialogs, StatusReport& status,
-                  PatternSearchView& view, const WorkStop& stop);
+                  PatternSearchView& view, WorkStop& stop);
 
     // "Start File Search".
     void StartFileSearch();
@@ -73,6 +73,7 @@ class PatternSearch : private DriveWalkListener, private ShredObserver {
     void fileMatched(const MatchedFile& match) override;
     // ShredObserver: a long series of shreds lets the window breathe too.
     void passDone(int pass, PassKind kind, bool synced) override;
+    bool runPass(std::int64_t bytes, const std::function<bool()>& pass) override;
 
     PatternFile m_patterns;
     Drives m_drives;

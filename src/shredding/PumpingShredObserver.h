@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <thread>
+
 #include "shredding/EventPump.h"
 #include "shredding/FileShredder.h"
 #include "shredding/WorkStop.h"
@@ -10,11 +14,46 @@ inline EventPump windowEventPump(WorkStop& stop) {
     return EventPump([&stop] { stop.letEventsThrough(); }, EventPump::kDefaultIntervalMs, &stop);
 }
 
-// Lets the window's events through (on the pump's clock) after every pass of a shred.
+// Runs one step that blocks for long (writing and flushing a large file) on a helper thread
+// while the window's thread goes on serving its events, and answers what the step answered.
+// Events are served as they come, not on the pump's clock: the thread that works is another
+// one, and a browser waiting for a pop-up decision must not wait for a whole pass. The step
+// must touch nothing but what it was given. When the program is asked to quit meanwhile, the
+// step still runs to its end before this returns.
+inline bool runServingEvents(const std::function<bool()>& step, WorkStop* stop = nullptr) {
+    QEventLoop loop;
+    bool answer = false;
+    std::thread helper([&] {
+        answer = step();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    // Counted as long work letting events through, so that a close meanwhile waits for the
+    // work to return before it saves and ends the program.
+    if (stop != nullptr)
+        stop->runInside([&loop] { loop.exec(); });
+    else
+        loop.exec();
+    helper.join();
+    return answer;
+}
+
+// A pass over fewer bytes takes about as long as starting a thread: it runs in place.
+constexpr std::int64_t kPassServedFromBytes = std::int64_t(1) << 20;
+
+inline bool runPassServingEvents(std::int64_t bytes, const std::function<bool()>& pass,
+                                 WorkStop* stop = nullptr) {
+    return bytes < kPassServedFromBytes ? pass() : runServingEvents(pass, stop);
+}
+
+// Lets the window's events through (on the pump's clock) after every pass of a shred, and
+// throughout a pass over a large file.
 class PumpingShredObserver : public ShredObserver {
   public:
     explicit PumpingShredObserver(EventPump& pump) : m_pump(pump) {}
     void passDone(int, PassKind, bool) override { m_pump.maybe(); }
+    bool runPass(std::int64_t bytes, const std::function<bool()>& pass) override {
+        return runPassServingEvents(bytes, pass, m_pump.workStop());
+    }
 
   private:
     EventPump& m_pump;

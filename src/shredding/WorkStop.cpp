@@ -6,9 +6,13 @@
 #include <utility>
 
 void WorkStop::letEventsThrough() {
+    runInside([] { QCoreApplication::processEvents(); });
+}
+
+void WorkStop::runInside(const std::function<void()>& serve) {
     {
         const QScopedValueRollback inside(m_depth, m_depth + 1);
-        QCoreApplication::processEvents();
+        serve();
     }
     if (m_depth == 0 && m_waiting)
         post();

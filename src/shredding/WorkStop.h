@@ -21,6 +21,8 @@ class WorkStop : public QObject {
 
     // Lets the window's pending events through on behalf of long work.
     void letEventsThrough();
+    // Runs serve (an event loop of its own, say) on behalf of long work, counted as above.
+    void runInside(const std::function<void()>& serve);
     // True while long work is letting events through: whatever runs now runs inside it.
     bool isInsideWork() const { return m_depth > 0; }
 

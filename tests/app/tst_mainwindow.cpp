@@ -326,6 +326,31 @@ class TestMainWindow : public QObject {
         }
     }
 
+    void closingWithTheProtectedBrowserRunning_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes closes it gracefully") << true;
+        QTest::newRow("no leaves it running") << false;
+    }
+    // The protected browser runs on the user's own profile: the question says it closes too,
+    // and it is closed the way its own Exit does, keeping its session.
+    void closingWithTheProtectedBrowserRunning() {
+        QFETCH(bool, yes);
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        MainWindow& window = fixture.start();
+        fixture.browser.running = true;
+        fixture.dialogs.answerQuestion(yes);
+        QCOMPARE(window.close(), yes);
+        QCOMPARE(fixture.dialogs.shown().size(), 1);
+        QCOMPARE(fixture.dialogs.shown()[0].text,
+                 QString("This will close Dorvane and the protected browser. Are you sure?\r\n"
+                         "Press Yes to continue."));
+        QCOMPARE(fixture.dialogs.shown()[0].icon, DialogIcon::Critical);
+        QCOMPARE(fixture.browser.gracefulCloses, yes ? 1 : 0);
+        QCOMPARE(fixture.browser.running, !yes);
+        QCOMPARE(fixture.quits, yes ? 1 : 0);
+    }
+
     void forwardedCommandLineShowsTheSecureDeletePanel_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("panel");

@@ -1,6 +1,13 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -40,9 +47,46 @@ const QByteArray kFramer = R"html(<!doctype html>
 </body></html>
 )html";
 
+// A frame that opens the window a message from its parent names.
+const QByteArray kMessenger = R"html(<!doctype html>
+<html><head><title>Messenger</title></head><body>
+<script>onmessage = function (event) { window.open(event.data, "_blank"); };</script>
+</body></html>
+)html";
+
 // Every other path, the pop-ups among them.
 const QByteArray kPage =
     "<!doctype html><html><head><title>Page</title></head><body>page</body></html>";
+
+// A listening socket that lives outside Qt's event loop: a page that reaches it while the
+// test's thread is blocked did not wait for anything of ours.
+class PlainListener {
+  public:
+    PlainListener() {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            listen(m_fd, 8) == 0 &&
+            getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~PlainListener() { ::close(m_fd); }
+    QString url(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    }
+    // Blocks the calling thread, its event loop with it, until a connection is waiting.
+    bool blockUntilConnected(int ms) const {
+        pollfd waiting{m_fd, POLLIN, 0};
+        return m_port != 0 && poll(&waiting, 1, ms) == 1;
+    }
+
+  private:
+    int m_fd = -1;
+    quint16 m_port = 0;
+};
 
 class QuietBlockerView : public PopupBlockerView {
   public:
@@ -62,6 +106,9 @@ class TestChromiumPopups : public QObject {
     void cleanupTestCase();
     void newWindow_data();
     void newWindow();
+    void offHoldsNothing_data();
+    void offHoldsNothing();
+    void closingKeepsTheSession();
 
   private:
     // Sends a command and waits for its answer; the error object on failure.
@@ -69,6 +116,8 @@ class TestChromiumPopups : public QObject {
                      const QString& session = {});
     QJsonValue evaluate(const QString& session, const QString& expression);
     QStringList pageTargetsOpenedBy(const QString& openerId);
+    // A page of the loopback site with a session of the test's own; its id.
+    QString openPage(const QString& url, QString& session);
     bool isTracked(const QString& address, const QString& title) const;
     void servePages();
 
@@ -86,6 +135,7 @@ void TestChromiumPopups::servePages() {
     const QList<QByteArray> fresh{"Cache-Control: no-store"};
     m_server.serve("/opener", "text/html", kOpener, fresh);
     m_server.serve("/framer", "text/html", kFramer, fresh);
+    m_server.serve("/messenger", "text/html", kMessenger, fresh);
     m_server.serveByDefault("text/html", kPage);
 }
 
@@ -130,7 +180,18 @@ void TestChromiumPopups::initTestCase() {
 
 void TestChromiumPopups::cleanupTestCase() {
     if (m_browser)
-        m_browser->closeBrowser(10000);
+        m_browser->closeGracefully();
+}
+
+QString TestChromiumPopups::openPage(const QString& url, QString& session) {
+    const QString id = send(QStringLiteral("Target.createTarget"), {{QStringLiteral("url"), url}})
+                           .value(QLatin1String("targetId"))
+                           .toString();
+    session = send(QStringLiteral("Target.attachToTarget"),
+                   {{QStringLiteral("targetId"), id}, {QStringLiteral("flatten"), true}})
+                  .value(QLatin1String("sessionId"))
+                  .toString();
+    return id;
 }
 
 QJsonObject TestChromiumPopups::send(const QString& method, const QJsonObject& params,
@@ -305,6 +366,75 @@ void TestChromiumPopups::newWindow() {
     for (const QString& popup : pageTargetsOpenedBy(openerId))
         send(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), popup}});
     send(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), openerId}});
+}
+
+void TestChromiumPopups::offHoldsNothing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("script") << "script";
+    QTest::newRow("noopener") << "noopener";
+    // A frame of another site has a process and, while the blocker is on, a session of its own.
+    QTest::newRow("frame of another site") << "frame";
+}
+
+// With the blocker off, a new window opens while this program does not run its event loop at
+// all: nothing of the browser waits for it. The opener was followed while the blocker was on.
+void TestChromiumPopups::offHoldsNothing() {
+    QFETCH(QString, how);
+    m_form.setOptionValue(QStringLiteral("optPopupOption(2)"), true);
+    m_blocker->StartPopupBlocker();
+    QString session;
+    const QString openerId =
+        openPage(m_server.origin(QStringLiteral("127.0.0.1")) + "opener", session);
+    QVERIFY(!session.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(session, QStringLiteral("window.ticks > 2")).toBool(),
+                             kWaitMs);
+    if (how == QLatin1String("frame")) {
+        const QString frame = m_server.origin(QStringLiteral("localhost")) + "messenger";
+        evaluate(session,
+                 QStringLiteral("document.body.insertAdjacentHTML('beforeend', '<iframe "
+                                "src=\"%1\" onload=\"window.framed = true\"></iframe>'); 1")
+                     .arg(frame));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(session, QStringLiteral("window.framed === true")).toBool(), kWaitMs);
+    }
+    m_blocker->StopPopupBlocker();
+
+    const PlainListener listener;
+    const QString target = listener.url(QStringLiteral("/unheld"));
+    const QString open =
+        how == QLatin1String("frame")
+            ? QStringLiteral(
+                  "document.querySelector('iframe').contentWindow.postMessage('%1', '*')")
+                  .arg(target)
+            : QStringLiteral("window.open('%1', '_blank', '%2')")
+                  .arg(target, how == QLatin1String("noopener") ? how : QString());
+    // Sent at once; its answer is not waited for, the event loop stays blocked.
+    m_browser->client()->call(QStringLiteral("Runtime.evaluate"),
+                              {{QStringLiteral("expression"), open + QStringLiteral("; 1")}},
+                              session);
+    QVERIFY(listener.blockUntilConnected(kWaitMs));
+
+    for (const QString& popup : pageTargetsOpenedBy(openerId))
+        send(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), popup}});
+    send(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), openerId}});
+}
+
+// Closed the way its own Exit closes it, the browser ends and records a normal end in the
+// profile: its session is kept, and nothing offers to restore a crashed one.
+void TestChromiumPopups::closingKeepsTheSession() {
+    QVERIFY(m_browser->isRunning());
+    m_browser->closeGracefully();
+    QVERIFY(!m_browser->isRunning());
+    QFile preferences(m_world.path(QStringLiteral("browser-profile/Default/Preferences")));
+    QVERIFY(preferences.open(QIODevice::ReadOnly));
+    const QJsonObject profile = QJsonDocument::fromJson(preferences.readAll())
+                                    .object()
+                                    .value(QLatin1String("profile"))
+                                    .toObject();
+    QCOMPARE(profile.value(QLatin1String("exit_type")).toString(), QStringLiteral("Normal"));
+    QVERIFY(!QDir(m_world.path(QStringLiteral("browser-profile/Default/Sessions")))
+                 .entryList(QDir::Files)
+                 .isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestChromiumPopups)

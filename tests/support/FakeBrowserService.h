@@ -14,9 +14,15 @@ class FakeBrowserService : public BrowserService {
     }
     StartResult start() override {
         ++starts;
+        running = running || startResult == StartResult::Started;
         return startResult;
     }
     QString browserName() const override { return QStringLiteral("Chromium"); }
+    bool isRunning() const override { return running; }
+    void closeGracefully() override {
+        ++gracefulCloses;
+        running = false;
+    }
 
     // Adds a page at the end of the list and tells about it; handle 0 picks a fresh one.
     BrowserPageRef addPage(const QString& url, const QString& title = {}, qint32 handle = 0);
@@ -30,6 +36,8 @@ class FakeBrowserService : public BrowserService {
     bool holding = false;
     int holdingChanges = 0;
     int starts = 0;
+    bool running = false;
+    int gracefulCloses = 0;
     StartResult startResult = StartResult::Started;
 
   private:

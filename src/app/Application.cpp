@@ -104,9 +104,12 @@ int runDorvane(const QString& commandLine, char* programName) {
     dialogs.setParentWindow(&window);
 
     // Logging off or shutting down closes the window like any other way of closing, hidden or
-    // not: the user is asked, and No keeps the session from ending.
+    // not: the user is asked, and No keeps the session from ending. During the login nobody may
+    // answer for the program: the session ends as after Cancel, and nothing is saved.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager& manager) {
+                         if (window.isAwaitingLogin())
+                             return;
                          if (manager.allowsInteraction()) {
                              if (!window.close())
                                  manager.cancel();

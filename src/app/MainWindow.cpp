@@ -191,6 +191,13 @@ void MainWindow::connectTrayMenu() {
     onTriggered("mnuHide", [this] { hide(); });
 }
 
+// Every entry shows the window or works on its behalf; before the login none of them may.
+// A disabled entry is shown greyed and cannot be triggered.
+void MainWindow::setTrayMenuEnabled(bool enabled) {
+    for (QAction* entry : control<QMenu>(this, QStringLiteral("mnuPopupMenu"))->actions())
+        entry->setEnabled(enabled);
+}
+
 void MainWindow::connectStartUpBoxes() {
     for (int i = 0; i < 2; ++i) {
         connect(control<QCheckBox>(this, member("chkStartAtStartup", i)), &QCheckBox::stateChanged,

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QStringList>
 #include <QWidget>
 
 #include "app/AppServices.h"
@@ -44,8 +45,12 @@ class MainWindow : public QWidget, public CleanRunWindow {
     // False when the user cancelled the login: the program then ends without saving.
     bool finalShow();
 
-    // A command line handed over by a later copy.
+    // A command line handed over by a later copy. While the login is still to come it is only
+    // held, and listed once the login has succeeded.
     void ParseCommand(const QString& command);
+    // True from the loading of a window behind a password until the login has succeeded:
+    // meanwhile nothing of the window is shown and nothing is done on the user's behalf.
+    bool isAwaitingLogin() const { return m_awaitingLogin; }
     void CleanNow();
 
     // Brings panel pctInfo(n) or side-bar group pctMenu(n) to the front.
@@ -81,6 +86,9 @@ class MainWindow : public QWidget, public CleanRunWindow {
     void onCleanOnStartUpClicked(int member);
     void showWindow();
     void putIconIntoTray();
+    void startExecuteService();
+    void setTrayMenuEnabled(bool enabled);
+    void openAfterLogin();
     void bringToFront(const char* array, int index);
 
     AppServices& m_services;
@@ -106,4 +114,7 @@ class MainWindow : public QWidget, public CleanRunWindow {
     std::unique_ptr<AppNameLink> m_appNameLink;
     cSysTray* m_sysTray = nullptr;
     bool m_busyPointer = false;
+    bool m_awaitingLogin = false;
+    bool m_cleanAfterLogin = false;
+    QStringList m_heldCommands;
 };

@@ -103,8 +103,7 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
     m_secureDeletePanel = std::make_unique<SecureDeletePanel>(
         *this, services.dialogs, *m_statusReport, [this](int panel) { showPanel(panel); });
     m_shellPanel = std::make_unique<ShellPanel>(*this, services);
-    m_appNameLink = std::make_unique<AppNameLink>(*m_statusBar, services.paths.programFolder(),
-                                                  services.webSite);
+    m_appNameLink = std::make_unique<AppNameLink>(*m_statusBar, services);
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

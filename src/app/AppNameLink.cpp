@@ -2,19 +2,25 @@
 
 #include <QLabel>
 
+#include "app/AboutDorvane.h"
+#include "app/AppServices.h"
 #include "app/KeyedStatusBar.h"
+#include "platform/Dialogs.h"
 #include "platform/WebSiteOpener.h"
 #include "settings/ProductWebSite.h"
 
-AppNameLink::AppNameLink(KeyedStatusBar& statusBar, QString programFolder, WebSiteOpener& opener) {
+AppNameLink::AppNameLink(KeyedStatusBar& statusBar, AppServices& services) {
     if (QWidget* panel = statusBar.panel(QStringLiteral("appname")))
         panel->setCursor(Qt::PointingHandCursor);
-    QObject::connect(&statusBar, &KeyedStatusBar::panelClicked, &m_connections,
-                     [folder = std::move(programFolder), &opener](const QString& key) {
-                         if (key != QLatin1String("appname"))
-                             return;
-                         const QUrl link = ProductWebSite(folder).link();
-                         if (link.isValid())
-                             opener.open(link);
-                     });
+    QObject::connect(
+        &statusBar, &KeyedStatusBar::panelClicked, &m_connections, [&services](const QString& key) {
+            if (key != QLatin1String("appname"))
+                return;
+            const QUrl link = ProductWebSite(services.paths.programFolder()).link();
+            if (link.isValid())
+                services.webSite.open(link);
+            else
+                services.dialogs.information(AboutDorvane::text(services.paths),
+                                             AboutDorvane::title(), DialogIcon::Information);
+        });
 }

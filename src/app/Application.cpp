@@ -169,9 +169,12 @@ int runDorvane(const QString& commandLine, char* programName) {
 
     // Logging off or shutting down closes the window like any other way of closing, hidden or
     // not: the user is asked, and No keeps the session from ending. A session manager that
-    // allows no question gets the closing without it, so that nothing is lost.
+    // allows no question gets the closing without it, so that nothing is lost. During the login
+    // nobody may answer for the program: the session ends as after Cancel, and nothing is saved.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager& manager) {
+                         if (window.isAwaitingLogin())
+                             return;
                          if (manager.allowsInteraction()) {
                              if (!window.close())
                                  manager.cancel();

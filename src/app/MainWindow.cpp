@@ -107,8 +107,7 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
         *this, services.dialogs, *m_statusReport, [this](int panel) { showPanel(panel); },
         services.workStop);
     m_shellPanel = std::make_unique<ShellPanel>(*this, services);
-    m_appNameLink = std::make_unique<AppNameLink>(*m_statusBar, services.paths.programFolder(),
-                                                  services.webSite);
+    m_appNameLink = std::make_unique<AppNameLink>(*m_statusBar, services);
     m_closing = std::make_unique<ClosingSequence>(
         services.workStop, ClosingSequence::Steps{
                                .stopTakingCommands = [this] { m_instance.stopListening(); },
@@ -208,6 +207,13 @@ void MainWindow::connectTrayMenu() {
     onTriggered("mnuOpenProtectedBrowser", [this] { m_popupPanels->openProtectedBrowser(); });
     onTriggered("mnuShow", [this] { showWindow(); });
     onTriggered("mnuHide", [this] { hide(); });
+}
+
+// Every entry shows the window or works on its behalf; before the login none of them may.
+// A disabled entry is shown greyed and cannot be triggered.
+void MainWindow::setTrayMenuEnabled(bool enabled) {
+    for (QAction* entry : control<QMenu>(this, QStringLiteral("mnuPopupMenu"))->actions())
+        entry->setEnabled(enabled);
 }
 
 void MainWindow::connectStartUpBoxes() {

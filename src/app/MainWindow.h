@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QStringList>
 #include <QWidget>
 
 #include "app/AppServices.h"
@@ -53,8 +54,12 @@ class MainWindow : public QWidget, public CleanRunWindow {
     // The closing sequence is over and the end of the program has been asked for.
     bool hasClosed() const;
 
-    // A command line handed over by a later copy.
+    // A command line handed over by a later copy. While the login is still to come it is only
+    // held, and listed once the login has succeeded.
     void ParseCommand(const QString& command);
+    // True from the loading of a window behind a password until the login has succeeded:
+    // meanwhile nothing of the window is shown and nothing is done on the user's behalf.
+    bool isAwaitingLogin() const { return m_awaitingLogin; }
     void CleanNow();
 
     // Brings panel pctInfo(n) or side-bar group pctMenu(n) to the front.
@@ -90,6 +95,9 @@ class MainWindow : public QWidget, public CleanRunWindow {
     void onCleanOnStartUpClicked(int member);
     void showWindow();
     void putIconIntoTray();
+    void startExecuteService();
+    void setTrayMenuEnabled(bool enabled);
+    void openAfterLogin();
     void bringToFront(const char* array, int index);
 
     AppServices& m_services;
@@ -116,4 +124,7 @@ class MainWindow : public QWidget, public CleanRunWindow {
     std::unique_ptr<ClosingSequence> m_closing;
     cSysTray* m_sysTray = nullptr;
     bool m_busyPointer = false;
+    bool m_awaitingLogin = false;
+    bool m_cleanAfterLogin = false;
+    QStringList m_heldCommands;
 };

@@ -1,5 +1,7 @@
 // The start-up of the main window: the loading sequence, the command-line step and the final
 // show, in the order the program has always followed.
+#include <utility>
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,8 +34,13 @@ const QString kTitle = QStringLiteral("Dorvane");
 void MainWindow::load() {
     // This copy holds the instance lock: no save of ours is under way.
     removeLeftoverTemporaryFiles(m_services.paths);
+    // Behind a password the window takes command lines from the start, but holds them, and
+    // answers on the session bus only once the user has logged in.
+    m_awaitingLogin = m_passwords.isPasswordStored();
+    setTrayMenuEnabled(!m_awaitingLogin);
     m_instance.startListening();
-    m_ddeService = std::make_unique<DdeExecuteService>(m_services.dialogs);
+    if (!m_awaitingLogin)
+        startExecuteService();
 
     setWindowTitle(kTitle);
     control<QLabel>(this, QStringLiteral("lblHeading(13)"))
@@ -54,8 +61,14 @@ void MainWindow::load() {
 
     LabelButtonLook::hideInitialFrames(*this);
     m_settings->LoadSettings();
-    if (isTicked(member("chkCleanOnStartUp", 0)) || isTicked(member("chkCleanOnStartUp", 1)))
-        CleanNow();
+    // The run asks its questions and works on the user's files: behind a password it waits for
+    // the login.
+    if (isTicked(member("chkCleanOnStartUp", 0)) || isTicked(member("chkCleanOnStartUp", 1))) {
+        if (m_awaitingLogin)
+            m_cleanAfterLogin = true;
+        else
+            CleanNow();
+    }
     // Closed while the clean at start-up ran: the closing sequence ends the program, nothing of
     // the loading is left to do.
     if (isClosing())
@@ -74,22 +87,57 @@ void MainWindow::load() {
 }
 
 void MainWindow::runCommandLineStep(const QString& commandLine) {
+    if (m_awaitingLogin) {
+        if (!commandLine.isEmpty())
+            m_heldCommands.append(commandLine);
+        return;
+    }
     m_secureDeletePanel->listHandedPath(commandLine);
 }
 
 bool MainWindow::finalShow() {
     if (!m_services.login(m_passwords, m_services.dialogs)) {
+        // What was handed over meanwhile goes with the program.
+        m_heldCommands.clear();
         m_sysTray->setInTray(false);
         m_instance.stopListening();
         m_instance.ReleaseInstanceMutex();
         return false;
     }
     showWindow();
+    if (m_awaitingLogin)
+        openAfterLogin();
     qCDebug(lcStartup) << "window ready";
     return true;
 }
 
+// What waited for the login, in the order of the start-up: the bus, the tray menu, the clean at
+// start-up, then the paths handed over (the program's own command line first).
+void MainWindow::openAfterLogin() {
+    m_awaitingLogin = false;
+    startExecuteService();
+    setTrayMenuEnabled(true);
+    if (std::exchange(m_cleanAfterLogin, false))
+        CleanNow();
+    if (isClosing())
+        return;
+    for (const QString& command : std::exchange(m_heldCommands, {}))
+        ParseCommand(command);
+}
+
 void MainWindow::ParseCommand(const QString& command) {
+    if (m_awaitingLogin) {
+        // An empty command line only asks for the window, which the login shows anyway.
+        if (!command.isEmpty())
+            m_heldCommands.append(command);
+        qCDebug(lcStartup) << "command line held until the login";
+        return;
+    }
     m_secureDeletePanel->listHandedPath(command);
     showWindow();
+}
+
+void MainWindow::startExecuteService() {
+    if (!m_ddeService)
+        m_ddeService = std::make_unique<DdeExecuteService>(m_services.dialogs);
 }

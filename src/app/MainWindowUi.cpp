@@ -1,5 +1,7 @@
 #include "app/MainWindowUi.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
@@ -17,6 +19,28 @@
 static void registerWindowResources() {
     Q_INIT_RESOURCE(resources);
 }
+
+namespace {
+
+// The main window is a plain widget, which assistive technology would take for a client area
+// inside some other window; it is the program's window and says so.
+QAccessibleInterface* mainWindowAccessibleFactory(const QString&, QObject* object) {
+    if (object == nullptr || !object->isWidgetType() ||
+        object->objectName() != QLatin1String("frmMainPrivacyProtect"))
+        return nullptr;
+    auto* window = static_cast<QWidget*>(object);
+    return window->isWindow() ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
+void installAccessibleFactoryOnce() {
+    static const bool installed = [] {
+        QAccessible::installFactory(mainWindowAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+}  // namespace
 
 namespace MainWindowUi {
 
@@ -126,6 +150,7 @@ void addTimers(QWidget* window) {
 
 void setup(QWidget* window) {
     registerWindowResources();
+    installAccessibleFactoryOnce();
     window->setObjectName(QStringLiteral("frmMainPrivacyProtect"));
     window->setWindowTitle(kTitle);
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -160,7 +160,10 @@ void addCleanStatusPanel(QWidget* host) {
     progress->setMargin(4);
     progress->setMinimumHeight(76);
     progress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    progress->setAccessibleName(QStringLiteral("Cleaning status"));
+    // The name stays the text shown: a screen reader reads it, and QLabel announces a new text
+    // only while the label has no accessible name of its own. What the box is goes into its
+    // description.
+    progress->setAccessibleDescription(QStringLiteral("Cleaning status"));
     grid->addWidget(progress, 0, 0, 1, 2);
 
     // The stamp and the counter grow during the run; each follows its caption directly and takes
@@ -173,6 +176,7 @@ void addCleanStatusPanel(QWidget* host) {
         captionLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         QLabel* value = makeText(panel, name, text);
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        value->setAccessibleDescription(caption.chopped(2));  // without " :"
         line->addWidget(captionLabel);
         line->addWidget(value, 1);
         grid->addLayout(line, row, 0, 1, 2);

@@ -4,6 +4,7 @@
 #include "popup/UrlListsView.h"
 #include "popup/UrlPatterns.h"
 #include "popup/cBrowsers.h"
+#include "shredding/WildcardPattern.h"
 
 namespace {
 
@@ -60,12 +61,15 @@ void UrlLists::addTickedWindows() {
         ++n;
         const QString u =
             m_view.optionValue(QStringLiteral("optBlockingRule(0)")) ? siteOf(row.url) : row.url;
+        // The address is taken as it stands, not as a pattern: a query's "?", a fragment's "#"
+        // or an IPv6 host's "[" would otherwise make a row that never matches its own address.
+        const QString pattern = WildcardPattern::literal(u);
         if (m_view.optionValue(QStringLiteral("optBlackList")) &&
             !UrlPatterns::IsPresentInList(u, m_view.listRows(kBlackList)))
-            m_view.appendListRow(kBlackList, u);
+            m_view.appendListRow(kBlackList, pattern);
         if (m_view.optionValue(QStringLiteral("optWhiteList")) &&
             !UrlPatterns::IsPresentInList(u, m_view.listRows(kWhiteList)))
-            m_view.appendListRow(kWhiteList, u);
+            m_view.appendListRow(kWhiteList, pattern);
     }
     m_dialogs.information(
         QStringLiteral("Successfully added ") + QString::number(n) + QStringLiteral(" URLs"),

@@ -20,7 +20,9 @@ class UrlLists {
     // "Remove" of a list panel: the selected row goes after the user agreed.
     void removeSelectedRow(const QString& list);
     void FillOpenBrowsers(const cBrowsers& browsers);
-    // "Add URL": every ticked open window goes onto the chosen list unless a row covers it.
+    // "Add URL": every ticked open window goes onto the chosen list unless a row covers it. The
+    // row is the address (or its site) with its wildcard characters bracketed, so that it
+    // matches that address.
     void addTickedWindows();
 
     // An address reduced to its scheme, two slashes, host and one slash; an address without

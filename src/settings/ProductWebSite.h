@@ -5,10 +5,11 @@
 
 // The product's web site address, which the "appname" status panel opens and the browser
 // toolbar button names. It is kept in site.ini beside pm.ini (section "Product", key
-// "WebSite"), for the user to change; while that key is missing or empty, Default applies.
+// "WebSite"), for whoever distributes the program to set; while that key is missing or empty,
+// Default applies, and Dorvane has no site of its own yet.
 class ProductWebSite {
   public:
-    static constexpr QLatin1String Default{"https://dorvane.example/"};
+    static constexpr QLatin1String Default{""};
     static constexpr QLatin1String FileName{"site.ini"};
 
     explicit ProductWebSite(QString programFolder);

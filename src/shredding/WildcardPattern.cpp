@@ -8,6 +8,18 @@ WildcardPattern::WildcardPattern(QStringView pattern) : m_text(pattern.toString(
     compile(folded);
 }
 
+QString WildcardPattern::literal(QStringView text) {
+    QString pattern;
+    pattern.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'*' || c == u'?' || c == u'#' || c == u'[')
+            pattern += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            pattern += c;
+    }
+    return pattern;
+}
+
 void WildcardPattern::CharList::add(char32_t first, char32_t last) {
     if (first > last)
         std::swap(first, last);

@@ -18,6 +18,11 @@ class WildcardPattern {
   public:
     explicit WildcardPattern(QStringView pattern);
 
+    // The pattern that matches exactly text, for text that is not meant as a pattern (an
+    // address taken from a browser window): each "*", "?", "#" and "[" stands alone in a list
+    // of its own ("[*]", "[?]", "[#]", "[[]").
+    static QString literal(QStringView text);
+
     // False when the pattern cannot match anything because a bracket list is never closed.
     bool isValid() const { return m_valid; }
     const QString& text() const { return m_text; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QAbstractButton>
@@ -68,8 +69,10 @@ struct WindowFixture {
     WorkStop workStop;
     int quits = 0;
     // The login answers from here instead of a modal dialog; how often it was asked is counted.
+    // duringLogin runs while the login is open, as the user's time at the dialog.
     bool loginSucceeds = true;
     int logins = 0;
+    std::function<void()> duringLogin;
     AppServices services{world.paths(),
                          dialogs,
                          userSettings,
@@ -84,6 +87,8 @@ struct WindowFixture {
                              if (!store.isPasswordStored())
                                  return true;
                              ++logins;
+                             if (duringLogin)
+                                 duringLogin();
                              return loginSucceeds;
                          },
                          webSite,

@@ -164,16 +164,17 @@ class TestShellPanel : public QObject {
                  QString(ToolbarButton::ButtonClsid));
     }
 
-    void appNameOpensTheWebSite_data() {
+    void appNameOpensTheWebSiteOrTheAboutBox_data() {
         QTest::addColumn<QByteArray>("siteIni");
-        QTest::addColumn<QString>("opened");
-        QTest::newRow("no setting") << QByteArray() << "https://dorvane.example/";
+        QTest::addColumn<QString>("opened");  // empty: the About box instead
+        QTest::newRow("no setting") << QByteArray() << QString();
+        QTest::newRow("empty setting") << QByteArray("[Product]\r\nWebSite=\r\n") << QString();
         QTest::newRow("set") << QByteArray("[Product]\r\nWebSite=www.example.org/dv\r\n")
                              << "http://www.example.org/dv";
         QTest::newRow("not a web address")
             << QByteArray("[Product]\r\nWebSite=file:///etc/passwd\r\n") << QString();
     }
-    void appNameOpensTheWebSite() {
+    void appNameOpensTheWebSiteOrTheAboutBox() {
         QFETCH(QByteArray, siteIni);
         QFETCH(QString, opened);
         WindowFixture fixture;
@@ -185,9 +186,31 @@ class TestShellPanel : public QObject {
         QTest::mouseClick(fixture.find<KeyedStatusBar>("StatusBar1")->panel("lastscan"),
                           Qt::LeftButton);
         QVERIFY(fixture.webSite.opened.isEmpty());
+        fixture.dialogs.clear();  // whatever the start-up had to say
         QTest::mouseClick(appName, Qt::LeftButton);
         QCOMPARE(fixture.webSite.opened,
                  opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
+        if (!opened.isEmpty()) {
+            QVERIFY(fixture.dialogs.shown().isEmpty());
+            return;
+        }
+        QCOMPARE(fixture.dialogs.shown().size(), 1);
+        const ScriptedDialogs::Shown about = fixture.dialogs.shown().first();
+        QCOMPARE(about.title, QString("About Dorvane"));
+        QCOMPARE(about.icon, DialogIcon::Information);
+        const QString world = fixture.world.root();
+        QCOMPARE(about.text,
+                 "Dorvane " DORVANE_VERSION
+                 "\nCleans the traces of your computer's use, shreds "
+                 "files and blocks pop-up windows.\n\nCopyright The Dorvane developers.\n\n"
+                 "Program folder: " +
+                     world +
+                     "/program\n"
+                     "Password file: " +
+                     world +
+                     "/data/dorvane/system/log.txt\n"
+                     "Start at login: " +
+                     world + "/config/autostart/Dorvane.desktop");
     }
 
     // What a file manager runs for a folder reaches the running program, which lists the tree.

@@ -6,6 +6,7 @@
 #include "popup/IEEvents.h"
 #include "popup/UrlLists.h"
 #include "popup/UrlListsView.h"
+#include "popup/UrlPatterns.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ class TestUrlLists : public QObject {
     void fillLeavesOutFolders();
     void addTicked_data();
     void addTicked();
+    void addedRowMatchesItsOwnAddress_data();
+    void addedRowMatchesItsOwnAddress();
 };
 
 void TestUrlLists::addTypedPattern_data() {
@@ -186,7 +189,7 @@ void TestUrlLists::addTicked_data() {
     QTest::newRow("this url only, white list")
         << QStringList{"optBlockingRule(1)", "optWhiteList"}
         << QStringList{"http://site.com/a/b?x", "unticked:http://other/"} << QStringList{"x"}
-        << QStringList{"x"} << QStringList{"http://site.com/a/b?x"} << 1;
+        << QStringList{"x"} << QStringList{"http://site.com/a/b[?]x"} << 1;
 }
 
 void TestUrlLists::addTicked() {
@@ -207,6 +210,50 @@ void TestUrlLists::addTicked() {
     QCOMPARE(view.lists.value(kWhite), white);
     QCOMPARE(dialogs.texts(),
              QStringList{QStringLiteral("Successfully added %1 URLs").arg(counted)});
+}
+
+void TestUrlLists::addedRowMatchesItsOwnAddress_data() {
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("lookAlike");  // another address the row must not take in
+
+    const QString page = QStringLiteral("optBlockingRule(1)");
+    const QString site = QStringLiteral("optBlockingRule(0)");
+    QTest::newRow("query") << page << "http://a.com/find?q=1"
+                           << "http://a.com/find[?]q=1"
+                           << "http://a.com/findXq=1";
+    QTest::newRow("fragment") << page << "https://a.com/doc#part2"
+                              << "https://a.com/doc[#]part2"
+                              << "https://a.com/doc7part2";
+    QTest::newRow("star") << page << "http://a.com/*/x"
+                          << "http://a.com/[*]/x"
+                          << "http://a.com/any/x";
+    QTest::newRow("IPv6 host, page") << page << "http://[::1]:8080/p?x"
+                                     << "http://[[]::1]:8080/p[?]x"
+                                     << "http://1:8080/p?x";
+    QTest::newRow("IPv6 host, site") << site << "http://[fe80::2]/deep/page"
+                                     << "http://[[]fe80::2]/"
+                                     << "http://f/deep/page";
+}
+
+void TestUrlLists::addedRowMatchesItsOwnAddress() {
+    QFETCH(QString, rule);
+    QFETCH(QString, address);
+    QFETCH(QString, row);
+    QFETCH(QString, lookAlike);
+    MemoryListsView view;
+    ScriptedDialogs dialogs;
+    UrlLists lists(view, dialogs);
+    view.options = {rule, "optBlackList", "optWhiteList"};
+    view.open = ticked({address});
+    lists.addTickedWindows();
+    lists.addTickedWindows();  // the same window added again is refused as covered
+    for (const QString& list : {kBlack, kWhite}) {
+        QCOMPARE(view.lists.value(list), QStringList{row});
+        QVERIFY(UrlPatterns::IsPresentInList(address, view.lists.value(list)));
+        QVERIFY(!UrlPatterns::IsPresentInList(lookAlike, view.lists.value(list)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUrlLists)

@@ -87,6 +87,8 @@ class tst_WildcardPattern : public QObject {
     void listAgreesWithReferenceOnGeneratedNames();
     void listAnswersFirstMatchingPattern();
     void nativeNamesWithBrokenUtf8StillMatchWildcards();
+    void literalMatchesItsTextOnly_data();
+    void literalMatchesItsTextOnly();
 };
 
 void tst_WildcardPattern::matchesWholeNameWithoutRegardToCase_data() {
@@ -186,6 +188,38 @@ void tst_WildcardPattern::matchesWholeNameWithoutRegardToCase() {
     QFETCH(bool, expected);
     QCOMPARE(WildcardPattern(pattern).matches(name), expected);
     QCOMPARE(PatternList({pattern}).firstMatchNative(name.toStdString()) == 0, expected);
+}
+
+void tst_WildcardPattern::literalMatchesItsTextOnly_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("lookAlike");  // what the text would match read as a pattern
+
+    QTest::newRow("query") << "http://a.com/p?q=1"
+                           << "http://a.com/pXq=1";
+    QTest::newRow("fragment") << "http://a.com/p#top"
+                              << "http://a.com/p5top";
+    QTest::newRow("star") << "http://a.com/*x"
+                          << "http://a.com/anything x";
+    QTest::newRow("IPv6 host") << "http://[::1]:8080/"
+                               << "http://1:8080/";
+    QTest::newRow("negated list") << "[!a]"
+                                  << "b";
+    QTest::newRow("brackets with a range") << "x[a-c]"
+                                           << "xb";
+    QTest::newRow("no wildcard") << "plain"
+                                 << "plainer";
+}
+
+void tst_WildcardPattern::literalMatchesItsTextOnly() {
+    QFETCH(QString, text);
+    QFETCH(QString, lookAlike);
+    const WildcardPattern literal(WildcardPattern::literal(text));
+    QVERIFY(literal.isValid());
+    QVERIFY(literal.matches(text));
+    QVERIFY(literal.matches(text.toUpper()));
+    QVERIFY(!literal.matches(lookAlike));
+    // As an address row: a prefix of what it is matched against.
+    QVERIFY(WildcardPattern(WildcardPattern::literal(text) + '*').matches(text + "/more"));
 }
 
 void tst_WildcardPattern::unclosedBracketMatchesNothing_data() {

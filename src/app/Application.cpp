@@ -138,6 +138,7 @@ int runDorvane(const QString& commandLine, char* programName) {
     LogindRestart restart(environment);
     SystemClock clock;
     WorkStop workStop;
+    workStop.alsoRequestedWhen([&termination] { return termination.hasArrived(); });
     SqliteRegistryStore store(paths.programFile(QStringLiteral("registry.db")));
     FileManagerActions fileManagers(paths, FileManagerActions::installed(environment));
     ShellVerbRegistryStore registry(store, fileManagers);

@@ -8,15 +8,10 @@
 
 WidgetStatusReport::WidgetStatusReport(QWidget& window)
     : m_progress(control<QLabel>(&window, QStringLiteral("lblProgressIndicator"))),
-      m_counter(control<QLabel>(&window, QStringLiteral("lblNumberOfFilesDeleted"))) {
-    m_progress->setAccessibleDescription(m_progress->text());
-}
+      m_counter(control<QLabel>(&window, QStringLiteral("lblNumberOfFilesDeleted"))) {}
 
 void WidgetStatusReport::showCleanStatus(const QString& text) {
     m_progress->setText(text);
-    // The box is named for screen readers ("Cleaning status"), which hides a label's own text
-    // from them; its description carries the text instead.
-    m_progress->setAccessibleDescription(text);
 }
 
 void WidgetStatusReport::countDeletedFile() {

@@ -14,10 +14,12 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // The pipe's write end, for the handler; a handler can reach nothing but globals.
 volatile sig_atomic_t writeFd = -1;
+volatile sig_atomic_t arrived = 0;
 struct sigaction previous[std::size(kSignals)];
 
 extern "C" void onSignal(int signal) {
     const int savedErrno = errno;
+    arrived = 1;
     const unsigned char number = static_cast<unsigned char>(signal);
     // A full pipe already holds enough to wake the loop.
     [[maybe_unused]] const ssize_t written = ::write(writeFd, &number, 1);
@@ -52,6 +54,10 @@ TerminationSignals::~TerminationSignals() {
     ::close(writeFd);
     writeFd = -1;
     ::close(m_readFd);
+}
+
+bool TerminationSignals::hasArrived() const {
+    return arrived != 0;
 }
 
 void TerminationSignals::readSignals() {

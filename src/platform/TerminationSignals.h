@@ -19,6 +19,9 @@ class TerminationSignals : public QObject {
 
     // False when the pipe or a handler could not be set up; the signals then act as before.
     bool isActive() const { return m_notifier != nullptr; }
+    // A signal has come in: the handler notes it at once, long work can see it at its next file
+    // before the event loop has heard of it.
+    bool hasArrived() const;
 
   Q_SIGNALS:
     // Emitted on the event loop once per signal received (signal is its number).

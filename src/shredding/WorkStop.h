@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <functional>
+#include <utility>
 
 // How closing the program reaches long work (a shred of many files, a search, a clean run).
 // Such work runs on the window's thread and lets the window's events through at fixed points;
@@ -17,7 +18,13 @@ class WorkStop : public QObject {
   public:
     // Asks all long work to stop, now and for the rest of the run.
     void request() { m_requested = true; }
-    bool isRequested() const { return m_requested; }
+    bool isRequested() const { return m_requested || (m_alsoRequested && m_alsoRequested()); }
+    // A further source of the request that needs no event processing to be seen (a termination
+    // signal noted by its handler), so that work stops at its next file even before the event
+    // loop has heard of it.
+    void alsoRequestedWhen(std::function<bool()> requested) {
+        m_alsoRequested = std::move(requested);
+    }
 
     // Lets the window's pending events through on behalf of long work.
     void letEventsThrough();
@@ -39,4 +46,5 @@ class WorkStop : public QObject {
     int m_depth = 0;
     bool m_waiting = false;  // the action came due inside work and waits for it to end
     std::function<void()> m_afterWork;
+    std::function<bool()> m_alsoRequested;
 };

@@ -96,8 +96,8 @@ class TestClosingProcess : public QObject {
         QVERIFY(!freedEarly);
         QVERIFY(lockIsFree(lockPath));
 
-        // The signal is taken at the window's next turn (a few hundredths of a second): the
-        // file under way then, and at most the one it was at when the signal was sent.
+        // The handler notes the signal at once and the work looks at it before each file: the
+        // file under way goes, and at most the one it was at when the files were counted.
         const QStringList left = folder.entryList(QDir::Files);
         QVERIFY2(left.size() >= leftAtSignal - 2,
                  qPrintable(QStringLiteral("%1 left at the signal, %2 at the end")

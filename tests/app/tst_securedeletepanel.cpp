@@ -117,8 +117,7 @@ class TestSecureDeletePanel : public QObject {
         QAccessibleInterface* spoken =
             QAccessible::queryAccessibleInterface(find<QLabel>("lblProgressIndicator"));
         QVERIFY(spoken);
-        QCOMPARE(spoken->text(QAccessible::Description),
-                 QStringLiteral("Finished Deleting 1 Files."));
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Finished Deleting 1 Files."));
         QCOMPARE(find<QLabel>("lblNumberOfFilesDeleted")->text(), QStringLiteral("1"));
         QVERIFY(!QFileInfo::exists(m_world->path("victim.txt")));
         QCOMPARE(grid()->rowCount(), 1);

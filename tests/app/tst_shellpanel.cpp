@@ -1,5 +1,6 @@
 #include <QProcess>
 #include <QTableWidget>
+#include <QUrl>
 #include <QtTest>
 
 #include "WindowFixture.h"
@@ -240,7 +241,8 @@ class TestShellPanel : public QObject {
         QProcess process;
         process.setProcessEnvironment(environment);
         if (fileManager == "Nautilus") {
-            environment.insert("NAUTILUS_SCRIPT_SELECTED_FILE_PATHS", folder + "\n");
+            environment.insert("NAUTILUS_SCRIPT_SELECTED_URIS",
+                               QString::fromLatin1(QUrl::fromLocalFile(folder).toEncoded()) + "\n");
             process.setProcessEnvironment(environment);
             process.start(world.path(kFolderScript), {});
         } else {

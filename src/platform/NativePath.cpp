@@ -1,41 +1,12 @@
 #include "platform/NativePath.h"
 
+#include "platform/Utf8Sequence.h"
+
 namespace NativePath {
 
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
-
-// The length of the valid UTF-8 sequence at bytes[i] and its code point; 0 when it is not one
-// (overlong forms, surrogates and values above U+10FFFF are not valid).
-int validSequence(const QByteArray& bytes, qsizetype i, char32_t* codePoint) {
-    const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
-    const unsigned char lead = byte(i);
-    int length = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, value = lead & 0x1F, smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, value = lead & 0x0F, smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, value = lead & 0x07, smallest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > bytes.size())
-        return 0;
-    for (int k = 1; k < length; ++k) {
-        const unsigned char next = byte(i + k);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    *codePoint = value;
-    return length;
-}
 
 void appendUtf8(QByteArray& bytes, char32_t value) {
     if (value < 0x80) {
@@ -68,7 +39,9 @@ QString toText(const QByteArray& bytes) {
             continue;
         }
         char32_t codePoint = 0;
-        const int length = validSequence(bytes, i, &codePoint);
+        const int length =
+            decodeUtf8Sequence(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                               std::size_t(i), codePoint);
         if (length == 0) {
             text += QChar(char16_t(kEscapeBase + lead));
             ++i;

@@ -9,36 +9,12 @@
 #include <functional>
 #include <memory>
 
+#include "PrivateBus.h"
 #include "ScriptedDialogs.h"
 #include "platform/DdeExecuteService.h"
 #include "platform/Dialogs.h"
 
 namespace {
-
-// A session bus of the test's own: the test environment has none, and the user's must not be
-// touched.
-class PrivateBus {
-  public:
-    PrivateBus() {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address")});
-        if (m_daemon.waitForStarted(10000) && m_daemon.waitForReadyRead(10000))
-            m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
-    }
-    ~PrivateBus() {
-        m_daemon.kill();
-        m_daemon.waitForFinished(10000);
-    }
-    QString address() const { return m_address; }
-    QDBusConnection connect(const QString& name) const {
-        return QDBusConnection::connectToBus(m_address, name);
-    }
-
-  private:
-    QProcess m_daemon;
-    QString m_address;
-};
 
 QDBusMessage executeCall(const QString& command) {
     QDBusMessage call = QDBusMessage::createMethodCall(

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// The length of the valid UTF-8 sequence that starts at text[i], with its code point; 0 when
+// the bytes there do not form one (overlong forms, surrogates and values above U+10FFFF are not
+// valid). File names are bytes: the callers keep what is not valid as it is.
+int decodeUtf8Sequence(std::string_view text, std::size_t i, char32_t& codePoint);

@@ -30,6 +30,21 @@ QStringList entries(const QString& folder) {
 const QString kTrashFile = "data/Trash/files/old.txt";
 const QString kMatch = "drive/top/match.tmp";
 
+// A clean run of the world's folder cleaners, with fakes for the window and the services.
+struct WorldRun {
+    explicit WorldRun(const TestWorld& world) {
+        FolderCleaners::plugInto(run, world.paths(), report);
+    }
+
+    TickedWindow window;
+    CountingReport report;
+    ScriptedDialogs dialogs;
+    FakeRestart restart;
+    FakeClock clock;
+    WorkStop stop;
+    CleanRun run{window, report, dialogs, restart, clock, stop};
+};
+
 }  // namespace
 
 class TestFolderCleaners : public QObject {
@@ -137,15 +152,9 @@ class TestFolderCleaners : public QObject {
         world.writeFile(kTrashFile, "old");
         world.writeFile(kMatch, "match");
         world.writeFile("drive/top/other.txt", "other");
-        TickedWindow window;
+        WorldRun cleaning(world);
+        auto& [window, report, dialogs, restart, clock, stop, run] = cleaning;
         window.ticked = ticked;
-        CountingReport report;
-        ScriptedDialogs dialogs;
-        FakeRestart restart;
-        FakeClock clock;
-        WorkStop stop;
-        CleanRun run(window, report, dialogs, restart, clock, stop);
-        FolderCleaners::plugInto(run, world.paths(), report);
         world.writeFile("program/SearchPattern.txt", "*.tmp\r\n\r\n*.txt\r\n");
 
         run.RunCleaners();
@@ -172,14 +181,8 @@ class TestFolderCleaners : public QObject {
                       QFile::encodeName(world.path("other name")).constData()),
                  0);
         world.writeFile("program/SearchPattern.txt", "*.tmp");
-        TickedWindow window;
-        CountingReport report;
-        ScriptedDialogs dialogs;
-        FakeRestart restart;
-        FakeClock clock;
-        WorkStop stop;
-        CleanRun run(window, report, dialogs, restart, clock, stop);
-        FolderCleaners::plugInto(run, world.paths(), report);
+        WorldRun cleaning(world);
+        auto& [window, report, dialogs, restart, clock, stop, run] = cleaning;
         dialogs.answerQuestion(true);
         dialogs.answerQuestion(false);
 
@@ -207,14 +210,8 @@ class TestFolderCleaners : public QObject {
     void noPatternFileSweepsNothing() {
         TestWorld world;
         world.writeFile(kMatch, "match");
-        TickedWindow window;
-        CountingReport report;
-        ScriptedDialogs dialogs;
-        FakeRestart restart;
-        FakeClock clock;
-        WorkStop stop;
-        CleanRun run(window, report, dialogs, restart, clock, stop);
-        FolderCleaners::plugInto(run, world.paths(), report);
+        WorldRun cleaning(world);
+        auto& [window, report, dialogs, restart, clock, stop, run] = cleaning;
         run.RunCleaners();
         QCOMPARE(world.readFile(kMatch), QByteArray("match"));
         QCOMPARE(report.deleted, 0);

@@ -176,7 +176,8 @@ class TestUnreadableFolders : public QObject {
                 }
                 case Operation::DeleteList: {
                     NoGrid grid;
-                    SecureDeleteList list(grid, dialogs, status, [](int) {}, stop);
+                    SecureDeleteList list(
+                        grid, dialogs, status, [](int) {}, stop);
                     list.AddPathToDeleteList(world.path(parent));
                     dialogs.answerQuestion(true);
                     list.DeleteNow();

@@ -9,7 +9,7 @@ packages=(
     libsqlite3-dev libsodium-dev
     xvfb xauth dbus dbus-x11 fonts-dejavu-core
     chromium firefox-esr
-    jq strace clang-format libbenchmark-dev
+    jq strace clang-format libbenchmark-dev clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--bench" ]; then
     packages+=(hyperfine fd-find bleachbit xdotool x11-utils coreutils bc)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+
+// The parsers read files the way the program does: an input is written to a file in a folder of
+// the fuzzer's own, made once per process and removed when it ends. It lies in memory where it
+// can (the program flushes every file it writes, which on a disk would cost most of the time).
+inline QString fuzzFolder() {
+    static QTemporaryDir folder((QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                     ? QStringLiteral("/dev/shm")
+                                     : QDir::tempPath()) +
+                                QStringLiteral("/dorvane-fuzz-XXXXXX"));
+    return folder.path();
+}
+
+// Writes bytes to name in the fuzzer's folder (replacing what was there); the file's path.
+inline QString writeFuzzFile(const QString& name, const QByteArray& bytes) {
+    const QString path = fuzzFolder() + QLatin1Char('/') + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        abort();
+    return path;
+}
+
+inline QByteArray fuzzBytes(const std::uint8_t* data, std::size_t size) {
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}

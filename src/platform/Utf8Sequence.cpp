@@ -28,3 +28,10 @@ int decodeUtf8Sequence(std::string_view text, std::size_t i, char32_t& codePoint
     codePoint = value;
     return length;
 }
+
+QString utf8LineText(const char* bytes, qsizetype size) {
+    constexpr char kMark[] = "\xEF\xBB\xBF";
+    if (size >= 3 && std::string_view(bytes, 3) == std::string_view(kMark, 3))
+        return QChar(0xFEFF) + QString::fromUtf8(bytes + 3, size - 3);
+    return QString::fromUtf8(bytes, size);
+}

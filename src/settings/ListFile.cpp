@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
+#include "platform/Utf8Sequence.h"
 
 namespace ListFile {
 
@@ -20,7 +21,7 @@ QStringList load(const QString& path, QString* error) {
         qsizetype end = start;
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
-        items << QString::fromUtf8(bytes.constData() + start, end - start);
+        items << utf8LineText(bytes.constData() + start, end - start);
         if (end < bytes.size() && bytes[end] == '\r')
             ++end;
         if (end < bytes.size() && bytes[end] == '\n')

@@ -9,6 +9,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/PlatformPaths.h"
 #include "platform/RegularFile.h"
+#include "platform/Utf8Sequence.h"
 
 Q_LOGGING_CATEGORY(lcPatternFile, "dorvane.patterns", QtInfoMsg)
 
@@ -114,7 +115,7 @@ QStringList PatternFile::linesOf(const QByteArray& bytes, QByteArray* rest) {
         qsizetype end = position;
         while (end < bytes.size() && !isLineEnd(bytes[end]))
             ++end;
-        lines.append(QString::fromUtf8(bytes.constData() + position, end - position));
+        lines.append(utf8LineText(bytes.constData() + position, end - position));
         position = end;
         if (position < bytes.size() && bytes[position] == '\r')
             ++position;

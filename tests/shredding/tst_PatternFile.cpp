@@ -45,6 +45,8 @@ void tst_PatternFile::readsUpToTheFirstEmptyLine_data() {
         << QByteArray(" \r\n *.tmp \r\n") << QStringList{" ", " *.tmp "};
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF*.tmp") << QStringList{"*.tmp"};
     QTest::newRow("UTF-8") << QByteArray("r\xC3\xA9sum\xC3\xA9*") << QStringList{"résumé*"};
+    QTest::newRow("a line of a byte-order mark alone is not empty")
+        << QByteArray("a\r\n\xEF\xBB\xBF\r\nb") << QStringList{"a", QString(QChar(0xFEFF)), "b"};
 }
 
 void tst_PatternFile::readsUpToTheFirstEmptyLine() {
@@ -86,6 +88,9 @@ void tst_PatternFile::changesRewriteTheFile_data() {
     QTest::newRow("add: lines after an empty one are kept as they are")
         << QByteArray("a\r\n\r\nb\n\xE9") << Change::Add << "c"
         << "" << O::Written << QByteArray("a\r\nc\r\n\r\nb\n\xE9");
+    QTest::newRow("add: a line of a byte-order mark alone stays a line")
+        << QByteArray("a\r\n\xEF\xBB\xBF\r\nb") << Change::Add << "c"
+        << "" << O::Written << QByteArray("a\r\n\xEF\xBB\xBF\r\nb\r\nc");
     QTest::newRow("add: an empty first line stays first")
         << QByteArray("\r\nb") << Change::Add << "c"
         << "" << O::Written << QByteArray("c\r\n\r\nb");

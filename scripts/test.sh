@@ -2,7 +2,7 @@
 # Installs what is missing, checks the formatting, builds Dorvane and its benchmarks with
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole test suite; as root, then
 # runs the tests of permissions once more as an unprivileged user. The benchmarks are built, not
-# run, so that they keep building.
+# run, so that they keep building. Last, every fuzz target runs for a minute (scripts/fuzz.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-test"
@@ -15,3 +15,4 @@ cmake --build "$build" -j"$(nproc)"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)"
 "$top/scripts/test-unprivileged.sh" "$build"
+"$top/scripts/fuzz.sh" 60

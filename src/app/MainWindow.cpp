@@ -35,14 +35,15 @@
 #include "platform/BrowserService.h"
 #include "platform/DdeExecuteService.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramTitle.h"
 #include "popup/IEEvents.h"
 #include "popup/PopupBlocker.h"
 #include "popup/PopupPolicy.h"
+#include "settings/LastScanText.h"
 #include "settings/SettingsStore.h"
 
 namespace {
 
-const QString kTitle = QStringLiteral("Dorvane");
 constexpr int kSecureDeletePanel = 12;
 constexpr int kWelcomePanel = 13;
 
@@ -281,7 +282,7 @@ int MainWindow::frontGroup() const {
 
 void MainWindow::putIconIntoTray() {
     m_sysTray->setTrayIcon(windowIcon());
-    m_sysTray->setTrayTip(kTitle + QStringLiteral(" is running."));
+    m_sysTray->setTrayTip(programTitle() + QStringLiteral(" is running."));
     m_sysTray->setInTray(true);
 }
 
@@ -315,7 +316,7 @@ void MainWindow::refillKeepCookies() {
 
 void MainWindow::showLastScanStamp(const QString& stamp) {
     control<QLabel>(this, QStringLiteral("lblDateOfLastScan"))->setText(stamp);
-    m_statusBar->setPanelText(QStringLiteral("lastscan"), QStringLiteral("Last scan on ") + stamp);
+    m_statusBar->setPanelText(QStringLiteral("lastscan"), lastScanText(stamp));
 }
 
 void MainWindow::saveSettings() {
@@ -329,11 +330,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     // The protected browser runs on the user's own profile: closing it is said up front.
     const QString closing = m_services.browser.isRunning()
-                                ? kTitle + QStringLiteral(" and the protected browser")
-                                : kTitle;
+                                ? programTitle() + QStringLiteral(" and the protected browser")
+                                : programTitle();
     const QString question = QStringLiteral("This will close ") + closing +
                              QStringLiteral(". Are you sure?\r\nPress Yes to continue.");
-    if (!m_services.dialogs.question(question, kTitle, DialogIcon::Critical)) {
+    if (!m_services.dialogs.question(question, programTitle(), DialogIcon::Critical)) {
         event->ignore();
         return;
     }

@@ -9,6 +9,7 @@
 #include "app/Panels.h"
 #include "app/PanelsCommon.h"
 #include "app/PanelsWrappingCheckBox.h"
+#include "platform/ProgramTitle.h"
 
 namespace Panels {
 
@@ -48,7 +49,7 @@ PictureButton makeWelcomeButton(QWidget* panel, const QString& pictureName,
 }
 
 void addWelcomePanel(QWidget* host) {
-    QWidget* panel = makePanel(host, 13, QStringLiteral("Welcome to ") + QStringLiteral("Dorvane"),
+    QWidget* panel = makePanel(host, 13, QStringLiteral("Welcome to ") + programTitle(),
                                QStringLiteral("Please select an option from the functions below"));
     auto* grid = new QGridLayout(panel);
     setBodyMargins(panel);

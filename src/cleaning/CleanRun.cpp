@@ -6,14 +6,15 @@
 #include "cleaning/CleanRunWindow.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramTitle.h"
 #include "platform/StatusReport.h"
 #include "platform/SystemRestart.h"
+#include "shredding/CleanQuestion.h"
 #include "shredding/UnreadableFolders.h"
 #include "shredding/WorkStop.h"
 
 namespace {
 
-const QString kTitle = QStringLiteral("Dorvane");
 constexpr int kCleanStatusPanel = 11;
 
 }  // namespace
@@ -36,12 +37,8 @@ void CleanRun::CleanNow() {
     // inside the first.
     if (m_running)
         return;
-    const QString question = QStringLiteral(
-        "You are about to clean all your privacy related files.\r\n"
-        "Please ensure that all instances of Internet Explorer, Media Player and "
-        "other applications are closed.\r\n"
-        "Press Yes to continue?");
-    if (!m_dialogs.question(question, kTitle, DialogIcon::Question) || m_stop.isRequested())
+    if (!m_dialogs.question(cleanQuestion(), programTitle(), DialogIcon::Question) ||
+        m_stop.isRequested())
         return;
 
     {
@@ -69,11 +66,11 @@ void CleanRun::CleanNow() {
     }
 
     if (!m_kept.isEmpty())
-        m_dialogs.information(m_kept.report(), kTitle, DialogIcon::Warning);
+        m_dialogs.information(m_kept.report(), programTitle(), DialogIcon::Warning);
     const QString restartQuestion = QStringLiteral(
         "Finished cleaning files. The system needs to be rebooted to complete the cleaning "
         "process. Press Yes to reboot now!");
-    if (m_dialogs.question(restartQuestion, kTitle, DialogIcon::Question))
+    if (m_dialogs.question(restartQuestion, programTitle(), DialogIcon::Question))
         RebootSystem();
 }
 

@@ -38,7 +38,7 @@ void MainWindow::load() {
         startExecuteService();
 
     setWindowTitle(programTitle());
-    control<QLabel>(this, QStringLiteral("lblHeading(13)"))
+    control<QLabel>(this, member("lblHeading", indexOf(WindowPanel::Welcome)))
         ->setText(QStringLiteral("Welcome to ") + programTitle());
     m_shellPanel->load();
     m_statusBar->setPanelText(QStringLiteral("appname"), programTitle());
@@ -77,8 +77,8 @@ void MainWindow::load() {
     m_searchPanel->CheckFileExists();
     m_homePagePanel->refresh();
 
-    showGroup(0);
-    showPanel(13);
+    showGroup(SideBarGroup::General);
+    showPanel(WindowPanel::Welcome);
 }
 
 void MainWindow::runCommandLineStep(const QString& commandLine) {

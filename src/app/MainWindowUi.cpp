@@ -9,11 +9,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/Controls.h"
 #include "app/KeyedStatusBar.h"
 #include "app/LabelButton.h"
 #include "app/MainWindowUiSideBar.h"
 #include "app/Panels.h"
 #include "app/PanelsCommon.h"
+#include "app/WindowPanel.h"
 #include "platform/ProgramTitle.h"
 #include "settings/LastScanText.h"
 
@@ -174,8 +176,8 @@ void setup(QWidget* window) {
     addTimers(window);
 
     // What the window shows before anything else chooses: the welcome panel of group "General".
-    background->findChild<QWidget*>(QStringLiteral("pctMenu(0)"))->raise();
-    background->findChild<QWidget*>(QStringLiteral("pctInfo(13)"))->raise();
+    background->findChild<QWidget*>(member("pctMenu", indexOf(SideBarGroup::General)))->raise();
+    background->findChild<QWidget*>(member("pctInfo", indexOf(WindowPanel::Welcome)))->raise();
 }
 
 }  // namespace MainWindowUi

@@ -13,12 +13,6 @@
 #include "shredding/UnreadableFolders.h"
 #include "shredding/WorkStop.h"
 
-namespace {
-
-constexpr int kCleanStatusPanel = 11;
-
-}  // namespace
-
 CleanRun::CleanRun(CleanRunWindow& window, StatusReport& status, Dialogs& dialogs,
                    SystemRestart& restart, const Clock& clock, WorkStop& stop)
     : m_window(window),
@@ -77,7 +71,7 @@ void CleanRun::CleanNow() {
 void CleanRun::RunCleaners() {
     m_kept.clear();
     m_window.setBusyPointer(true);
-    m_window.showPanel(kCleanStatusPanel);
+    m_window.showCleanStatusPanel();
     for (const CleanCategories::Category& category : CleanCategories::inRunOrder()) {
         if (m_stop.isRequested())
             break;

@@ -56,7 +56,7 @@ void PatternSearch::StartFileSearch() {
         // The list is still growing: nothing is cleaned from it before the walk is over.
         m_view.setCleanEnabled(false);
         clearResults();
-        m_view.showPanel(kResultsPanel);
+        m_view.showResultsPanel();
         m_view.letEventsThrough();
 
         m_foundCount = 0;
@@ -113,7 +113,7 @@ void PatternSearch::Clean() {
     clearResults();
     m_view.setCleanEnabled(true);
     m_view.setCancelEnabled(true);
-    m_view.showPanel(kPatternPanel);
+    m_view.showPatternPanel();
 }
 
 void PatternSearch::ShowFileSearchProgress() {
@@ -156,7 +156,7 @@ void PatternSearch::finishSearch() {
                               QStringLiteral("Files deleted Successfully"), m_unreadableFolders)),
                           programTitle(), DialogIcon::Information);
     clearResults();
-    m_view.showPanel(kPatternPanel);
+    m_view.showPatternPanel();
 }
 
 QString PatternSearch::withKeptFiles(const QString& message) {

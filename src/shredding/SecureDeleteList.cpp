@@ -21,7 +21,6 @@ Q_LOGGING_CATEGORY(lcDeleteList, "dorvane.deletelist", QtWarningMsg)
 
 namespace {
 
-constexpr int kCleanStatusPanel = 11;
 // Lists every entry of a tree under its full path, with the file it is now. The walk follows
 // no link below the top folder, so each folder's link-free path is the top's with the rest of
 // its path.
@@ -62,11 +61,11 @@ void tell(StatusReport& status, Dialogs& dialogs, const QString& finished, const
 }  // namespace
 
 SecureDeleteList::SecureDeleteList(DeleteListView& view, Dialogs& dialogs, StatusReport& status,
-                                   std::function<void(int)> showPanel, WorkStop& stop)
+                                   std::function<void()> showCleanStatusPanel, WorkStop& stop)
     : m_view(view),
       m_dialogs(dialogs),
       m_status(status),
-      m_showPanel(std::move(showPanel)),
+      m_showCleanStatusPanel(std::move(showCleanStatusPanel)),
       m_stop(stop) {}
 
 void SecureDeleteList::append(const QString& path) {
@@ -154,7 +153,7 @@ void SecureDeleteList::DeleteNow() {
         m_stop.isRequested())
         return;
     QScopedValueRollback deleting(m_deleting, true);
-    m_showPanel(kCleanStatusPanel);
+    m_showCleanStatusPanel();
 
     // The rows as they were when the user said yes: the list may change while events are let
     // through, and only what was asked about is destroyed.

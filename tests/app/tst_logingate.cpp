@@ -134,7 +134,7 @@ class TestLoginGate : public QObject {
         }
         QVERIFY(window.isVisible());
         QCOMPARE(listedFiles(fixture), (QStringList{own, handed}));
-        QCOMPARE(window.frontPanel(), 12);
+        QCOMPARE(window.frontPanel(), WindowPanel::SecureDelete);
         // Once in, the window answers on the bus and its tray menu works.
         QCOMPARE(execute("Clean"), QString());
         QVERIFY(QTest::qWaitFor([&] { return !fixture.dialogs.shown().isEmpty(); }));

@@ -29,7 +29,7 @@ enum class Operation { Search, Sweep, DeleteList, Trash };
 class ResultsView : public PatternSearchView {
   public:
     bool isAutoCleanTicked() const override { return false; }
-    void showPanel(int) override {}
+    void showCleanStatusPanel() override {}
     void setSideBarPageEnabled(bool) override {}
     void setCleanShown(bool) override {}
     void setCleanEnabled(bool) override {}
@@ -176,7 +176,8 @@ class TestUnreadableFolders : public QObject {
                 }
                 case Operation::DeleteList: {
                     NoGrid grid;
-                    SecureDeleteList list(grid, dialogs, status, [](int) {}, stop);
+                    SecureDeleteList list(
+                        grid, dialogs, status, [](int) {}, stop);
                     list.AddPathToDeleteList(world.path(parent));
                     dialogs.answerQuestion(true);
                     list.DeleteNow();

@@ -67,7 +67,7 @@ class TestMainWindow : public QObject {
         QVERIFY(tray->InTray());
         QCOMPARE(tray->TrayTip(), QString("Dorvane is running."));
         QVERIFY(!fixture.find<QMenu>("mnuPopupMenu")->isVisible());
-        Q_EMIT tray->MouseDown(2, 0);
+        emit tray->MouseDown(2, 0);
         QVERIFY(fixture.find<QMenu>("mnuPopupMenu")->isVisible());
         fixture.find<QMenu>("mnuPopupMenu")->close();
 

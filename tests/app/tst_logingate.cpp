@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "PendingEvents.h"
 #include "PrivateBus.h"
 #include "WindowFixture.h"
 #include "platform/CommandChannel.h"
@@ -115,10 +116,10 @@ class TestLoginGate : public QObject {
             for (const char* entry : {"mnuShow", "mnuCleanNow", "mnuCleanMyComputer",
                                       "mnuSecurelyDeleteFiles", "mnuOpenProtectedBrowser"})
                 fixture.find<QAction>(entry)->trigger();
-            QTest::qWait(50);
+            QVERIFY(letPendingEventsRun());
             QVERIFY(!anyWindowShown());
             QVERIFY(listedFiles(fixture).isEmpty());
-            QCOMPARE(window.frontPanel(), 13);
+            QCOMPARE(window.frontPanel(), WindowPanel::Welcome);
             QVERIFY(fixture.dialogs.shown().isEmpty());
             QCOMPARE(fixture.browser.starts, 0);
             checkedDuringLogin = true;

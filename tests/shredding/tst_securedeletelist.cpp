@@ -436,4 +436,4 @@ class TestSecureDeleteList : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestSecureDeleteList)
-#include "tst_SecureDeleteList.moc"
+#include "tst_securedeletelist.moc"

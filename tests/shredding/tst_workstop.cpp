@@ -44,4 +44,4 @@ class TestWorkStop : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestWorkStop)
-#include "tst_WorkStop.moc"
+#include "tst_workstop.moc"

@@ -424,4 +424,4 @@ class tst_PatternSearch : public QObject {
 };
 
 QTEST_GUILESS_MAIN(tst_PatternSearch)
-#include "tst_PatternSearch.moc"
+#include "tst_patternsearch.moc"

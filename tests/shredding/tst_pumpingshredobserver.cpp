@@ -92,4 +92,4 @@ void tst_PumpingShredObserver::largePassServesTheWindowMeanwhile() {
 }
 
 QTEST_GUILESS_MAIN(tst_PumpingShredObserver)
-#include "tst_PumpingShredObserver.moc"
+#include "tst_pumpingshredobserver.moc"

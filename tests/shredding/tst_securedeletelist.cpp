@@ -322,7 +322,7 @@ class TestSecureDeleteList : public QObject {
         WorkStop stop;
         StoppingStatus status(stop, 2);
         SecureDeleteList list(
-            m_view, m_dialogs, status, [](int) {}, stop);
+            m_view, m_dialogs, status, [] {}, stop);
         for (int i = 0; i < 5; ++i) {
             m_world->writeFile(QStringLiteral("docs/%1.txt").arg(i),
                                QByteArray(4096, char('a' + i)));

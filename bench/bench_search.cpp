@@ -122,7 +122,7 @@ void BM_SearchWithWindow(benchmark::State& state) {
     SilentReport report;
     WorkStop stop;
     SearchPanel panel(
-        window, paths, dialogs, report, [](int) {}, stop);
+        window, paths, dialogs, report, [](WindowPanel) {}, stop);
     panel.search().setEventInterval(int(state.range(0)));
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))

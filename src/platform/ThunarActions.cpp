@@ -15,6 +15,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/PosixShellText.h"
+#include "platform/ProgramTitle.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void writeAction(QXmlStreamWriter& writer, const ShellVerb& verb) {
     line("name", verb.name);
     line("unique-id", verb.id());
     line("command", ThunarActions::command(verb));
-    line("description", QStringLiteral("Dorvane"));
+    line("description", programTitle());
     line("patterns", QStringLiteral("*"));
     if (verb.target == ShellVerb::Target::Folders) {
         flag("directories");

@@ -1,29 +1,25 @@
 #include "popup/UrlLists.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ProgramTitle.h"
 #include "popup/UrlListsView.h"
 #include "popup/UrlPatterns.h"
 #include "popup/cBrowsers.h"
 #include "shredding/WildcardPattern.h"
-
-namespace {
-
-const QString kTitle = QStringLiteral("Dorvane");
-
-}  // namespace
 
 UrlLists::UrlLists(UrlListsView& view, Dialogs& dialogs) : m_view(view), m_dialogs(dialogs) {}
 
 void UrlLists::addTypedPattern(const QString& box, const QString& list) {
     const QString text = m_view.boxText(box);
     if (text.trimmed().isEmpty()) {
-        m_dialogs.information(QStringLiteral("URL cannot be empty"), kTitle, DialogIcon::None);
+        m_dialogs.information(QStringLiteral("URL cannot be empty"), programTitle(),
+                              DialogIcon::None);
         m_view.focusBox(box);
         return;
     }
     if (text.left(4).compare(QLatin1String("HTTP"), Qt::CaseInsensitive) != 0) {
-        m_dialogs.information(QStringLiteral("URLs must start with http:// or https://"), kTitle,
-                              DialogIcon::None);
+        m_dialogs.information(QStringLiteral("URLs must start with http:// or https://"),
+                              programTitle(), DialogIcon::None);
         m_view.focusBox(box);
         return;
     }
@@ -37,7 +33,7 @@ void UrlLists::removeSelectedRow(const QString& list) {
     if (rows.isEmpty() || selected < 0 || selected >= rows.size())
         return;
     if (m_dialogs.question(QStringLiteral("Are you sure you want to remove ") + rows[selected],
-                           kTitle, DialogIcon::Information))
+                           programTitle(), DialogIcon::Information))
         m_view.removeListRow(list, selected);
 }
 
@@ -73,7 +69,7 @@ void UrlLists::addTickedWindows() {
     }
     m_dialogs.information(
         QStringLiteral("Successfully added ") + QString::number(n) + QStringLiteral(" URLs"),
-        kTitle, DialogIcon::None);
+        programTitle(), DialogIcon::None);
 }
 
 QString UrlLists::siteOf(const QString& address) {

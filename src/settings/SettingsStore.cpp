@@ -8,7 +8,9 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramTitle.h"
 #include "popup/PopupBlocker.h"
+#include "settings/LastScanText.h"
 #include "settings/ListFile.h"
 #include "settings/SettingsForm.h"
 #include "settings/SettingsKeys.h"
@@ -18,7 +20,6 @@ using SettingsKeys::Form;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Dorvane");
 const QString kSection = QString::fromLatin1(SettingsKeys::kSection);
 
 // Each list file with the list view it belongs to.
@@ -58,7 +59,7 @@ void SettingsStore::LoadSettings() {
     const auto clearFlag = qScopeGuard([this] { m_loading = false; });
     const QString error = loadAll();
     if (!error.isEmpty())
-        m_dialogs.information(error, kTitle, DialogIcon::None);
+        m_dialogs.information(error, programTitle(), DialogIcon::None);
 }
 
 QString SettingsStore::loadAll() {
@@ -76,8 +77,7 @@ QString SettingsStore::loadAll() {
             case Form::LastScanStamp:
                 if (!value.isEmpty()) {
                     m_form.setCaption(control, value);
-                    m_form.setStatusPanelText(QStringLiteral("lastscan"),
-                                              QStringLiteral("Last scan on ") + value);
+                    m_form.setStatusPanelText(QStringLiteral("lastscan"), lastScanText(value));
                 }
                 break;
             case Form::PopupStatus:
@@ -176,5 +176,5 @@ void SettingsStore::SaveSettings() {
     if (!errors.isEmpty())
         m_dialogs.information(QStringLiteral("The settings could not be saved in ") +
                                   m_programFolder + QStringLiteral(": ") + errors.first(),
-                              kTitle, DialogIcon::Warning);
+                              programTitle(), DialogIcon::Warning);
 }

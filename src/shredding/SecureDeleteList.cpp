@@ -9,6 +9,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/NativePath.h"
+#include "platform/ProgramTitle.h"
 #include "platform/StatusReport.h"
 #include "shredding/FileShredder.h"
 #include "shredding/FolderTree.h"
@@ -19,9 +20,6 @@
 Q_LOGGING_CATEGORY(lcDeleteList, "dorvane.deletelist", QtWarningMsg)
 
 namespace {
-
-const QString kTitle = QStringLiteral("Dorvane");
-constexpr int kCleanStatusPanel = 11;
 
 // Lists every entry of a tree under its full path, with the file it is now. The walk follows
 // no link below the top folder, so each folder's link-free path is the top's with the rest of
@@ -57,17 +55,17 @@ void tell(StatusReport& status, Dialogs& dialogs, const QString& finished, const
         return;
     }
     status.showCleanStatus(finished + QStringLiteral("\r\n") + kept.report());
-    dialogs.information(kept.report(), kTitle, DialogIcon::Warning);
+    dialogs.information(kept.report(), programTitle(), DialogIcon::Warning);
 }
 
 }  // namespace
 
 SecureDeleteList::SecureDeleteList(DeleteListView& view, Dialogs& dialogs, StatusReport& status,
-                                   std::function<void(int)> showPanel, WorkStop& stop)
+                                   std::function<void()> showCleanStatusPanel, WorkStop& stop)
     : m_view(view),
       m_dialogs(dialogs),
       m_status(status),
-      m_showPanel(std::move(showPanel)),
+      m_showCleanStatusPanel(std::move(showCleanStatusPanel)),
       m_stop(stop) {}
 
 void SecureDeleteList::append(const QString& path) {
@@ -127,7 +125,7 @@ void SecureDeleteList::Remove(int row) {
         return;
     if (!m_dialogs.question(QStringLiteral("Are you sure you want to remove ") + m_paths[row] +
                                 QStringLiteral(" from this list?"),
-                            kTitle, DialogIcon::Question))
+                            programTitle(), DialogIcon::Question))
         return;
     // Asking let events through: the row may have gone meanwhile.
     if (row >= m_paths.size())
@@ -151,11 +149,11 @@ void SecureDeleteList::DeleteNow() {
             QStringLiteral("This will permanently delete all the files that you have added here. "
                            "You will not be able to recover it later.\r\n"
                            "Are you sure you want to continue?"),
-            kTitle, DialogIcon::Critical) ||
+            programTitle(), DialogIcon::Critical) ||
         m_stop.isRequested())
         return;
     QScopedValueRollback deleting(m_deleting, true);
-    m_showPanel(kCleanStatusPanel);
+    m_showCleanStatusPanel();
 
     // The rows as they were when the user said yes: the list may change while events are let
     // through, and only what was asked about is destroyed.

@@ -21,7 +21,7 @@ class PanelWindow : public CleanRunWindow {
     bool isTicked(const QString& box) const override { return ticked.contains(box); }
     void setWindowEnabled(bool) override {}
     void setBusyPointer(bool) override {}
-    void showPanel(int) override {}
+    void showCleanStatusPanel() override {}
     void refillKeepCookies() override { m_panel.refill(); }
     void showLastScanStamp(const QString&) override {}
     void saveSettings() override {}
@@ -44,7 +44,7 @@ class TestKeepCookiesPanel : public QObject {
     FakeUrlCache m_cache;
     RecordingStatus m_status;
     WorkStop m_stop;
-    QList<int> m_shown;
+    QList<WindowPanel> m_shown;
 
     template <typename T>
     T* find(const QString& name) {
@@ -55,7 +55,7 @@ class TestKeepCookiesPanel : public QObject {
     }
     std::unique_ptr<KeepCookiesPanel> makePanel() {
         return std::make_unique<KeepCookiesPanel>(
-            *m_window, m_cache, m_status, [this](int panel) { m_shown << panel; }, m_stop);
+            *m_window, m_cache, m_status, [this](WindowPanel panel) { m_shown << panel; }, m_stop);
     }
     QListWidget* cookies() { return find<QListWidget>("lstKeepCookies"); }
     QStringList rows(QListWidget* list) {
@@ -87,7 +87,7 @@ class TestKeepCookiesPanel : public QObject {
     void keepCookiesLabelShowsThePanelAndFillsTheListOnce() {
         auto panel = makePanel();
         find<LabelButton>("lblKeepCookies")->click();
-        QCOMPARE(m_shown, QList<int>{10});
+        QCOMPARE(m_shown, QList<WindowPanel>{WindowPanel::KeepCookies});
         QCOMPARE(rows(cookies()), QStringList({"Cookie:me@a.example/", "Cookie:me@b.example/"}));
         QCOMPARE(checks(), QList<Qt::CheckState>({Qt::Unchecked, Qt::Unchecked}));
         QVERIFY(cookies()->item(0)->flags() & Qt::ItemIsUserCheckable);
@@ -107,7 +107,7 @@ class TestKeepCookiesPanel : public QObject {
         find<LabelButton>("lblKeepCookiesSelectAll")->click();
         QCOMPARE(checks(), QList<Qt::CheckState>({Qt::Checked, Qt::Checked}));
         find<LabelButton>("lblKeepCookiesKeep")->click();
-        QCOMPARE(m_shown, QList<int>{0});
+        QCOMPARE(m_shown, QList<WindowPanel>{WindowPanel::Browser});
         QCOMPARE(checks(), QList<Qt::CheckState>({Qt::Checked, Qt::Checked}));
         QVERIFY(m_cache.deleted.isEmpty());
     }

@@ -29,7 +29,8 @@ enum class Operation { Search, Sweep, DeleteList, Trash };
 class ResultsView : public PatternSearchView {
   public:
     bool isAutoCleanTicked() const override { return false; }
-    void showPanel(int) override {}
+    void showPatternPanel() override {}
+    void showResultsPanel() override {}
     void setSideBarPageEnabled(bool) override {}
     void setCleanShown(bool) override {}
     void setCleanEnabled(bool) override {}
@@ -177,7 +178,7 @@ class TestUnreadableFolders : public QObject {
                 case Operation::DeleteList: {
                     NoGrid grid;
                     SecureDeleteList list(
-                        grid, dialogs, status, [](int) {}, stop);
+                        grid, dialogs, status, [] {}, stop);
                     list.AddPathToDeleteList(world.path(parent));
                     dialogs.answerQuestion(true);
                     list.DeleteNow();

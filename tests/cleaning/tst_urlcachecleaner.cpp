@@ -45,7 +45,7 @@ class CookieWindow : public CleanRunWindow {
     bool isTicked(const QString& box) const override { return ticked.contains(box); }
     void setWindowEnabled(bool) override {}
     void setBusyPointer(bool) override {}
-    void showPanel(int) override {}
+    void showCleanStatusPanel() override {}
     void refillKeepCookies() override { refill(); }
     void showLastScanStamp(const QString&) override {}
     void saveSettings() override {}

@@ -314,4 +314,4 @@ void tst_WildcardPattern::nativeNamesWithBrokenUtf8StillMatchWildcards() {
 }
 
 QTEST_GUILESS_MAIN(tst_WildcardPattern)
-#include "tst_WildcardPattern.moc"
+#include "tst_wildcardpattern.moc"

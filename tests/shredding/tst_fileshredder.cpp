@@ -588,4 +588,4 @@ int main(int argc, char** argv) {
     tst_FileShredder test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "tst_FileShredder.moc"
+#include "tst_fileshredder.moc"

@@ -1,6 +1,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "PendingEvents.h"
 #include "shredding/WorkStop.h"
 
 // How a close reaches long work, and what waits for the work to stop.
@@ -37,10 +38,10 @@ class TestWorkStop : public QObject {
         QCOMPARE(events, QStringList({"close", "file 0 done", "work returned"}));
         QTRY_COMPARE(events.size(), 4);
         QCOMPARE(events.last(), QStringLiteral("after work"));
-        QTest::qWait(50);
+        QVERIFY(letPendingEventsRun());
         QCOMPARE(events.count("after work"), 1);
     }
 };
 
 QTEST_GUILESS_MAIN(TestWorkStop)
-#include "tst_WorkStop.moc"
+#include "tst_workstop.moc"

@@ -89,4 +89,4 @@ void tst_Drives::mountedVolumesLeaveOutSystemFolders() {
 }
 
 QTEST_GUILESS_MAIN(tst_Drives)
-#include "tst_Drives.moc"
+#include "tst_drives.moc"

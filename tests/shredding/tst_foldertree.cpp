@@ -109,4 +109,4 @@ class tst_FolderTree : public QObject {
 };
 
 QTEST_GUILESS_MAIN(tst_FolderTree)
-#include "tst_FolderTree.moc"
+#include "tst_foldertree.moc"

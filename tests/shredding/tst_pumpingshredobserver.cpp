@@ -93,4 +93,4 @@ void tst_PumpingShredObserver::largeStepServesTheWindowMeanwhile() {
 }
 
 QTEST_GUILESS_MAIN(tst_PumpingShredObserver)
-#include "tst_PumpingShredObserver.moc"
+#include "tst_pumpingshredobserver.moc"

@@ -69,7 +69,7 @@ class TestSecureDeleteList : public QObject {
     ScriptedDialogs m_dialogs;
     RecordingReport m_report;
     WorkStop m_stop;
-    QList<int> m_panels;
+    int m_cleanStatusPanelShown = 0;
     std::unique_ptr<SecureDeleteList> m_list;
 
     void addFiles(const QStringList& relative) {
@@ -85,9 +85,9 @@ class TestSecureDeleteList : public QObject {
         m_view = GridView();
         m_dialogs = ScriptedDialogs();
         m_report = RecordingReport();
-        m_panels.clear();
+        m_cleanStatusPanelShown = 0;
         m_list = std::make_unique<SecureDeleteList>(
-            m_view, m_dialogs, m_report, [this](int panel) { m_panels.append(panel); }, m_stop);
+            m_view, m_dialogs, m_report, [this] { ++m_cleanStatusPanelShown; }, m_stop);
     }
     void cleanup() {
         m_list.reset();
@@ -208,7 +208,7 @@ class TestSecureDeleteList : public QObject {
                                 "you want to continue?"));
         QCOMPARE(m_dialogs.shown()[0].icon, DialogIcon::Critical);
         QCOMPARE(m_dialogs.shown()[0].title, QStringLiteral("Dorvane"));
-        QCOMPARE(m_panels, QList<int>{11});
+        QCOMPARE(m_cleanStatusPanelShown, 1);
         QCOMPARE(m_report.lines, QStringList({"Permanently deleting file : " + listed[0],
                                               "Permanently deleting file : " + listed[1],
                                               "Permanently deleting file : " + listed[2],
@@ -322,7 +322,7 @@ class TestSecureDeleteList : public QObject {
         WorkStop stop;
         StoppingStatus status(stop, 2);
         SecureDeleteList list(
-            m_view, m_dialogs, status, [](int) {}, stop);
+            m_view, m_dialogs, status, [] {}, stop);
         for (int i = 0; i < 5; ++i) {
             m_world->writeFile(QStringLiteral("docs/%1.txt").arg(i),
                                QByteArray(4096, char('a' + i)));
@@ -390,7 +390,7 @@ class TestSecureDeleteList : public QObject {
         QCOMPARE(m_dialogs.shown().size(), questions);
         QVERIFY(m_report.lines.isEmpty());
         QCOMPARE(m_report.deleted, 0);
-        QVERIFY(m_panels.isEmpty());
+        QCOMPARE(m_cleanStatusPanelShown, 0);
         if (listFile)
             QCOMPARE(m_world->readFile("a.txt"), QByteArray("secret"));
     }
@@ -436,4 +436,4 @@ class TestSecureDeleteList : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestSecureDeleteList)
-#include "tst_SecureDeleteList.moc"
+#include "tst_securedeletelist.moc"

@@ -209,4 +209,4 @@ void tst_PatternFile::unreadableFileIsNeverRewritten() {
 }
 
 QTEST_GUILESS_MAIN(tst_PatternFile)
-#include "tst_PatternFile.moc"
+#include "tst_patternfile.moc"

@@ -363,4 +363,4 @@ void tst_DriveWalker::cancelBeforeTopLevelFolderStopsEverything() {
 }
 
 QTEST_GUILESS_MAIN(tst_DriveWalker)
-#include "tst_DriveWalker.moc"
+#include "tst_drivewalker.moc"

@@ -30,7 +30,8 @@ using CountingReport = RecordingStatus;
 class RecordingView : public PatternSearchView {
   public:
     bool isAutoCleanTicked() const override { return autoClean; }
-    void showPanel(int panel) override { panels.append(panel); }
+    void showPatternPanel() override { panels.append("patterns"); }
+    void showResultsPanel() override { panels.append("results"); }
     void setSideBarPageEnabled(bool enabled) override { sideBarEnabled = enabled; }
     void setCleanShown(bool shown) override { cleanShown.append(shown); }
     void setCleanEnabled(bool enabled) override { cleanEnabled = enabled; }
@@ -58,7 +59,7 @@ class RecordingView : public PatternSearchView {
     }
 
     bool autoClean = false;
-    QList<int> panels;
+    QStringList panels;
     bool sideBarEnabled = true;
     QList<bool> cleanShown;
     bool cleanEnabled = true;
@@ -163,7 +164,7 @@ class tst_PatternSearch : public QObject {
         QCOMPARE(m_view->counters, QStringList({"Files Found: 2", "Used Space: 1.00 MB"}));
         QVERIFY2(m_view->progress.startsWith("Searching: " + m_world->path("drive/top/")),
                  qPrintable(m_view->progress));
-        QCOMPARE(m_view->panels, QList<int>{17});
+        QCOMPARE(m_view->panels, QStringList{"results"});
         QCOMPARE(m_view->headings,
                  QStringList({"Search Results", "You Can select and delete Files"}));
         QVERIFY(m_view->sideBarEnabled);
@@ -226,7 +227,7 @@ class tst_PatternSearch : public QObject {
         QCOMPARE(m_dialogs->texts(), QStringList({kCleanQuestion, "Files deleted Successfully"}));
         QCOMPARE(m_dialogs->shown().first().icon, DialogIcon::Question);
         QVERIFY(m_view->rows.isEmpty());
-        QCOMPARE(m_view->panels, QList<int>({17, 16}));
+        QCOMPARE(m_view->panels, QStringList({"results", "patterns"}));
         QCOMPARE(m_view->cleanShown, QList<bool>({false, true}));
     }
 
@@ -357,7 +358,7 @@ class tst_PatternSearch : public QObject {
         QCOMPARE(m_dialogs->texts().last(), summary);
         QCOMPARE(m_dialogs->shown().last().icon, DialogIcon::Information);
         QVERIFY(m_view->rows.isEmpty() && m_search->results().empty());
-        QCOMPARE(m_view->panels, QList<int>{16});
+        QCOMPARE(m_view->panels, QStringList{"patterns"});
         QVERIFY(m_view->cleanEnabled && m_view->cancelEnabled);
     }
 
@@ -423,4 +424,4 @@ class tst_PatternSearch : public QObject {
 };
 
 QTEST_GUILESS_MAIN(tst_PatternSearch)
-#include "tst_PatternSearch.moc"
+#include "tst_patternsearch.moc"

@@ -18,14 +18,11 @@ namespace {
 class PanelWindow : public CleanRunWindow {
   public:
     explicit PanelWindow(KeepCookiesPanel& panel) : m_panel(panel) {}
-    bool isTicked(const QString& box) const override { return ticked.contains(box); }
     void setWindowEnabled(bool) override {}
     void setBusyPointer(bool) override {}
     void showPanel(int) override {}
     void refillKeepCookies() override { m_panel.refill(); }
-    void showLastScanStamp(const QString&) override {}
     void saveSettings() override {}
-    QStringList ticked;
 
   private:
     KeepCookiesPanel& m_panel;
@@ -115,12 +112,13 @@ class TestKeepCookiesPanel : public QObject {
     void cleanRunSparesTickedCookiesAndLeavesTheListUnticked() {
         auto panel = makePanel();
         PanelWindow window(*panel);
-        window.ticked = {"chkIEDeleteInternetExplorerCache", "chkIEDeleteInternetExplorerCookies"};
+        Options options;
+        tickOnly(options, {Options::Box::IeCache, Options::Box::IeCookies});
         ScriptedDialogs dialogs;
         FakeRestart restart;
         FakeClock clock;
         WorkStop stop;
-        CleanRun run(window, m_status, dialogs, restart, clock, stop);
+        CleanRun run(window, options, m_status, dialogs, restart, clock, stop);
         panel->plugInto(run);
         panel->fillIfEmpty();
         cookies()->item(0)->setCheckState(Qt::Checked);

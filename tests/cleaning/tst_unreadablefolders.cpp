@@ -162,12 +162,13 @@ class TestUnreadableFolders : public QObject {
                 }
                 case Operation::Sweep:
                 case Operation::Trash: {
-                    TickedWindow window;
+                    QuietWindow window;
+                    Options options;
                     if (operation == Operation::Trash)
-                        window.ticked << "chkWindowsEmptyRecycleBin";
+                        options.setTicked(Options::Box::RecycleBin, true);
                     FakeRestart restart;
                     FakeClock clock;
-                    CleanRun run(window, status, dialogs, restart, clock, stop);
+                    CleanRun run(window, options, status, dialogs, restart, clock, stop);
                     FolderCleaners::plugInto(run, world.paths(), status);
                     dialogs.answerQuestion(true);
                     run.CleanNow();
@@ -176,7 +177,8 @@ class TestUnreadableFolders : public QObject {
                 }
                 case Operation::DeleteList: {
                     NoGrid grid;
-                    SecureDeleteList list(grid, dialogs, status, [](int) {}, stop);
+                    SecureDeleteList list(
+                        grid, dialogs, status, [](int) {}, stop);
                     list.AddPathToDeleteList(world.path(parent));
                     dialogs.answerQuestion(true);
                     list.DeleteNow();

@@ -21,6 +21,7 @@
 #include "controls/cSysTray.h"
 #include "platform/DdeExecuteService.h"
 #include "platform/LeftoverTemporaries.h"
+#include "settings/Options.h"
 #include "settings/SettingsStore.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "dorvane.startup", QtWarningMsg)
@@ -63,7 +64,7 @@ void MainWindow::load() {
     m_settings->LoadSettings();
     // The run asks its questions and works on the user's files: behind a password it waits for
     // the login.
-    if (isTicked(member("chkCleanOnStartUp", 0)) || isTicked(member("chkCleanOnStartUp", 1))) {
+    if (m_options->isTicked(Options::Box::CleanOnStartup)) {
         if (m_awaitingLogin)
             m_cleanAfterLogin = true;
         else

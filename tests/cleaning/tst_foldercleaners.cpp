@@ -184,7 +184,7 @@ class TestFolderCleaners : public QObject {
                  0);
         world.writeFile("program/SearchPattern.txt", "*.tmp");
         WorldRun cleaning(world);
-        auto& [window, report, dialogs, restart, clock, stop, run] = cleaning;
+        auto& [window, options, report, dialogs, restart, clock, stop, run] = cleaning;
         dialogs.answerQuestion(true);
         dialogs.answerQuestion(false);
 
@@ -213,7 +213,7 @@ class TestFolderCleaners : public QObject {
         TestWorld world;
         world.writeFile(kMatch, "match");
         WorldRun cleaning(world);
-        auto& [window, report, dialogs, restart, clock, stop, run] = cleaning;
+        auto& [window, options, report, dialogs, restart, clock, stop, run] = cleaning;
         run.RunCleaners();
         QCOMPARE(world.readFile(kMatch), QByteArray("match"));
         QCOMPARE(report.deleted, 0);

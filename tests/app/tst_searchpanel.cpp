@@ -86,7 +86,8 @@ class TestSearchPanel : public QObject {
         QWidget window;
         MainWindowUi::setup(&window);
         WorkStop stop;
-        SearchPanel panel(window, world.paths(), dialogs, status, [](int) {}, stop);
+        SearchPanel panel(
+            window, world.paths(), dialogs, status, [](int) {}, stop);
         panel.CheckFileExists();
         panel.FillPatternList();
         QVERIFY(QFile::exists(world.programFile("SearchPattern.txt")));

@@ -4,12 +4,12 @@
 #include <QScopedValueRollback>
 
 #include "cleaning/CleanRunWindow.h"
+#include "fs/WorkStop.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/StatusReport.h"
 #include "platform/SystemRestart.h"
 #include "shredding/UnreadableFolders.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "popup/UrlLists.h"
 
+#include "patterns/WildcardPattern.h"
 #include "platform/Dialogs.h"
 #include "popup/UrlListsView.h"
 #include "popup/UrlPatterns.h"
 #include "popup/cBrowsers.h"
-#include "shredding/WildcardPattern.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <QScopedValueRollback>
 
+#include "patterns/PatternList.h"
 #include "platform/Dialogs.h"
 #include "platform/StatusReport.h"
-#include "shredding/PatternList.h"
 #include "shredding/PatternSearchView.h"
 #include "shredding/PumpingShredObserver.h"
 #include "shredding/SearchFigures.h"

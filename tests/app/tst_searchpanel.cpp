@@ -15,9 +15,9 @@
 #include "app/LabelButton.h"
 #include "app/MainWindowUi.h"
 #include "app/SearchPanel.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 #include "shredding/SearchFigures.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ class TestSearchPanel : public QObject {
         QWidget window;
         MainWindowUi::setup(&window);
         WorkStop stop;
-        SearchPanel panel(window, world.paths(), dialogs, status, [](int) {}, stop);
+        SearchPanel panel(
+            window, world.paths(), dialogs, status, [](int) {}, stop);
         panel.CheckFileExists();
         panel.FillPatternList();
         QVERIFY(QFile::exists(world.programFile("SearchPattern.txt")));

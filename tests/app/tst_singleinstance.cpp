@@ -11,7 +11,7 @@
 
 #include "RawProcess.h"
 #include "TestWorld.h"
-#include "platform/NativePath.h"
+#include "fs/NativePath.h"
 #include "platform/NautilusScripts.h"
 
 namespace {

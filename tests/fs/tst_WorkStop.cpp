@@ -1,7 +1,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "shredding/WorkStop.h"
+#include "fs/WorkStop.h"
 
 // How a close reaches long work, and what waits for the work to stop.
 class TestWorkStop : public QObject {

@@ -10,19 +10,19 @@
 #include <functional>
 
 #include "TestWorld.h"
-#include "shredding/FolderTree.h"
+#include "fs/FolderWalk.h"
 
 namespace {
 
 // Keeps the entries and the folders reported unreadable, as paths; can act when a folder opens.
-class RecordingVisitor : public FolderTreeVisitor {
+class RecordingVisitor : public FolderWalkVisitor {
   public:
-    void folderOpened(int folderFd) override {
+    void folderOpened(const WalkFolder& folder) override {
         if (onFolderOpened)
-            onFolderOpened(pathOf(folderFd));
+            onFolderOpened(pathOf(folder.fd));
     }
-    void entry(int, std::string_view folderPath, std::string_view name) override {
-        entries.append(QString::fromStdString(std::string(folderPath) + '/' + std::string(name)));
+    void entry(const WalkFolder& folder, std::string_view name) override {
+        entries.append(QString::fromStdString(std::string(folder.path) + '/' + std::string(name)));
     }
     void folderUnreadable(std::string_view path) override {
         unreadable.append(QString::fromStdString(std::string(path)));
@@ -47,7 +47,7 @@ QStringList relativeTo(const QString& base, QStringList paths) {
 
 }  // namespace
 
-class tst_FolderTree : public QObject {
+class tst_FolderWalk : public QObject {
     Q_OBJECT
 
   private slots:
@@ -79,7 +79,7 @@ class tst_FolderTree : public QObject {
                     world.writeFile("top/" + sibling, "now a file");
             }
         };
-        QVERIFY(visitFolderTree(QFile::encodeName(top).toStdString(), visitor));
+        QVERIFY(FolderWalk().walk(QFile::encodeName(top).toStdString(), visitor));
         QCOMPARE(relativeTo(top, visitor.entries),
                  QStringList({first + '/' + first + ".txt", "own.txt"}));
         QCOMPARE(visitor.unreadable, QStringList());
@@ -90,7 +90,8 @@ class tst_FolderTree : public QObject {
     void namedFolderIsReportedOnlyWhenThereButUnreadable() {
         TestWorld world;
         RecordingVisitor missing;
-        QVERIFY(!visitFolderTree(QFile::encodeName(world.path("missing")).toStdString(), missing));
+        QVERIFY(
+            !FolderWalk().walk(QFile::encodeName(world.path("missing")).toStdString(), missing));
         QCOMPARE(missing.unreadable, QStringList());
 
         if (geteuid() == 0)
@@ -103,10 +104,10 @@ class tst_FolderTree : public QObject {
                 locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         });
         RecordingVisitor visitor;
-        QVERIFY(!visitFolderTree(QFile::encodeName(locked).toStdString(), visitor));
+        QVERIFY(!FolderWalk().walk(QFile::encodeName(locked).toStdString(), visitor));
         QCOMPARE(visitor.unreadable, QStringList{locked});
     }
 };
 
-QTEST_GUILESS_MAIN(tst_FolderTree)
-#include "tst_FolderTree.moc"
+QTEST_GUILESS_MAIN(tst_FolderWalk)
+#include "tst_FolderWalk.moc"

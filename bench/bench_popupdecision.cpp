@@ -39,6 +39,7 @@
 #include "popup/IEEvents.h"
 #include "shredding/FileShredder.h"
 #include "shredding/PumpingShredObserver.h"
+#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -258,7 +259,8 @@ int main(int argc, char** argv) {
     const auto shred = [&](bool inPlace) {
         return [&, inPlace] {
             QuietStatus status;
-            EventPump pump = windowEventPump();
+            WorkStop stop;
+            EventPump pump = windowEventPump(stop);
             PumpingShredObserver served(pump);
             BetweenPassesObserver between(pump);
             QElapsedTimer took;

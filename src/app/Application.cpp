@@ -147,6 +147,8 @@ int runDorvane(const QString& commandLine, char* programName) {
     BrowserUrlCache urlCache(environment);
     ChromiumBrowserService browser(environment,
                                    paths.dataHome() + QStringLiteral("/dorvane/browser-profile"));
+    browser.setClosedSessionMarker(paths.dataHome() +
+                                   QStringLiteral("/dorvane/browser-closed-by-dorvane"));
     AppServices services{paths,
                          dialogs,
                          userSettings,

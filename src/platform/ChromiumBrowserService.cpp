@@ -2,10 +2,13 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "platform/ChromiumPages.h"
 #include "platform/ChromiumProcess.h"
 #include "platform/DevToolsClient.h"
+#include "platform/PlatformLog.h"
 #include "platform/RunningBrowser.h"
 
 namespace {
@@ -81,10 +84,17 @@ BrowserService::StartResult ChromiumBrowserService::start() {
                   << QStringLiteral("--no-first-run")
                   << QStringLiteral("--no-default-browser-check");
     }
-    arguments << m_extraArguments << QStringLiteral("about:blank");
+    arguments << m_extraArguments;
+    // Closed by Dorvane last time: its tabs come back in place of a blank page.
+    const bool restoring =
+        !m_closedSessionMarker.isEmpty() && QFileInfo::exists(m_closedSessionMarker);
+    arguments << (restoring ? QStringLiteral("--restore-last-session")
+                            : QStringLiteral("about:blank"));
     DevToolsPipe* pipe = m_process->start(browser->program, arguments);
     if (!pipe)
         return StartResult::Failed;
+    if (restoring)
+        QFile::remove(m_closedSessionMarker);
     m_client = new DevToolsClient(pipe, this);
     m_pages = new ChromiumPages(*m_client, this);
     m_pages->setHoldingNewPages(m_holding);
@@ -108,8 +118,20 @@ void ChromiumBrowserService::closeGracefully() {
         }
         if (!m_process->waitForEnd(deadline))
             m_process->terminate(kTerminateWaitMs);
+        noteClosedSession();
     }
     dropConnection();
+}
+
+void ChromiumBrowserService::noteClosedSession() const {
+    if (m_closedSessionMarker.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(m_closedSessionMarker).path());
+    QFile marker(m_closedSessionMarker);
+    // Only its presence counts; a failure costs the restore, nothing else.
+    if (!marker.open(QIODevice::WriteOnly))
+        qCWarning(dorvanePlatformLog)
+            << "could not note the browser's close in" << m_closedSessionMarker;
 }
 
 void ChromiumBrowserService::dropConnection() {

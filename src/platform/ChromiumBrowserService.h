@@ -31,7 +31,15 @@ class ChromiumBrowserService : public BrowserService {
     QString browserName() const override { return m_browserName; }
 
     bool isRunning() const override;
+    // Closes the browser the way its own Exit does, so that it saves its session. When a
+    // marker file is set, the close is noted there and the next start() brings that session
+    // back, whatever the user's own start-up setting: closing Dorvane must not lose the tabs
+    // of the browser it closed along with itself.
     void closeGracefully() override;
+    // The file that notes a close by Dorvane (see closeGracefully); empty for none.
+    void setClosedSessionMarker(QString markerFile) {
+        m_closedSessionMarker = std::move(markerFile);
+    }
 
     // The browser that start() would use (found anew each time), if any.
     std::optional<ChromiumInstallation> installation() const;
@@ -40,12 +48,14 @@ class ChromiumBrowserService : public BrowserService {
     ChromiumPages* pages() const { return m_pages; }
 
   private:
+    void noteClosedSession() const;
     void dropConnection();
 
     QProcessEnvironment m_environment;
     QString m_dorvaneProfileFolder;
     std::optional<ChromiumInstallation> m_fixed;
     QStringList m_extraArguments;
+    QString m_closedSessionMarker;
     bool m_holding = false;
     QString m_browserName;
     ChromiumProcess* m_process = nullptr;

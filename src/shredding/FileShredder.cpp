@@ -246,8 +246,12 @@ ShredResult FileShredder::destroy(int folderFd, const char* name, const FileIden
                       : S_ISREG(seen.st_mode) ? KeptReason::HardLinked
                                               : KeptReason::NotRegularFile;
     }
-    if (result.kept != KeptReason::NotAsListed)
-        result.removed = removeName(folderFd, name, identityOf(seen));
+    if (result.kept != KeptReason::NotAsListed) {
+        // The last name of a large file goes with all its blocks, which takes a while.
+        const auto remove = [&] { return removeName(folderFd, name, identityOf(seen)); };
+        result.removed =
+            m_observer ? m_observer->runLongStep(std::int64_t(seen.st_size), remove) : remove();
+    }
     return result;
 }
 
@@ -279,7 +283,7 @@ KeptReason FileShredder::overwrite(int folderFd, const char* name, const struct 
                 return writePass(file.get(), kind, regions) && fsync(file.get()) == 0;
             };
             const bool synced =
-                m_observer ? m_observer->runPass(bytes, writeAndFlush) : writeAndFlush();
+                m_observer ? m_observer->runLongStep(bytes, writeAndFlush) : writeAndFlush();
             complete = complete && synced;
             if (m_observer)
                 m_observer->passDone(++pass, kind, synced);

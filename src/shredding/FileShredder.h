@@ -21,13 +21,17 @@ class ShredObserver {
     // device (synced is false when the write or the flush failed). The file is still open and
     // still has its own name.
     virtual void passDone(int pass, PassKind kind, bool synced) = 0;
-    // The name has been changed to the temporary one, in the same folder.
+    // The name has been changed to the temporary one, in the same folder. Called from inside
+    // the removal step (see runLongStep).
     virtual void renamed(const QString& temporaryName) { (void)temporaryName; }
-    // Runs one pass (writing bytes bytes and flushing them) and answers what it answered. A pass
-    // over a large file takes seconds; the window's observers serve the window meanwhile.
-    virtual bool runPass(std::int64_t bytes, const std::function<bool()>& pass) {
+    // Runs one step whose time grows with the file and answers what it answered: a pass
+    // (writing bytes bytes and flushing them), or removing the name of a file of bytes bytes
+    // (freeing a large file's blocks and flushing its folder). Over a large file such a step
+    // takes from a fraction of a second to seconds; the window's observers serve the window
+    // meanwhile.
+    virtual bool runLongStep(std::int64_t bytes, const std::function<bool()>& step) {
         (void)bytes;
-        return pass();
+        return step();
     }
 };
 

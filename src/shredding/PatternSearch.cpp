@@ -234,6 +234,6 @@ void PatternSearch::passDone(int, PassKind, bool) {
     m_pump.maybe();
 }
 
-bool PatternSearch::runPass(std::int64_t bytes, const std::function<bool()>& pass) {
-    return runPassServingEvents(bytes, pass, m_pump.workStop());
+bool PatternSearch::runLongStep(std::int64_t bytes, const std::function<bool()>& step) {
+    return runStepServingEvents(bytes, step, m_pump.workStop());
 }

@@ -73,7 +73,7 @@ class PatternSearch : private DriveWalkListener, private ShredObserver {
     void fileMatched(const MatchedFile& match) override;
     // ShredObserver: a long series of shreds lets the window breathe too.
     void passDone(int pass, PassKind kind, bool synced) override;
-    bool runPass(std::int64_t bytes, const std::function<bool()>& pass) override;
+    bool runLongStep(std::int64_t bytes, const std::function<bool()>& step) override;
 
     PatternFile m_patterns;
     Drives m_drives;

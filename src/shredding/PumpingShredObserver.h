@@ -37,22 +37,22 @@ inline bool runServingEvents(const std::function<bool()>& step, WorkStop* stop =
     return answer;
 }
 
-// A pass over fewer bytes takes about as long as starting a thread: it runs in place.
-constexpr std::int64_t kPassServedFromBytes = std::int64_t(1) << 20;
+// A step over a smaller file takes about as long as starting a thread: it runs in place.
+constexpr std::int64_t kStepServedFromBytes = std::int64_t(1) << 20;
 
-inline bool runPassServingEvents(std::int64_t bytes, const std::function<bool()>& pass,
+inline bool runStepServingEvents(std::int64_t bytes, const std::function<bool()>& step,
                                  WorkStop* stop = nullptr) {
-    return bytes < kPassServedFromBytes ? pass() : runServingEvents(pass, stop);
+    return bytes < kStepServedFromBytes ? step() : runServingEvents(step, stop);
 }
 
 // Lets the window's events through (on the pump's clock) after every pass of a shred, and
-// throughout a pass over a large file.
+// throughout a pass over a large file and its removal.
 class PumpingShredObserver : public ShredObserver {
   public:
     explicit PumpingShredObserver(EventPump& pump) : m_pump(pump) {}
     void passDone(int, PassKind, bool) override { m_pump.maybe(); }
-    bool runPass(std::int64_t bytes, const std::function<bool()>& pass) override {
-        return runPassServingEvents(bytes, pass, m_pump.workStop());
+    bool runLongStep(std::int64_t bytes, const std::function<bool()>& step) override {
+        return runStepServingEvents(bytes, step, m_pump.workStop());
     }
 
   private:

@@ -108,7 +108,7 @@ class TestChromiumPopups : public QObject {
     void newWindow();
     void offHoldsNothing_data();
     void offHoldsNothing();
-    void closingKeepsTheSession();
+    void closingKeepsTheSessionForTheNextStart();
 
   private:
     // Sends a command and waits for its answer; the error object on failure.
@@ -119,6 +119,8 @@ class TestChromiumPopups : public QObject {
     // A page of the loopback site with a session of the test's own; its id.
     QString openPage(const QString& url, QString& session);
     bool isTracked(const QString& address, const QString& title) const;
+    // Whether the running browser shows a page at address.
+    bool hasPageAt(const QString& address);
     void servePages();
 
     TestWorld m_world;
@@ -159,6 +161,7 @@ void TestChromiumPopups::initTestCase() {
     if (geteuid() == 0)
         arguments << QStringLiteral("--no-sandbox");
     m_browser = std::make_unique<ChromiumBrowserService>(installation, arguments);
+    m_browser->setClosedSessionMarker(m_world.path(QStringLiteral("closed-by-dorvane")));
     m_ie = std::make_unique<IEEvents>(*m_browser);
     m_blocker = std::make_unique<PopupBlocker>(m_view, *m_ie);
     m_policy = std::make_unique<PopupPolicy>(*m_blocker, m_form);
@@ -230,6 +233,16 @@ QStringList TestChromiumPopups::pageTargetsOpenedBy(const QString& openerId) {
             found << info.value(QLatin1String("targetId")).toString();
     }
     return found;
+}
+
+bool TestChromiumPopups::hasPageAt(const QString& address) {
+    const QJsonArray targets =
+        send(QStringLiteral("Target.getTargets")).value(QLatin1String("targetInfos")).toArray();
+    for (const QJsonValue& target : targets) {
+        if (target.toObject().value(QLatin1String("url")).toString() == address)
+            return true;
+    }
+    return false;
 }
 
 bool TestChromiumPopups::isTracked(const QString& address, const QString& title) const {
@@ -420,9 +433,16 @@ void TestChromiumPopups::offHoldsNothing() {
 }
 
 // Closed the way its own Exit closes it, the browser ends and records a normal end in the
-// profile: its session is kept, and nothing offers to restore a crashed one.
-void TestChromiumPopups::closingKeepsTheSession() {
+// profile: its session is kept, and nothing offers to restore a crashed one. The next start
+// brings its tabs back.
+void TestChromiumPopups::closingKeepsTheSessionForTheNextStart() {
     QVERIFY(m_browser->isRunning());
+    // Pages are followed while the blocker is on.
+    m_blocker->StartPopupBlocker();
+    const QString kept = m_server.origin(QStringLiteral("127.0.0.1")) + QStringLiteral("kept-tab");
+    QString session;
+    openPage(kept, session);
+    QTRY_VERIFY_WITH_TIMEOUT(isTracked(kept, QStringLiteral("Page")), kWaitMs);
     m_browser->closeGracefully();
     QVERIFY(!m_browser->isRunning());
     QFile preferences(m_world.path(QStringLiteral("browser-profile/Default/Preferences")));
@@ -435,6 +455,11 @@ void TestChromiumPopups::closingKeepsTheSession() {
     QVERIFY(!QDir(m_world.path(QStringLiteral("browser-profile/Default/Sessions")))
                  .entryList(QDir::Files)
                  .isEmpty());
+    QVERIFY(QFile::exists(m_world.path(QStringLiteral("closed-by-dorvane"))));
+
+    QCOMPARE(m_browser->start(), BrowserService::StartResult::Started);
+    QTRY_VERIFY_WITH_TIMEOUT(hasPageAt(kept), kWaitMs);
+    QVERIFY(!QFile::exists(m_world.path(QStringLiteral("closed-by-dorvane"))));
 }
 
 QTEST_GUILESS_MAIN(TestChromiumPopups)

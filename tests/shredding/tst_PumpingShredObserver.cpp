@@ -12,13 +12,13 @@
 
 namespace {
 
-// Hands every pass on unchanged and records how many bytes each covers.
-class PassRecorder : public ShredObserver {
+// Hands every long step on unchanged and records how many bytes each covers.
+class StepRecorder : public ShredObserver {
   public:
     void passDone(int, PassKind, bool synced) override { allSynced = allSynced && synced; }
-    bool runPass(std::int64_t bytes, const std::function<bool()>& pass) override {
+    bool runLongStep(std::int64_t bytes, const std::function<bool()>& step) override {
         sizes << bytes;
-        return pass();
+        return step();
     }
     QList<std::int64_t> sizes;
     bool allSynced = true;
@@ -26,40 +26,41 @@ class PassRecorder : public ShredObserver {
 
 }  // namespace
 
-// A pass over a large file takes seconds; the window (and a browser waiting for a pop-up
-// decision) is served meanwhile, not only between passes.
+// A pass over a large file takes seconds, and removing it a good part of one; the window (and a
+// browser waiting for a pop-up decision) is served meanwhile, not only between passes.
 class tst_PumpingShredObserver : public QObject {
     Q_OBJECT
   private slots:
-    void everyPassIsHandedOverWithItsLength_data();
-    void everyPassIsHandedOverWithItsLength();
-    void largePassServesTheWindowMeanwhile_data();
-    void largePassServesTheWindowMeanwhile();
+    void everyLongStepIsHandedOverWithItsLength_data();
+    void everyLongStepIsHandedOverWithItsLength();
+    void largeStepServesTheWindowMeanwhile_data();
+    void largeStepServesTheWindowMeanwhile();
 };
 
-void tst_PumpingShredObserver::everyPassIsHandedOverWithItsLength_data() {
+void tst_PumpingShredObserver::everyLongStepIsHandedOverWithItsLength_data() {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<qint64>("passBytes");
     QTest::newRow("shorter than one pass grows to one") << qint64(10) << qint64(2844);
     QTest::newRow("two megabytes") << qint64(2 << 20) << qint64(2 << 20);
 }
 
-void tst_PumpingShredObserver::everyPassIsHandedOverWithItsLength() {
+void tst_PumpingShredObserver::everyLongStepIsHandedOverWithItsLength() {
     QFETCH(qint64, size);
     QFETCH(qint64, passBytes);
     TestWorld world;
     world.writeFile(QStringLiteral("drive/file.bin"), QByteArray(size, 'x'));
     RecordingStatus status;
-    PassRecorder recorder;
+    StepRecorder recorder;
     const ShredResult result =
         FileShredder(status, &recorder).shred(world.path(QStringLiteral("drive/file.bin")));
     QVERIFY(result.overwritten);
     QVERIFY(result.removed);
     QVERIFY(recorder.allSynced);
-    QCOMPARE(recorder.sizes, QList<std::int64_t>(15, passBytes));
+    // Fifteen passes, then the removal of the file as long as it was.
+    QCOMPARE(recorder.sizes, QList<std::int64_t>(15, passBytes) << size);
 }
 
-void tst_PumpingShredObserver::largePassServesTheWindowMeanwhile_data() {
+void tst_PumpingShredObserver::largeStepServesTheWindowMeanwhile_data() {
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<bool>("servedMeanwhile");
     QTest::newRow("a megabyte or more: on a helper thread") << qint64(1 << 20) << true;
@@ -68,7 +69,7 @@ void tst_PumpingShredObserver::largePassServesTheWindowMeanwhile_data() {
 
 // The pass waits for an event of the window's thread: served meanwhile, it sees it; run in
 // place, it runs on the window's thread itself and must not wait.
-void tst_PumpingShredObserver::largePassServesTheWindowMeanwhile() {
+void tst_PumpingShredObserver::largeStepServesTheWindowMeanwhile() {
     QFETCH(qint64, bytes);
     QFETCH(bool, servedMeanwhile);
     const std::thread::id windowThread = std::this_thread::get_id();
@@ -78,7 +79,7 @@ void tst_PumpingShredObserver::largePassServesTheWindowMeanwhile() {
     EventPump pump([] {});
     PumpingShredObserver observer(pump);
     bool ranInPlace = false;
-    const bool answer = observer.runPass(bytes, [&] {
+    const bool answer = observer.runLongStep(bytes, [&] {
         ranInPlace = std::this_thread::get_id() == windowThread;
         if (ranInPlace)
             return true;

@@ -9,10 +9,10 @@ packages=(
     libsqlite3-dev libsodium-dev
     xvfb xauth dbus dbus-x11 fonts-dejavu-core
     chromium firefox-esr
-    jq strace
+    jq strace clang-format libbenchmark-dev
 )
 if [ "${1:-}" = "--bench" ]; then
-    packages+=(libbenchmark-dev hyperfine fd-find bleachbit xdotool x11-utils coreutils bc)
+    packages+=(hyperfine fd-find bleachbit xdotool x11-utils coreutils bc)
 fi
 
 missing=()

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Dorvane with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs the whole test suite; as root, then runs the tests of permissions once more as an
-# unprivileged user.
+# Installs what is missing, checks the formatting, builds Dorvane and its benchmarks with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole test suite; as root, then
+# runs the tests of permissions once more as an unprivileged user. The benchmarks are built, not
+# run, so that they keep building.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-test"
 
 "$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDORVANE_SANITIZE=ON >/dev/null
+"$top/scripts/check-format.sh"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDORVANE_SANITIZE=ON -DDORVANE_BUILD_BENCH=ON \
+    >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)"

@@ -4,6 +4,7 @@
 #include <QScopedValueRollback>
 
 #include "cleaning/CleanRunWindow.h"
+#include "fs/WorkStop.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramTitle.h"
@@ -11,7 +12,6 @@
 #include "platform/SystemRestart.h"
 #include "shredding/CleanQuestion.h"
 #include "shredding/UnreadableFolders.h"
-#include "shredding/WorkStop.h"
 
 CleanRun::CleanRun(CleanRunWindow& window, StatusReport& status, Dialogs& dialogs,
                    SystemRestart& restart, const Clock& clock, WorkStop& stop)

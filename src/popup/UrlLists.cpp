@@ -1,11 +1,11 @@
 #include "popup/UrlLists.h"
 
+#include "patterns/WildcardPattern.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramTitle.h"
 #include "popup/UrlListsView.h"
 #include "popup/UrlPatterns.h"
 #include "popup/cBrowsers.h"
-#include "shredding/WildcardPattern.h"
 
 UrlLists::UrlLists(UrlListsView& view, Dialogs& dialogs) : m_view(view), m_dialogs(dialogs) {}
 

@@ -1,6 +1,6 @@
 #include "popup/UrlPatterns.h"
 
-#include "shredding/WildcardPattern.h"
+#include "patterns/WildcardPattern.h"
 
 namespace UrlPatterns {
 

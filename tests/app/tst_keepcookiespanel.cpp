@@ -9,9 +9,9 @@
 #include "app/MainWindowUi.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 #include "platform/UrlCache.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "ScriptedDialogs.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "TestWorld.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/FolderCleaners.h"
+#include "fs/WorkStop.h"
 #include "platform/Drives.h"
 #include "shredding/PatternFile.h"
 #include "shredding/PatternSearch.h"
 #include "shredding/PatternSearchView.h"
 #include "shredding/SecureDeleteList.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
 #include "cleaning/UrlCacheCleaner.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 #include "platform/UrlCache.h"
-#include "shredding/WorkStop.h"
 
 using Line = CheckListView::Line;
 

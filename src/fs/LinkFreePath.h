@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "shredding/FileDescriptor.h"
+#include "fs/FileDescriptor.h"
 
 // Reaching a folder again by a path that had no symbolic link in it when it was recorded.
 namespace LinkFreePath {

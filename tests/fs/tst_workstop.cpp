@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "PendingEvents.h"
-#include "shredding/WorkStop.h"
+#include "fs/WorkStop.h"
 
 // How a close reaches long work, and what waits for the work to stop.
 class TestWorkStop : public QObject {

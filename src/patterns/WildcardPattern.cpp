@@ -1,4 +1,4 @@
-#include "shredding/WildcardPattern.h"
+#include "patterns/WildcardPattern.h"
 
 #include <algorithm>
 

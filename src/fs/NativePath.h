@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string>
+#include <string_view>
 
 // File names on Linux are bytes, not text: a name need not be valid UTF-8. Qt's own conversion
 // (QFile::decodeName) turns every invalid byte into U+FFFD, so such a name can neither be opened
@@ -17,5 +19,8 @@ QString toText(const QByteArray& bytes);
 // The bytes again: toBytes(toText(b)) == b for every b. A lone surrogate that toText cannot give
 // is written as U+FFFD.
 QByteArray toBytes(const QString& text);
+
+// The path of name inside folder, both as the file system's bytes, with one slash between them.
+std::string join(std::string_view folder, std::string_view name);
 
 }  // namespace NativePath

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shredding/FileDescriptor.h"
+#include "fs/FileDescriptor.h"
 
 // Opening folders for a walk that must stay on one mount and never follow a symbolic link.
 namespace FolderOpening {

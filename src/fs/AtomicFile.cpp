@@ -1,4 +1,4 @@
-#include "platform/AtomicFile.h"
+#include "fs/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/AtomicWriteFault.h"
+#include "fs/AtomicWriteFault.h"
 
 namespace {
 

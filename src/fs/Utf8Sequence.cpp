@@ -1,4 +1,4 @@
-#include "platform/Utf8Sequence.h"
+#include "fs/Utf8Sequence.h"
 
 int decodeUtf8Sequence(std::string_view text, std::size_t i, char32_t& codePoint) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };

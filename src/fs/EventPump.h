@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "shredding/WorkStop.h"
+#include "fs/WorkStop.h"
 
 // Lets the window process its events during long work, but only once an interval has passed
 // since the last time: asked at every file, it costs a look at a clock, while pumping and

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shredding/FoldedText.h"
+#include "patterns/FoldedText.h"
 
 // One wildcard pattern, compiled once and matched against whole names without regard to case:
 // "*" stands for any run of characters (also none), "?" for any one character, "#" for one

@@ -9,6 +9,8 @@
 // fails the temporary file is removed, the old file is left as it was, and *error names the
 // step, the path and the system's reason.
 // A symbolic link at path is replaced by the new file; its target is never written.
+// Not QSaveFile: that writes a link's target instead of replacing the link, keeps no owner, does
+// not sync the folder, and the temporary files a crash left cannot be recognised and removed.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // The same for a file that is run or must be executable to be trusted (a script, a file

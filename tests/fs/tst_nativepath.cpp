@@ -1,7 +1,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include "platform/NativePath.h"
+#include "fs/NativePath.h"
 
 class TestNativePath : public QObject {
     Q_OBJECT

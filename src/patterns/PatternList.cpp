@@ -1,4 +1,4 @@
-#include "shredding/PatternList.h"
+#include "patterns/PatternList.h"
 
 #include <algorithm>
 #include <bit>

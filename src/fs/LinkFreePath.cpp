@@ -1,4 +1,4 @@
-#include "shredding/LinkFreePath.h"
+#include "fs/LinkFreePath.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>

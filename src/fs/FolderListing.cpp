@@ -1,4 +1,4 @@
-#include "shredding/FolderListing.h"
+#include "fs/FolderListing.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,17 +19,18 @@ std::string_view FolderListing::name(std::uint32_t offset) const {
 }
 
 void FolderListing::add(Kind kind, const char* name) {
-    if (kind == Kind::Other)
+    if (kind == Kind::Other && m_kept == Entries::FilesAndLinks)
         return;
     const auto offset = std::uint32_t(m_names.size());
     m_names.append(name, std::strlen(name) + 1);
-    (kind == Kind::Folder ? m_folders : m_files).push_back(offset);
+    (kind == Kind::Folder ? m_folders : m_entries).push_back(offset);
 }
 
-bool FolderListing::read(int folderFd, std::vector<char>& readBuffer) {
+bool FolderListing::read(int folderFd, std::vector<char>& readBuffer, Entries kept) {
+    m_kept = kept;
     m_names.clear();
     m_folders.clear();
-    m_files.clear();
+    m_entries.clear();
     if (readBuffer.size() < 64 * 1024)
         readBuffer.resize(64 * 1024);
 
@@ -44,27 +45,28 @@ bool FolderListing::read(int folderFd, std::vector<char>& readBuffer) {
             offset += entry->d_reclen;
             if (isDotOrDotDot(entry->d_name))
                 continue;
-            // Files are regular files and symbolic links (never followed); devices, pipes and
-            // sockets are nobody's documents.
             switch (entry->d_type) {
                 case DT_DIR:
                     add(Kind::Folder, entry->d_name);
                     break;
                 case DT_REG:
                 case DT_LNK:
-                    add(Kind::File, entry->d_name);
+                    add(Kind::FileOrLink, entry->d_name);
                     break;
                 case DT_UNKNOWN: {
                     struct stat status {};
                     if (fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-                        break;
-                    if (S_ISDIR(status.st_mode))
+                        add(Kind::Other, entry->d_name);
+                    else if (S_ISDIR(status.st_mode))
                         add(Kind::Folder, entry->d_name);
                     else if (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode))
-                        add(Kind::File, entry->d_name);
+                        add(Kind::FileOrLink, entry->d_name);
+                    else
+                        add(Kind::Other, entry->d_name);
                     break;
                 }
                 default:
+                    add(Kind::Other, entry->d_name);
                     break;
             }
         }

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shredding/FoldedText.h"
-#include "shredding/WildcardPattern.h"
+#include "patterns/FoldedText.h"
+#include "patterns/WildcardPattern.h"
 
 // A list of name patterns compiled once per search and then tested in memory for every file:
 // the name is upper-cased once and tried against each pattern in list order.

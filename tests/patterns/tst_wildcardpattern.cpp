@@ -1,8 +1,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include "shredding/PatternList.h"
-#include "shredding/WildcardPattern.h"
+#include "patterns/PatternList.h"
+#include "patterns/WildcardPattern.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <cstring>
 
 #include "TestWorld.h"
-#include "platform/AtomicFile.h"
-#include "platform/AtomicWriteFault.h"
+#include "fs/AtomicFile.h"
+#include "fs/AtomicWriteFault.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/NativePath.h"
+#include "fs/NativePath.h"
 
-#include "platform/Utf8Sequence.h"
+#include "fs/Utf8Sequence.h"
 
 namespace NativePath {
 
@@ -76,6 +76,16 @@ QByteArray toBytes(const QString& text) {
         }
     }
     return bytes;
+}
+
+std::string join(std::string_view folder, std::string_view name) {
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder);
+    if (path.empty() || path.back() != '/')
+        path.push_back('/');
+    path.append(name);
+    return path;
 }
 
 }  // namespace NativePath

@@ -1,4 +1,4 @@
-#include "platform/AtomicWriteFault.h"
+#include "fs/AtomicWriteFault.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "shredding/FoldedText.h"
+#include "patterns/FoldedText.h"
 
 #include <QChar>
 
-#include "platform/Utf8Sequence.h"
+#include "fs/Utf8Sequence.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shredding/FolderOpening.h"
+#include "fs/FolderOpening.h"
 
 // The kernel's statx structure carries the mount id, which the C library's copy leaves out, so
 // this file talks to the kernel directly and keeps away from <sys/stat.h>.

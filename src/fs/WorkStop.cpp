@@ -1,4 +1,4 @@
-#include "shredding/WorkStop.h"
+#include "fs/WorkStop.h"
 
 #include <QCoreApplication>
 #include <QScopedValueRollback>

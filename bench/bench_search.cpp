@@ -16,11 +16,11 @@
 #include "BenchTree.h"
 #include "app/MainWindowUi.h"
 #include "app/SearchPanel.h"
+#include "fs/WorkStop.h"
+#include "patterns/PatternList.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformPaths.h"
 #include "platform/StatusReport.h"
-#include "shredding/PatternList.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ void BM_SearchWithWindow(benchmark::State& state) {
     SilentReport report;
     WorkStop stop;
     SearchPanel panel(
-        window, paths, dialogs, report, [](int) {}, stop);
+        window, paths, dialogs, report, [](WindowPanel) {}, stop);
     panel.search().setEventInterval(int(state.range(0)));
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))

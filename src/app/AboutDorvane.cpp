@@ -2,16 +2,17 @@
 
 #include "platform/Autostart.h"
 #include "platform/PlatformPaths.h"
+#include "platform/ProgramTitle.h"
 
 namespace AboutDorvane {
 
 QString title() {
-    return QStringLiteral("About Dorvane");
+    return QStringLiteral("About ") + programTitle();
 }
 
 QString text(const PlatformPaths& paths) {
     // No licence has been chosen for the program yet, so none is named here.
-    return QStringLiteral("Dorvane ") + QStringLiteral(DORVANE_VERSION) +
+    return programTitle() + QLatin1Char(' ') + QStringLiteral(DORVANE_VERSION) +
            QStringLiteral(
                "\nCleans the traces of your computer's use, shreds files and blocks "
                "pop-up windows.\n\nCopyright The Dorvane developers.\n\n") +

@@ -14,6 +14,8 @@
 #include "app/LoginDialog.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
+#include "fs/NativePath.h"
+#include "fs/WorkStop.h"
 #include "platform/Autostart.h"
 #include "platform/BrowserUrlCache.h"
 #include "platform/ChromiumBrowserService.h"
@@ -21,8 +23,8 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileManagerActions.h"
-#include "platform/NativePath.h"
 #include "platform/PlatformPaths.h"
+#include "platform/ProgramTitle.h"
 #include "platform/ShellVerbRegistryStore.h"
 #include "platform/SqliteRegistryStore.h"
 #include "platform/SystemRestart.h"
@@ -30,7 +32,6 @@
 #include "platform/TestWorldDialogs.h"
 #include "platform/UserSettings.h"
 #include "platform/WebSiteOpener.h"
-#include "shredding/WorkStop.h"
 
 QString commandLineText(int argc, char** argv) {
     QStringList arguments;
@@ -64,8 +65,6 @@ QString workingFolder() {
 // How long a later copy waits for the running one to listen.
 constexpr int kListenerWaitMs = 10000;
 
-const QString kTitle = QStringLiteral("Dorvane");
-
 // Whether Qt can reach a display here; without one, a window would end the program with a
 // toolkit error instead of a message.
 bool hasDisplay(const QProcessEnvironment& environment) {
@@ -77,17 +76,18 @@ bool hasDisplay(const QProcessEnvironment& environment) {
 // A copy that found the lock held but nobody taking its command line: the running copy hangs,
 // or is on its way out. The user is told rather than left wondering where the file went.
 void tellRunningCopyDoesNotAnswer(const QProcessEnvironment& environment, char** qtArguments) {
-    const QString text = QStringLiteral("Dorvane is already running but does not answer.");
+    const QString text =
+        programTitle() + QStringLiteral(" is already running but does not answer.");
     std::unique_ptr<Dialogs> dialogs = TestWorldDialogs::fromEnvironment(environment);
     if (!dialogs && !hasDisplay(environment)) {
         std::fprintf(stderr, "%s\n", qPrintable(text));
         return;
     }
     QApplication application(qtArgumentCount, qtArguments);
-    QApplication::setApplicationName(kTitle);
+    QApplication::setApplicationName(programTitle());
     if (!dialogs)
         dialogs = std::make_unique<QtDialogs>();
-    dialogs->information(text, kTitle, DialogIcon::Warning);
+    dialogs->information(text, programTitle(), DialogIcon::Warning);
 }
 
 // A later copy hands its command line to the running one and ends.
@@ -122,7 +122,7 @@ int runDorvane(const QString& commandLine, char* programName) {
         return handOver(instance, commandLine, environment, qtArguments);
 
     QApplication application(qtArgumentCount, qtArguments);
-    QApplication::setApplicationName(QStringLiteral("Dorvane"));
+    QApplication::setApplicationName(programTitle());
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(windowFont());
     paths.ensureProgramFolder();

@@ -2,13 +2,16 @@
 
 #include <QString>
 #include <QWidget>
+#include <QtGlobal>
 
 // Finds a control of the main window by its name. Every name the program uses is built by
-// MainWindowUi; a missing one is a programming error.
+// MainWindowUi; a missing one (or one of another kind) is a programming error, and ends the
+// program at once in every build rather than leaving a null pointer for later.
 template <typename T>
 T* control(const QObject* root, const QString& name) {
     T* found = root->findChild<T*>(name);
-    Q_ASSERT_X(found, "control", qPrintable(name));
+    if (!found)
+        qFatal("control: no %s named %s", T::staticMetaObject.className(), qPrintable(name));
     return found;
 }
 

@@ -6,15 +6,8 @@
 #include "app/LabelButton.h"
 #include "shredding/PumpingShredObserver.h"
 
-namespace {
-
-constexpr int kBrowserPanel = 0;
-constexpr int kKeepCookiesPanel = 10;
-
-}  // namespace
-
 KeepCookiesPanel::KeepCookiesPanel(QWidget& window, UrlCache& cache, StatusReport& status,
-                                   std::function<void(int)> showPanel, WorkStop& stop)
+                                   std::function<void(WindowPanel)> showPanel, WorkStop& stop)
     : m_scratch(*control<QListWidget>(&window, QStringLiteral("List1")), false),
       m_keepCookies(*control<QListWidget>(&window, QStringLiteral("lstKeepCookies")), true),
       m_showPanel(std::move(showPanel)),
@@ -24,11 +17,11 @@ KeepCookiesPanel::KeepCookiesPanel(QWidget& window, UrlCache& cache, StatusRepor
                          &LabelButton::clicked, &m_connections, handler);
     };
     onClick("lblKeepCookies", [this] {
-        m_showPanel(kKeepCookiesPanel);
+        m_showPanel(WindowPanel::KeepCookies);
         fillIfEmpty();
     });
     onClick("lblKeepCookiesSelectAll", [this] { m_keepCookies.tickAll(); });
-    onClick("lblKeepCookiesKeep", [this] { m_showPanel(kBrowserPanel); });
+    onClick("lblKeepCookiesKeep", [this] { m_showPanel(WindowPanel::Browser); });
 }
 
 void KeepCookiesPanel::plugInto(CleanRun& cleanRun) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/ListWidgetLines.h"
+#include "app/WindowPanel.h"
 #include "cleaning/UrlCacheCleaner.h"
 
 class CleanRun;
@@ -18,7 +19,7 @@ class WorkStop;
 class KeepCookiesPanel {
   public:
     KeepCookiesPanel(QWidget& window, UrlCache& cache, StatusReport& status,
-                     std::function<void(int)> showPanel, WorkStop& stop);
+                     std::function<void(WindowPanel)> showPanel, WorkStop& stop);
 
     // The cache and cookies categories of the clean run.
     void plugInto(CleanRun& cleanRun);
@@ -32,7 +33,7 @@ class KeepCookiesPanel {
   private:
     ListWidgetLines m_scratch;
     ListWidgetLines m_keepCookies;
-    std::function<void(int)> m_showPanel;
+    std::function<void(WindowPanel)> m_showPanel;
     UrlCacheCleaner m_cleaner;
     // Context of the connections to the window's controls: they end with this panel.
     QObject m_connections;

@@ -42,7 +42,7 @@ bool KeyedStatusBar::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (label && mouse->button() == Qt::LeftButton &&
             label->rect().contains(mouse->position().toPoint()))
-            Q_EMIT panelClicked(label->objectName());
+            emit panelClicked(label->objectName());
     }
     return QStatusBar::eventFilter(watched, event);
 }

@@ -22,7 +22,7 @@ class KeyedStatusBar : public QStatusBar {
     QLabel* panel(const QString& key) const;
     QStringList keys() const { return m_order; }
 
-  Q_SIGNALS:
+  signals:
     // A panel was clicked with the left mouse button (pressed and released on it).
     void panelClicked(const QString& key);
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/Controls.h"
+#include "app/WindowPanel.h"
 #include "controls/LabelButtonEffect.h"
 #include "controls/basControl.h"
 
@@ -86,8 +87,8 @@ void install(QWidget& window) {
     QList<basControl::LineFrame> panelFrames;
     for (const Lines& lines : kPanelFrames)
         panelFrames << frameOf(window, lines);
-    for (int panel : {0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 17})
-        new FrameHider(control<QWidget>(&window, member("pctInfo", panel)), panelFrames);
+    for (WindowPanel panel : kAllWindowPanels)
+        new FrameHider(control<QWidget>(&window, member("pctInfo", indexOf(panel))), panelFrames);
     new FrameHider(control<QWidget>(&window, QStringLiteral("pctMain")),
                    {frameOf(window, kMainForm)});
 }

@@ -12,6 +12,7 @@
 #include "app/LabelButton.h"
 #include "app/PanelsCommon.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramTitle.h"
 #include "settings/PasswordStore.h"
 
 // The pictures live in a static library; they must be registered by name before first use.
@@ -23,7 +24,6 @@ namespace {
 
 using Panels::twips;
 
-const QString kTitle = QStringLiteral("Dorvane");
 const QSize kButtonSize(88, 24);
 
 // The mark drawn on a button picture in the room its caption's leading blanks leave.
@@ -60,7 +60,7 @@ LoginDialog::LoginDialog(PasswordStore& store, Dialogs& dialogs, QWidget* parent
     : QDialog(parent), m_store(store), m_dialogs(dialogs) {
     registerLoginResources();
     setObjectName(QStringLiteral("frmLogin"));
-    setWindowTitle(kTitle + QStringLiteral(": Login"));
+    setWindowTitle(programTitle() + QStringLiteral(": Login"));
     // A dialog window stays out of the task bar; only a close box on its title.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

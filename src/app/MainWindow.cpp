@@ -34,6 +34,7 @@
 #include "platform/BrowserService.h"
 #include "platform/DdeExecuteService.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramTitle.h"
 #include "popup/IEEvents.h"
 #include "popup/PopupBlocker.h"
 #include "popup/PopupPolicy.h"
@@ -42,17 +43,18 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Dorvane");
-constexpr int kSecureDeletePanel = 12;
-constexpr int kWelcomePanel = 13;
-
-// The panel each side-bar group button brings to the front.
+// The panel each side-bar group button OBarButtons(n) brings to the front.
 struct SideBarTarget {
     int button;
-    int panel;
+    WindowPanel panel;
 };
 constexpr SideBarTarget kSideBarTargets[] = {
-    {11, 12}, {14, 15}, {15, 16}, {6, 0}, {7, 1}, {8, 2}, {2, 5}, {3, 6}, {4, 7}, {5, 8}, {0, 3},
+    {11, WindowPanel::SecureDelete}, {14, WindowPanel::HomePage},
+    {15, WindowPanel::Search},       {6, WindowPanel::Browser},
+    {7, WindowPanel::Windows},       {8, WindowPanel::MediaPlayer},
+    {2, WindowPanel::Password},      {3, WindowPanel::WhiteList},
+    {4, WindowPanel::BlackList},     {5, WindowPanel::PopupConfiguration},
+    {0, WindowPanel::AddUrls},
 };
 constexpr int kCleanNowButton = 10;
 
@@ -101,14 +103,14 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
     RegistryCleaners::plugInto(*m_cleanRun, services.registry, *m_statusReport, services.clipboard);
     FolderCleaners::plugInto(*m_cleanRun, services.paths, *m_statusReport);
     m_keepCookiesPanel = std::make_unique<KeepCookiesPanel>(
-        *this, services.urlCache, *m_statusReport, [this](int panel) { showPanel(panel); },
+        *this, services.urlCache, *m_statusReport, [this](WindowPanel panel) { showPanel(panel); },
         services.workStop);
     m_keepCookiesPanel->plugInto(*m_cleanRun);
     m_searchPanel = std::make_unique<SearchPanel>(
         *this, services.paths, services.dialogs, *m_statusReport,
-        [this](int panel) { showPanel(panel); }, services.workStop);
+        [this](WindowPanel panel) { showPanel(panel); }, services.workStop);
     m_secureDeletePanel = std::make_unique<SecureDeletePanel>(
-        *this, services.dialogs, *m_statusReport, [this](int panel) { showPanel(panel); },
+        *this, services.dialogs, *m_statusReport, [this](WindowPanel panel) { showPanel(panel); },
         services.workStop);
     m_shellPanel = std::make_unique<ShellPanel>(*this, services);
     m_appNameLink = std::make_unique<AppNameLink>(*m_statusBar, services);
@@ -138,8 +140,8 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
     connectTrayMenu();
     connectStartUpBoxes();
     connect(&m_instance, &SingleInstance::commandLineReceived, this, &MainWindow::ParseCommand);
-    showGroup(0);
-    showPanel(13);
+    showGroup(SideBarGroup::General);
+    showPanel(WindowPanel::Welcome);
 }
 
 MainWindow::~MainWindow() = default;
@@ -147,13 +149,13 @@ MainWindow::~MainWindow() = default;
 void MainWindow::connectSideBar() {
     for (int i = 0; i < 3; ++i) {
         connect(control<HButton>(this, member("OBarGeneral", i)), &HButton::Click, this, [this] {
-            showGroup(0);
-            showPanel(kWelcomePanel);
+            showGroup(SideBarGroup::General);
+            showPanel(WindowPanel::Welcome);
         });
         connect(control<HButton>(this, member("OBarConfig", i)), &HButton::Click, this,
-                [this] { showGroup(1); });
+                [this] { showGroup(SideBarGroup::Configuration); });
         connect(control<HButton>(this, member("OBarHelp", i)), &HButton::Click, this,
-                [this] { showGroup(2); });
+                [this] { showGroup(SideBarGroup::PopupBlocker); });
     }
     for (const SideBarTarget& target : kSideBarTargets) {
         connect(control<HButton>(this, member("OBarButtons", target.button)), &HButton::Click, this,
@@ -184,7 +186,7 @@ void MainWindow::connectPanels() {
                 handler);
     };
     onClick("lblCleanMyComputer", [this] { CleanNow(); });
-    onClick("lblSecurelyDeleteFiles", [this] { showPanel(kSecureDeletePanel); });
+    onClick("lblSecurelyDeleteFiles", [this] { showPanel(WindowPanel::SecureDelete); });
     onClick("lblDone", [this] { hide(); });
     onClick("lblClose", [this] { close(); });
     onClick("lblSelectAllIE", [this] {
@@ -207,7 +209,7 @@ void MainWindow::connectTrayMenu() {
         CleanNow();
     });
     onTriggered("mnuCleanMyComputer", [this] { CleanNow(); });
-    onTriggered("mnuSecurelyDeleteFiles", [this] { showPanel(kSecureDeletePanel); });
+    onTriggered("mnuSecurelyDeleteFiles", [this] { showPanel(WindowPanel::SecureDelete); });
     onTriggered("mnuOpenProtectedBrowser", [this] { m_popupPanels->openProtectedBrowser(); });
     onTriggered("mnuShow", [this] { showWindow(); });
     onTriggered("mnuHide", [this] { hide(); });
@@ -290,27 +292,27 @@ void MainWindow::bringToFront(const char* array, int index) {
     widget->raise();
 }
 
-void MainWindow::showPanel(int panel) {
-    bringToFront("pctInfo", panel);
+void MainWindow::showPanel(WindowPanel panel) {
+    bringToFront("pctInfo", indexOf(panel));
 }
 
-void MainWindow::showGroup(int group) {
-    bringToFront("pctMenu", group);
+void MainWindow::showGroup(SideBarGroup group) {
+    bringToFront("pctMenu", indexOf(group));
 }
 
-int MainWindow::frontPanel() const {
-    return frontMember<QWidget>(control<QWidget>(this, member("pctInfo", 0))->parentWidget(),
-                                "pctInfo");
+WindowPanel MainWindow::frontPanel() const {
+    const QWidget* area = control<QWidget>(this, member("pctInfo", 0))->parentWidget();
+    return static_cast<WindowPanel>(frontMember<QWidget>(area, "pctInfo"));
 }
 
-int MainWindow::frontGroup() const {
-    return frontMember<QWidget>(control<QWidget>(this, member("pctMenu", 0))->parentWidget(),
-                                "pctMenu");
+SideBarGroup MainWindow::frontGroup() const {
+    const QWidget* bar = control<QWidget>(this, member("pctMenu", 0))->parentWidget();
+    return static_cast<SideBarGroup>(frontMember<QWidget>(bar, "pctMenu"));
 }
 
 void MainWindow::putIconIntoTray() {
     m_sysTray->setTrayIcon(windowIcon());
-    m_sysTray->setTrayTip(kTitle + QStringLiteral(" is running."));
+    m_sysTray->setTrayTip(programTitle() + QStringLiteral(" is running."));
     m_sysTray->setInTray(true);
 }
 
@@ -334,6 +336,10 @@ void MainWindow::setBusyPointer(bool busy) {
         QApplication::restoreOverrideCursor();
 }
 
+void MainWindow::showCleanStatusPanel() {
+    showPanel(WindowPanel::CleanStatus);
+}
+
 void MainWindow::refillKeepCookies() {
     m_keepCookiesPanel->refill();
 }
@@ -349,11 +355,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     // The protected browser runs on the user's own profile: closing it is said up front.
     const QString closing = m_services.browser.isRunning()
-                                ? kTitle + QStringLiteral(" and the protected browser")
-                                : kTitle;
+                                ? programTitle() + QStringLiteral(" and the protected browser")
+                                : programTitle();
     const QString question = QStringLiteral("This will close ") + closing +
                              QStringLiteral(". Are you sure?\r\nPress Yes to continue.");
-    if (!m_services.dialogs.question(question, kTitle, DialogIcon::Critical)) {
+    if (!m_services.dialogs.question(question, programTitle(), DialogIcon::Critical)) {
         event->ignore();
         return;
     }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/AppServices.h"
+#include "app/WindowPanel.h"
 #include "cleaning/CleanRunWindow.h"
 #include "settings/PasswordStore.h"
 
@@ -63,11 +64,11 @@ class MainWindow : public QWidget, public CleanRunWindow {
     bool isAwaitingLogin() const { return m_awaitingLogin; }
     void CleanNow();
 
-    // Brings panel pctInfo(n) or side-bar group pctMenu(n) to the front.
-    void showPanel(int panel) override;
-    void showGroup(int group);
-    int frontPanel() const;
-    int frontGroup() const;
+    // Brings a panel or a side-bar group to the front.
+    void showPanel(WindowPanel panel);
+    void showGroup(SideBarGroup group);
+    WindowPanel frontPanel() const;
+    SideBarGroup frontGroup() const;
 
     Options& options() { return *m_options; }
     SettingsStore& settings() { return *m_settings; }
@@ -79,6 +80,7 @@ class MainWindow : public QWidget, public CleanRunWindow {
     // CleanRunWindow
     void setWindowEnabled(bool enabled) override;
     void setBusyPointer(bool busy) override;
+    void showCleanStatusPanel() override;
     void refillKeepCookies() override;
     void saveSettings() override;
 

@@ -21,16 +21,11 @@
 #include "controls/cSysTray.h"
 #include "platform/DdeExecuteService.h"
 #include "platform/LeftoverTemporaries.h"
+#include "platform/ProgramTitle.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "dorvane.startup", QtWarningMsg)
-
-namespace {
-
-const QString kTitle = QStringLiteral("Dorvane");
-
-}  // namespace
 
 void MainWindow::load() {
     // This copy holds the instance lock: no save of ours is under way.
@@ -43,11 +38,11 @@ void MainWindow::load() {
     if (!m_awaitingLogin)
         startExecuteService();
 
-    setWindowTitle(kTitle);
-    control<QLabel>(this, QStringLiteral("lblHeading(13)"))
-        ->setText(QStringLiteral("Welcome to ") + kTitle);
+    setWindowTitle(programTitle());
+    control<QLabel>(this, member("lblHeading", indexOf(WindowPanel::Welcome)))
+        ->setText(QStringLiteral("Welcome to ") + programTitle());
     m_shellPanel->load();
-    m_statusBar->setPanelText(QStringLiteral("appname"), kTitle);
+    m_statusBar->setPanelText(QStringLiteral("appname"), programTitle());
     m_searchPanel->CheckFileExists();
     m_searchPanel->FillPatternList();
 
@@ -83,8 +78,8 @@ void MainWindow::load() {
     m_searchPanel->CheckFileExists();
     m_homePagePanel->refresh();
 
-    showGroup(0);
-    showPanel(13);
+    showGroup(SideBarGroup::General);
+    showPanel(WindowPanel::Welcome);
 }
 
 void MainWindow::runCommandLineStep(const QString& commandLine) {

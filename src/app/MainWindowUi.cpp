@@ -9,11 +9,16 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/Controls.h"
 #include "app/KeyedStatusBar.h"
 #include "app/LabelButton.h"
 #include "app/MainWindowUiSideBar.h"
 #include "app/Panels.h"
 #include "app/PanelsCommon.h"
+#include "app/WindowPanel.h"
+#include "platform/ProgramTitle.h"
+#include "settings/LastScanText.h"
+#include "settings/Options.h"
 
 // The resources live in a static library; they must be registered by name before first use.
 static void registerWindowResources() {
@@ -48,7 +53,6 @@ namespace {
 
 using Panels::twips;
 
-const QString kTitle = QStringLiteral("Dorvane");
 constexpr int kStatusBarHeight = 17;  // 255 twips
 const QColor kBackground(0xC5, 0xD3, 0xE2);
 
@@ -76,7 +80,7 @@ QWidget* addBackground(QWidget* window) {
     const QRect bannerRect(twips(2490), 0, twips(5400), twips(900));
     banner->setGeometry(bannerRect);
     banner->setPixmap(Panels::svgPixmap(QStringLiteral(":/banner.svg"), bannerRect.size(), window));
-    banner->setAccessibleName(kTitle);
+    banner->setAccessibleName(programTitle());
     return background;
 }
 
@@ -109,10 +113,11 @@ void addStatusBar(QWidget* window) {
     QFont font = bar->font();
     font.setPointSizeF(8);
     bar->setFont(font);
-    bar->addPanel(QStringLiteral("appname"), QStringLiteral("Click here to visit site"), kTitle);
+    bar->addPanel(QStringLiteral("appname"), QStringLiteral("Click here to visit site"),
+                  programTitle());
     bar->addPanel(QStringLiteral("lastscan"),
                   QStringLiteral("Date and Time of last clean of your PC"),
-                  QStringLiteral("Last scan on ") + QStringLiteral("12 Jan 2003"), 1);
+                  lastScanText(Options::kFirstLastScan), 1);
     bar->addPanel(QStringLiteral("popup"), QStringLiteral("Popup Blocking Status"),
                   QStringLiteral("Popup Blocker : OFF"));
     bar->addPanel(QStringLiteral("popupcount"), QStringLiteral("Popups Blocked"),
@@ -133,8 +138,8 @@ void addTrayMenu(QWidget* window) {
     add(QStringLiteral("mnuSecurelyDeleteFiles"), QStringLiteral("Securely Delete Files"));
     add(QStringLiteral("mnuOpenProtectedBrowser"), QStringLiteral("Open Protected Browser"));
     menu->addSeparator();
-    add(QStringLiteral("mnuShow"), QStringLiteral("Show ") + kTitle);
-    add(QStringLiteral("mnuHide"), QStringLiteral("Hide ") + kTitle);
+    add(QStringLiteral("mnuShow"), QStringLiteral("Show ") + programTitle());
+    add(QStringLiteral("mnuHide"), QStringLiteral("Hide ") + programTitle());
 }
 
 void addTimers(QWidget* window) {
@@ -152,7 +157,7 @@ void setup(QWidget* window) {
     registerWindowResources();
     installAccessibleFactoryOnce();
     window->setObjectName(QStringLiteral("frmMainPrivacyProtect"));
-    window->setWindowTitle(kTitle);
+    window->setWindowTitle(programTitle());
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window->setFixedSize(kWindowWidth, kWindowHeight);
@@ -172,8 +177,8 @@ void setup(QWidget* window) {
     addTimers(window);
 
     // What the window shows before anything else chooses: the welcome panel of group "General".
-    background->findChild<QWidget*>(QStringLiteral("pctMenu(0)"))->raise();
-    background->findChild<QWidget*>(QStringLiteral("pctInfo(13)"))->raise();
+    background->findChild<QWidget*>(member("pctMenu", indexOf(SideBarGroup::General)))->raise();
+    background->findChild<QWidget*>(member("pctInfo", indexOf(WindowPanel::Welcome)))->raise();
 }
 
 }  // namespace MainWindowUi

@@ -9,6 +9,7 @@
 
 #include "app/Controls.h"
 #include "app/KeyedStatusBar.h"
+#include "settings/LastScanText.h"
 
 namespace {
 
@@ -123,8 +124,7 @@ OptionsBinder::OptionsBinder(QWidget& window, Options& options, KeyedStatusBar& 
     QObject::connect(&options, &Options::lastScanChanged, &m_connections,
                      [this](const QString& stamp) {
                          m_lastScan->setText(stamp);
-                         m_statusBar.setPanelText(QStringLiteral("lastscan"),
-                                                  QStringLiteral("Last scan on ") + stamp);
+                         m_statusBar.setPanelText(QStringLiteral("lastscan"), lastScanText(stamp));
                      });
 }
 

@@ -10,6 +10,7 @@
 #include "app/Panels.h"
 #include "app/PanelsCommon.h"
 #include "app/PanelsWrappingCheckBox.h"
+#include "settings/Options.h"
 
 namespace Panels {
 
@@ -18,7 +19,7 @@ namespace {
 const QSize kSmallButton(96, 24);
 
 void addInternetExplorerPanel(QWidget* host) {
-    QWidget* panel = makePanel(host, 0, QStringLiteral("Internet Explorer..."),
+    QWidget* panel = makePanel(host, WindowPanel::Browser, QStringLiteral("Internet Explorer..."),
                                QStringLiteral("Delete all tracks of your browsing"));
     auto* grid = new QGridLayout(panel);
     setBodyMargins(panel);
@@ -70,7 +71,7 @@ void addInternetExplorerPanel(QWidget* host) {
 }
 
 void addWindowsPanel(QWidget* host) {
-    QWidget* panel = makePanel(host, 1, QStringLiteral("Windows..."),
+    QWidget* panel = makePanel(host, WindowPanel::Windows, QStringLiteral("Windows..."),
                                QStringLiteral("Delete All Traces From Your Operating System"));
     auto* column = new QVBoxLayout(panel);
     setBodyMargins(panel);
@@ -91,7 +92,7 @@ void addWindowsPanel(QWidget* host) {
 }
 
 void addMediaPlayerPanel(QWidget* host) {
-    QWidget* panel = makePanel(host, 2, QStringLiteral("Media Player..."),
+    QWidget* panel = makePanel(host, WindowPanel::MediaPlayer, QStringLiteral("Media Player..."),
                                QStringLiteral("Clean your privacy files from media player..."));
     auto* column = new QVBoxLayout(panel);
     setBodyMargins(panel);
@@ -113,7 +114,7 @@ void addMediaPlayerPanel(QWidget* host) {
 }
 
 void addKeepCookiesPanel(QWidget* host) {
-    QWidget* panel = makePanel(host, 10, QStringLiteral("Keep these cookies"),
+    QWidget* panel = makePanel(host, WindowPanel::KeepCookies, QStringLiteral("Keep these cookies"),
                                QStringLiteral("Select the cookies that you donot want to delete"));
     auto* grid = new QGridLayout(panel);
     setBodyMargins(panel);
@@ -143,7 +144,7 @@ void addKeepCookiesPanel(QWidget* host) {
 
 void addCleanStatusPanel(QWidget* host) {
     QWidget* panel =
-        makePanel(host, 11, QStringLiteral("System Clean Status"),
+        makePanel(host, WindowPanel::CleanStatus, QStringLiteral("System Clean Status"),
                   QStringLiteral("All the files that compromise your security are being cleaned"));
     auto* grid = new QGridLayout(panel);
     setBodyMargins(panel);
@@ -182,7 +183,7 @@ void addCleanStatusPanel(QWidget* host) {
         grid->addLayout(line, row, 0, 1, 2);
     };
     addValueRow(1, QStringLiteral("Last System Scan On :"), QStringLiteral("lblDateOfLastScan"),
-                QStringLiteral("12 Jan 2003"));
+                Options::kFirstLastScan);
     addValueRow(2, QStringLiteral("Number of Files Deleted Permanently :"),
                 QStringLiteral("lblNumberOfFilesDeleted"), QStringLiteral("0"));
     grid->addItem(new QSpacerItem(0, 6), 3, 0);

@@ -60,7 +60,9 @@ QFrame* makeLine(QWidget* parent, const QString& name) {
 
 }  // namespace
 
-QWidget* makePanel(QWidget* host, int index, const QString& title, const QString& subtitle) {
+QWidget* makePanel(QWidget* host, WindowPanel which, const QString& title,
+                   const QString& subtitle) {
+    const int index = indexOf(which);
     auto* panel = new QWidget(host);
     panel->setObjectName(QStringLiteral("pctInfo(%1)").arg(index));
     panel->setGeometry(kPanelArea);

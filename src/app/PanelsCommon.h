@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/WindowPanel.h"
+
 class LabelButton;
 class QGridLayout;
 class QLabel;
@@ -34,10 +36,10 @@ inline const QRect kPanelArea{twips(2520), twips(930), twips(5355), twips(4485)}
 constexpr int kHeaderHeight = twips(615);
 constexpr int kBodyMargin = 10;
 
-// The panel pctInfo(index) on `host` with its header strip: a white shape shpHeader(index)
-// carrying the bold grey title lblHeading(index) and the smaller grey subtitle
-// lblSubHeading(index). The panel gets no layout; the caller lays out the area below the strip.
-QWidget* makePanel(QWidget* host, int index, const QString& title, const QString& subtitle);
+// The panel pctInfo(n) on `host` with its header strip: a white shape shpHeader(n) carrying
+// the bold grey title lblHeading(n) and the smaller grey subtitle lblSubHeading(n). The panel
+// gets no layout; the caller lays out the area below the strip.
+QWidget* makePanel(QWidget* host, WindowPanel which, const QString& title, const QString& subtitle);
 
 // Margins that keep a panel layout below the header strip.
 void setBodyMargins(QWidget* panel);

@@ -20,7 +20,7 @@ const QSize kPatternButton(124, 24);
 const QSize kResultButton(80, 24);
 
 void addSecureDeletePanel(QWidget* host) {
-    QWidget* panel = makePanel(host, 12, QStringLiteral("Secure Delete..."),
+    QWidget* panel = makePanel(host, WindowPanel::SecureDelete, QStringLiteral("Secure Delete..."),
                                QStringLiteral("Permanently delete files from your PC"));
     auto* grid = new QGridLayout(panel);
     setBodyMargins(panel);
@@ -58,7 +58,7 @@ void addSecureDeletePanel(QWidget* host) {
 
 void addPatternPanel(QWidget* host) {
     QWidget* panel =
-        makePanel(host, 16, QStringLiteral(" Secured Search and Delete Files"),
+        makePanel(host, WindowPanel::Search, QStringLiteral(" Secured Search and Delete Files"),
                   QStringLiteral("Search files on your computer and  Delete Securely"));
     auto* grid = new QGridLayout(panel);
     setBodyMargins(panel);
@@ -102,7 +102,7 @@ void addPatternPanel(QWidget* host) {
 }
 
 void addResultsPanel(QWidget* host) {
-    QWidget* panel = makePanel(host, 17, QStringLiteral(" Search Results"),
+    QWidget* panel = makePanel(host, WindowPanel::SearchResults, QStringLiteral(" Search Results"),
                                QStringLiteral("You Can Select And Delete Files"));
     auto* grid = new QGridLayout(panel);
     setBodyMargins(panel);

@@ -9,6 +9,7 @@
 #include "app/Panels.h"
 #include "app/PanelsCommon.h"
 #include "app/PanelsWrappingCheckBox.h"
+#include "platform/ProgramTitle.h"
 
 namespace Panels {
 
@@ -48,8 +49,9 @@ PictureButton makeWelcomeButton(QWidget* panel, const QString& pictureName,
 }
 
 void addWelcomePanel(QWidget* host) {
-    QWidget* panel = makePanel(host, 13, QStringLiteral("Welcome to ") + QStringLiteral("Dorvane"),
-                               QStringLiteral("Please select an option from the functions below"));
+    QWidget* panel =
+        makePanel(host, WindowPanel::Welcome, QStringLiteral("Welcome to ") + programTitle(),
+                  QStringLiteral("Please select an option from the functions below"));
     auto* grid = new QGridLayout(panel);
     setBodyMargins(panel);
     grid->setVerticalSpacing(6);
@@ -89,7 +91,7 @@ void addWelcomePanel(QWidget* host) {
 }
 
 void addPasswordPanel(QWidget* host) {
-    QWidget* panel = makePanel(host, 5, QStringLiteral("Password Settings..."),
+    QWidget* panel = makePanel(host, WindowPanel::Password, QStringLiteral("Password Settings..."),
                                QStringLiteral("Secure your configurations with a password"));
     auto* grid = new QGridLayout(panel);
     setBodyMargins(panel);
@@ -132,9 +134,9 @@ void addPasswordPanel(QWidget* host) {
 }
 
 void addHomePagePanel(QWidget* host) {
-    QWidget* panel =
-        makePanel(host, 15, QStringLiteral(" Set Home Page of Internet Explorer"),
-                  QStringLiteral("Ensure that the Internet Explorer's home page is not hijacked."));
+    QWidget* panel = makePanel(
+        host, WindowPanel::HomePage, QStringLiteral(" Set Home Page of Internet Explorer"),
+        QStringLiteral("Ensure that the Internet Explorer's home page is not hijacked."));
     auto* grid = new QGridLayout(panel);
     setBodyMargins(panel);
     grid->setVerticalSpacing(8);

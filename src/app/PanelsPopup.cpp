@@ -21,10 +21,10 @@ namespace {
 
 // The white and black list panels have the same shape: a hint, a text box with "Add" and
 // "Remove", and the list.
-void addUrlListPanel(QWidget* host, int index, const QString& title, const QString& subtitle,
-                     const QString& hint, const QString& prefix, const QString& listName,
-                     const QString& column, const QString& spoken) {
-    QWidget* panel = makePanel(host, index, title, subtitle);
+void addUrlListPanel(QWidget* host, WindowPanel which, const QString& title,
+                     const QString& subtitle, const QString& hint, const QString& prefix,
+                     const QString& listName, const QString& column, const QString& spoken) {
+    QWidget* panel = makePanel(host, which, title, subtitle);
     auto* grid = new QGridLayout(panel);
     setBodyMargins(panel);
     grid->setVerticalSpacing(8);
@@ -46,7 +46,7 @@ void addUrlListPanel(QWidget* host, int index, const QString& title, const QStri
 
 void addOpenBrowsersPanel(QWidget* host) {
     QWidget* panel =
-        makePanel(host, 3, QStringLiteral("Add URLs to the list"),
+        makePanel(host, WindowPanel::AddUrls, QStringLiteral("Add URLs to the list"),
                   QStringLiteral("These are the browser windows that are open right now."));
     auto* grid = new QGridLayout(panel);
     setBodyMargins(panel);
@@ -95,7 +95,7 @@ void addOpenBrowsersPanel(QWidget* host) {
 
 void addConfigurePanel(QWidget* host) {
     QWidget* panel =
-        makePanel(host, 8, QStringLiteral("Configure Popup"),
+        makePanel(host, WindowPanel::PopupConfiguration, QStringLiteral("Configure Popup"),
                   QStringLiteral("These setting will affect how the system blocks popups"));
     auto* column = new QVBoxLayout(panel);
     setBodyMargins(panel);
@@ -155,13 +155,13 @@ void addConfigurePanel(QWidget* host) {
 
 void addPopupPanels(QWidget* host) {
     addOpenBrowsersPanel(host);
-    addUrlListPanel(host, 6, QStringLiteral("White List URLs"),
+    addUrlListPanel(host, WindowPanel::WhiteList, QStringLiteral("White List URLs"),
                     QStringLiteral("Popups will NOT be blocked for these urls"),
                     QStringLiteral("Add the urls of the sites that you always want to allow "
                                    "popups."),
                     QStringLiteral("AllowPopups"), QStringLiteral("lstWhiteListURLs"),
                     QStringLiteral("White List URLs"), QStringLiteral("White list"));
-    addUrlListPanel(host, 7, QStringLiteral("Black List URLs"),
+    addUrlListPanel(host, WindowPanel::BlackList, QStringLiteral("Black List URLs"),
                     QStringLiteral("All popups from these urls will ALWAYS be blocked"),
                     QStringLiteral("Add the urls of the sites whose popups you always want to "
                                    "block"),

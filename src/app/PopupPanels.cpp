@@ -8,15 +8,10 @@
 #include "app/Controls.h"
 #include "platform/BrowserService.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramTitle.h"
 #include "popup/IEEvents.h"
 #include "popup/PopupBlocker.h"
 #include "popup/PopupPolicy.h"
-
-namespace {
-
-const QString kTitle = QStringLiteral("Dorvane");
-
-}  // namespace
 
 PopupPanels::PopupPanels(QWidget& window, Options& options, PopupBlocker& blocker,
                          PopupPolicy& policy, IEEvents& ie, BrowserService& browser,
@@ -61,18 +56,18 @@ void PopupPanels::openProtectedBrowser() {
         case BrowserService::StartResult::NoBrowser:
             m_dialogs.information(QStringLiteral("No browser of the Chromium family was found. "
                                                  "Install Chromium to use the protected browser."),
-                                  kTitle, DialogIcon::Information);
+                                  programTitle(), DialogIcon::Information);
             return;
         case BrowserService::StartResult::ProfileInUse:
             m_dialogs.information(
                 m_browser.browserName() + QStringLiteral(" is already running. Please close it "
                                                          "first, then open the protected browser "
                                                          "again."),
-                kTitle, DialogIcon::Information);
+                programTitle(), DialogIcon::Information);
             return;
         case BrowserService::StartResult::Failed:
-            m_dialogs.information(QStringLiteral("The browser could not be started."), kTitle,
-                                  DialogIcon::Warning);
+            m_dialogs.information(QStringLiteral("The browser could not be started."),
+                                  programTitle(), DialogIcon::Warning);
             return;
     }
 }

@@ -8,8 +8,8 @@
 
 #include "app/Controls.h"
 #include "app/LabelButton.h"
+#include "fs/WorkStop.h"
 #include "platform/PlatformPaths.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ class ResultItem : public QTreeWidgetItem {
 }  // namespace
 
 SearchPanel::SearchPanel(QWidget& window, const PlatformPaths& paths, Dialogs& dialogs,
-                         StatusReport& status, std::function<void(int)> showPanel, WorkStop& stop)
+                         StatusReport& status, std::function<void(WindowPanel)> showPanel,
+                         WorkStop& stop)
     : m_showPanel(std::move(showPanel)),
       m_patternText(control<QLineEdit>(&window, QStringLiteral("txtPattern"))),
       m_patternList(control<QTreeWidget>(&window, QStringLiteral("lstPattern"))),
@@ -63,9 +64,11 @@ SearchPanel::SearchPanel(QWidget& window, const PlatformPaths& paths, Dialogs& d
       m_cleanPicture(control<QLabel>(&window, QStringLiteral("imgDelete"))),
       m_cancel(control<LabelButton>(&window, QStringLiteral("lblCancel"))),
       m_cancelPicture(control<QLabel>(&window, QStringLiteral("imgCancel"))),
-      m_heading(control<QLabel>(&window, member("lblHeading", PatternSearch::kResultsPanel))),
-      m_subHeading(control<QLabel>(&window, member("lblSubHeading", PatternSearch::kResultsPanel))),
-      m_sideBarPage(control<QWidget>(&window, member("pctMenu", 0))),
+      m_heading(
+          control<QLabel>(&window, member("lblHeading", indexOf(WindowPanel::SearchResults)))),
+      m_subHeading(
+          control<QLabel>(&window, member("lblSubHeading", indexOf(WindowPanel::SearchResults)))),
+      m_sideBarPage(control<QWidget>(&window, member("pctMenu", indexOf(SideBarGroup::General)))),
       m_window(window),
       m_stop(stop),
       m_editor(PatternFile::inProgramFolder(paths), dialogs, *this),
@@ -134,8 +137,12 @@ bool SearchPanel::isAutoCleanTicked() const {
     return m_autoClean->isChecked();
 }
 
-void SearchPanel::showPanel(int panel) {
-    m_showPanel(panel);
+void SearchPanel::showPatternPanel() {
+    m_showPanel(WindowPanel::Search);
+}
+
+void SearchPanel::showResultsPanel() {
+    m_showPanel(WindowPanel::SearchResults);
 }
 
 void SearchPanel::setSideBarPageEnabled(bool enabled) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <functional>
 
+#include "app/WindowPanel.h"
 #include "shredding/PatternEditor.h"
 #include "shredding/PatternEditorView.h"
 #include "shredding/PatternSearch.h"
@@ -28,7 +29,7 @@ class WorkStop;
 class SearchPanel : private PatternEditorView, private PatternSearchView {
   public:
     SearchPanel(QWidget& window, const PlatformPaths& paths, Dialogs& dialogs, StatusReport& status,
-                std::function<void(int)> showPanel, WorkStop& stop);
+                std::function<void(WindowPanel)> showPanel, WorkStop& stop);
     ~SearchPanel() override;
     SearchPanel(const SearchPanel&) = delete;
     SearchPanel& operator=(const SearchPanel&) = delete;
@@ -52,7 +53,8 @@ class SearchPanel : private PatternEditorView, private PatternSearchView {
 
     // PatternSearchView
     bool isAutoCleanTicked() const override;
-    void showPanel(int panel) override;
+    void showPatternPanel() override;
+    void showResultsPanel() override;
     void setSideBarPageEnabled(bool enabled) override;
     void setCleanShown(bool shown) override;
     void setCleanEnabled(bool enabled) override;
@@ -65,7 +67,7 @@ class SearchPanel : private PatternEditorView, private PatternSearchView {
     void showCounters(const QString& files, const QString& space) override;
     void letEventsThrough() override;
 
-    std::function<void(int)> m_showPanel;
+    std::function<void(WindowPanel)> m_showPanel;
     QLineEdit* m_patternText;
     QTreeWidget* m_patternList;
     QAbstractButton* m_autoClean;

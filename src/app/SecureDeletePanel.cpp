@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kSecureDeletePanel = 12;
-
 QTableWidgetItem* cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -20,10 +18,11 @@ QTableWidgetItem* cell(const QString& text) {
 }  // namespace
 
 SecureDeletePanel::SecureDeletePanel(QWidget& window, Dialogs& dialogs, StatusReport& status,
-                                     std::function<void(int)> showPanel, WorkStop& stop)
+                                     std::function<void(WindowPanel)> showPanel, WorkStop& stop)
     : m_grid(control<QTableWidget>(&window, QStringLiteral("msfgFileToDelete"))),
-      m_showPanel(showPanel),
-      m_list(*this, dialogs, status, std::move(showPanel), stop) {
+      m_showPanel(std::move(showPanel)),
+      m_list(
+          *this, dialogs, status, [this] { m_showPanel(WindowPanel::CleanStatus); }, stop) {
     // Files come onto the grid by drag and drop; its own item moves are not wanted.
     m_grid->setAcceptDrops(true);
     m_grid->viewport()->setAcceptDrops(true);
@@ -42,7 +41,7 @@ void SecureDeletePanel::listHandedPath(const QString& path) {
     if (path.isEmpty())
         return;
     m_list.AddPathToDeleteList(path);
-    m_showPanel(kSecureDeletePanel);
+    m_showPanel(WindowPanel::SecureDelete);
 }
 
 bool SecureDeletePanel::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <functional>
 
+#include "app/WindowPanel.h"
 #include "shredding/SecureDeleteList.h"
 
 class Dialogs;
@@ -18,7 +19,7 @@ class SecureDeletePanel : public QObject, private DeleteListView {
     Q_OBJECT
   public:
     SecureDeletePanel(QWidget& window, Dialogs& dialogs, StatusReport& status,
-                      std::function<void(int)> showPanel, WorkStop& stop);
+                      std::function<void(WindowPanel)> showPanel, WorkStop& stop);
 
     SecureDeleteList& list() { return m_list; }
     void AddPathToDeleteList(const QString& path) { m_list.AddPathToDeleteList(path); }
@@ -37,6 +38,6 @@ class SecureDeletePanel : public QObject, private DeleteListView {
     void clearRows() override;
 
     QTableWidget* m_grid;
-    std::function<void(int)> m_showPanel;
+    std::function<void(WindowPanel)> m_showPanel;
     SecureDeleteList m_list;
 };

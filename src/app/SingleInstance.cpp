@@ -9,7 +9,7 @@ SingleInstance::SingleInstance(const QString& runtimeFolder, QObject* parent)
     : QObject(parent), m_runtimeFolder(runtimeFolder) {
     connect(&m_server, &CommandServer::commandReceived, this, [this](const QString& text) {
         qCDebug(lcInstance) << "command line received:" << text;
-        Q_EMIT commandLineReceived(text);
+        emit commandLineReceived(text);
     });
 }
 

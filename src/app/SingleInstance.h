@@ -31,7 +31,7 @@ class SingleInstance : public QObject {
     QString lockPath() const;
     QString socketPath() const;
 
-  Q_SIGNALS:
+  signals:
     void commandLineReceived(const QString& text);
 
   private:

@@ -4,20 +4,15 @@
 #include <QScopedValueRollback>
 
 #include "cleaning/CleanRunWindow.h"
+#include "fs/WorkStop.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramTitle.h"
 #include "platform/StatusReport.h"
 #include "platform/SystemRestart.h"
 #include "settings/Options.h"
+#include "shredding/CleanQuestion.h"
 #include "shredding/UnreadableFolders.h"
-#include "shredding/WorkStop.h"
-
-namespace {
-
-const QString kTitle = QStringLiteral("Dorvane");
-constexpr int kCleanStatusPanel = 11;
-
-}  // namespace
 
 CleanRun::CleanRun(CleanRunWindow& window, Options& options, StatusReport& status, Dialogs& dialogs,
                    SystemRestart& restart, const Clock& clock, WorkStop& stop)
@@ -38,12 +33,8 @@ void CleanRun::CleanNow() {
     // inside the first.
     if (m_running)
         return;
-    const QString question = QStringLiteral(
-        "You are about to clean all your privacy related files.\r\n"
-        "Please ensure that all instances of Internet Explorer, Media Player and "
-        "other applications are closed.\r\n"
-        "Press Yes to continue?");
-    if (!m_dialogs.question(question, kTitle, DialogIcon::Question) || m_stop.isRequested())
+    if (!m_dialogs.question(cleanQuestion(), programTitle(), DialogIcon::Question) ||
+        m_stop.isRequested())
         return;
 
     {
@@ -71,18 +62,18 @@ void CleanRun::CleanNow() {
     }
 
     if (!m_kept.isEmpty())
-        m_dialogs.information(m_kept.report(), kTitle, DialogIcon::Warning);
+        m_dialogs.information(m_kept.report(), programTitle(), DialogIcon::Warning);
     const QString restartQuestion = QStringLiteral(
         "Finished cleaning files. The system needs to be rebooted to complete the cleaning "
         "process. Press Yes to reboot now!");
-    if (m_dialogs.question(restartQuestion, kTitle, DialogIcon::Question))
+    if (m_dialogs.question(restartQuestion, programTitle(), DialogIcon::Question))
         RebootSystem();
 }
 
 void CleanRun::RunCleaners() {
     m_kept.clear();
     m_window.setBusyPointer(true);
-    m_window.showPanel(kCleanStatusPanel);
+    m_window.showCleanStatusPanel();
     for (const CleanCategories::Category& category : CleanCategories::inRunOrder()) {
         if (m_stop.isRequested())
             break;

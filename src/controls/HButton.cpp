@@ -172,7 +172,7 @@ void HButton::applyMousePointer() {
 }
 
 void HButton::changed(const char* name, bool redraw) {
-    Q_EMIT PropertyChanged(QString::fromLatin1(name));
+    emit PropertyChanged(QString::fromLatin1(name));
     if (redraw) {
         update();
     }
@@ -249,9 +249,9 @@ void HButton::showEvent(QShowEvent* event) {
 void HButton::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
-        Q_EMIT PropertyChanged(QStringLiteral("Enabled"));
+        emit PropertyChanged(QStringLiteral("Enabled"));
     } else if (event->type() == QEvent::FontChange && !m_changingFont) {
-        Q_EMIT PropertyChanged(QStringLiteral("Font"));
+        emit PropertyChanged(QStringLiteral("Font"));
     }
 }
 
@@ -284,7 +284,7 @@ void HButton::grabAccessKey() {
 bool HButton::event(QEvent* event) {
     if (event->type() == QEvent::Shortcut &&
         static_cast<QShortcutEvent*>(event)->shortcutId() == m_accessKey) {
-        Q_EMIT Click();
+        emit Click();
         return true;
     }
     return QWidget::event(event);

@@ -133,7 +133,7 @@ class HButton : public QWidget {
     void ReadProperties(const PropertyBag& bag);
     void WriteProperties(PropertyBag& bag) const;
 
-  Q_SIGNALS:
+  signals:
     void Click();
     void MouseEnter();
     void MouseExit();

@@ -43,7 +43,7 @@ QStringList HButtonAccessible::actionNames() const {
 void HButtonAccessible::doAction(const QString& actionName) {
     if (actionName == pressAction()) {
         if (button()->isEnabled()) {
-            Q_EMIT button()->Click();
+            emit button()->Click();
         }
         return;
     }

@@ -45,10 +45,10 @@ void HButton::pointerMoved(QPoint position, Qt::MouseButtons buttons) {
     const bool leftDown = buttons.testFlag(Qt::LeftButton);
     if (inside && !m_inside && (!leftDown || m_focusHeld || m_menuStyle)) {
         m_inside = true;
-        Q_EMIT MouseEnter();
+        emit MouseEnter();
     } else if (!inside && m_inside) {
         m_inside = false;
-        Q_EMIT MouseExit();
+        emit MouseExit();
     }
     if (!leftDown && (inside || m_focusShown)) {
         setOver();
@@ -77,13 +77,13 @@ void HButton::leaveEvent(QEvent*) {
 
 void HButton::mousePressEvent(QMouseEvent* event) {
     pointerMoved(event->position().toPoint(), event->buttons());
-    Q_EMIT MouseDown();
+    emit MouseDown();
 }
 
 void HButton::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     if (!m_focusHeld && !m_menuStyle) {
-        Q_EMIT MouseEnter();
+        emit MouseEnter();
         setOver();
         return;
     }
@@ -93,10 +93,10 @@ void HButton::mouseReleaseEvent(QMouseEvent* event) {
     const QPointer<HButton> self(this);
     if (event->button() == Qt::LeftButton && isInside(position)) {
         setOver();
-        Q_EMIT Click();
+        emit Click();
     }
     if (self) {
-        Q_EMIT MouseUp(buttonNumber(event->button()));
+        emit MouseUp(buttonNumber(event->button()));
     }
 }
 
@@ -126,7 +126,7 @@ void HButton::keyReleaseEvent(QKeyEvent* event) {
     }
     m_keyHeld = false;
     setOver();
-    Q_EMIT Click();
+    emit Click();
 }
 
 void HButton::focusInEvent(QFocusEvent* event) {

@@ -18,7 +18,7 @@ class TrayArea : public QObject {
     virtual void modifyTip(const QString& tip) = 0;
     virtual void deleteIcon() = 0;
 
-  Q_SIGNALS:
+  signals:
     void activated(QSystemTrayIcon::ActivationReason reason);
 };
 

@@ -55,7 +55,7 @@ void cSysTray::setInTray(bool inTray) {
         m_added = false;
     }
     m_inTray = inTray;
-    Q_EMIT PropertyChanged(QStringLiteral("InTray"));
+    emit PropertyChanged(QStringLiteral("InTray"));
 }
 
 void cSysTray::setTrayIcon(const QVariant& picture) {
@@ -66,7 +66,7 @@ void cSysTray::setTrayIcon(const QVariant& picture) {
     if (m_added) {
         m_area->modifyIcon(m_icon);
     }
-    Q_EMIT PropertyChanged(QStringLiteral("TrayIcon"));
+    emit PropertyChanged(QStringLiteral("TrayIcon"));
 }
 
 void cSysTray::setTrayTip(const QString& tip) {
@@ -74,7 +74,7 @@ void cSysTray::setTrayTip(const QString& tip) {
     if (m_added) {
         m_area->modifyTip(shownTip(m_tip));
     }
-    Q_EMIT PropertyChanged(QStringLiteral("TrayTip"));
+    emit PropertyChanged(QStringLiteral("TrayTip"));
 }
 
 QString cSysTray::shownTip(const QString& tip) {
@@ -92,21 +92,21 @@ void cSysTray::activated(QSystemTrayIcon::ActivationReason reason) {
     const QPointer<cSysTray> self(this);
     switch (reason) {
         case QSystemTrayIcon::Trigger:
-            Q_EMIT MouseDown(kLeftButton, m_id);
+            emit MouseDown(kLeftButton, m_id);
             if (self) {
-                Q_EMIT MouseUp(kLeftButton, m_id);
+                emit MouseUp(kLeftButton, m_id);
             }
             break;
         case QSystemTrayIcon::Context:
-            Q_EMIT MouseDown(kRightButton, m_id);
+            emit MouseDown(kRightButton, m_id);
             if (self) {
-                Q_EMIT MouseUp(kRightButton, m_id);
+                emit MouseUp(kRightButton, m_id);
             }
             break;
         case QSystemTrayIcon::DoubleClick:
-            Q_EMIT MouseDblClick(kLeftButton, m_id);
+            emit MouseDblClick(kLeftButton, m_id);
             if (self) {
-                Q_EMIT MouseUp(kLeftButton, m_id);
+                emit MouseUp(kLeftButton, m_id);
             }
             break;
         case QSystemTrayIcon::MiddleClick:

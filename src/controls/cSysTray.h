@@ -56,7 +56,7 @@ class cSysTray : public QObject {
     void ReadProperties(const PropertyBag& bag);
     void WriteProperties(PropertyBag& bag) const;
 
-  Q_SIGNALS:
+  signals:
     void MouseMove(qint32 Id);
     // Button is 1 for the left and 2 for the right mouse button; Id is the icon's, 0.
     void MouseDown(qint16 Button, qint32 Id);

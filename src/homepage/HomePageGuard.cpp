@@ -3,12 +3,12 @@
 #include "homepage/HomePageView.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformPaths.h"
+#include "platform/ProgramTitle.h"
 #include "registry/RegistryHelpers.h"
 #include "registry/RegistryRoutines.h"
 
 namespace {
 
-const QString kTitle = QStringLiteral("Dorvane");
 const QString kBrowserKeyRoot = QStringLiteral("Software\\Microsoft\\Internet Explorer");
 const QString kBrowserSubkey = QStringLiteral("Main");
 const QString kStartPage = QStringLiteral("Start Page");
@@ -56,7 +56,7 @@ void HomePageGuard::refresh() {
         m_reportedReadError = error;
         m_dialogs.information(
             QStringLiteral("HomePage.txt could not be read and was left as it is: ") + error,
-            kTitle, DialogIcon::Warning);
+            programTitle(), DialogIcon::Warning);
     }
 }
 
@@ -71,7 +71,7 @@ void HomePageGuard::save() {
     // Typed text is taken as it stands: blanks only are an address too.
     const QString typed = m_view.homeUrlText();
     if (typed.isEmpty()) {
-        m_dialogs.information(QStringLiteral("Please specify Home Page URL"), kTitle,
+        m_dialogs.information(QStringLiteral("Please specify Home Page URL"), programTitle(),
                               DialogIcon::Critical);
         m_view.focusHomeUrl();
         return;
@@ -83,10 +83,10 @@ void HomePageGuard::save() {
         m_dialogs.information(QStringLiteral("The home page is set, but it could not be saved "
                                              "for the next start: ") +
                                   error,
-                              kTitle, DialogIcon::Warning);
+                              programTitle(), DialogIcon::Warning);
         return;
     }
-    m_dialogs.information(QStringLiteral("Home Page URL Has been Set"), kTitle,
+    m_dialogs.information(QStringLiteral("Home Page URL Has been Set"), programTitle(),
                           DialogIcon::Information);
 }
 

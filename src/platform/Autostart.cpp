@@ -5,8 +5,9 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "platform/AtomicFile.h"
+#include "fs/AtomicFile.h"
 #include "platform/DesktopEntryText.h"
+#include "platform/ProgramTitle.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ XdgAutostart::XdgAutostart(QString autostartFolder, QString programPath)
     : m_folder(std::move(autostartFolder)), m_programPath(std::move(programPath)) {}
 
 QString XdgAutostart::entryPath() const {
-    return m_folder + "/Dorvane.desktop";
+    return m_folder + QLatin1Char('/') + programTitle() + QStringLiteral(".desktop");
 }
 
 QByteArray XdgAutostart::desktopEntry(const QString& programPath) {
@@ -35,10 +36,11 @@ QByteArray XdgAutostart::desktopEntry(const QString& programPath) {
         QStringLiteral(
             "[Desktop Entry]\n"
             "Type=Application\n"
-            "Name=Dorvane\n"
-            "Exec=%1\n"
+            "Name=%1\n"
+            "Exec=%2\n"
             "X-GNOME-Autostart-enabled=true\n")
-            .arg(DesktopEntryText::stringValue(DesktopEntryText::execArgument(programPath)));
+            .arg(programTitle(),
+                 DesktopEntryText::stringValue(DesktopEntryText::execArgument(programPath)));
     return text.toUtf8();
 }
 

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/NativePath.h"
+#include "fs/NativePath.h"
 #include "platform/PlatformLog.h"
 
 namespace {
@@ -220,7 +220,7 @@ void CommandServer::serve(int fd) {
         // The handler may let events through; the socket or this server may go meanwhile.
         const QPointer<QLocalSocket> guard(socket);
         if (!payload.isEmpty())
-            Q_EMIT commandReceived(textOf(payload));
+            emit commandReceived(textOf(payload));
         if (guard.isNull() || guard->state() != QLocalSocket::ConnectedState)
             return;
         guard->write(&kAcknowledgement, 1);

@@ -40,7 +40,7 @@ class CommandServer : public QObject {
     void setAccept(Accept accept) { m_accept = std::move(accept); }
     void setIdleTimeout(int milliseconds) { m_idleTimeoutMs = milliseconds; }
 
-  Q_SIGNALS:
+  signals:
     // A text arrived; emitted only for messages of at least one byte.
     void commandReceived(const QString& text);
 

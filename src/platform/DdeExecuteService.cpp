@@ -6,6 +6,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/PlatformLog.h"
+#include "platform/ProgramTitle.h"
 
 const QString DdeExecuteService::kServiceName = QStringLiteral("io.dorvane.Dorvane");
 const QString DdeExecuteService::kObjectPath = QStringLiteral("/SrcFrm");
@@ -53,7 +54,7 @@ void DdeExecuteService::showWaitingCommands() {
     // The box lets events through: calls that arrive meanwhile only replace the waiting text.
     while (m_waiting) {
         const QString command = *std::exchange(m_waiting, std::nullopt);
-        m_dialogs.information(QStringLiteral("Got DDE CMD:") + command, QStringLiteral("Dorvane"),
+        m_dialogs.information(QStringLiteral("Got DDE CMD:") + command, programTitle(),
                               DialogIcon::Information);
     }
     m_showing = false;

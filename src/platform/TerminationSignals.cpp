@@ -69,6 +69,6 @@ void TerminationSignals::readSignals() {
         if (count <= 0)
             return;
         for (ssize_t i = 0; i < count; ++i)
-            Q_EMIT terminationRequested(numbers[i]);
+            emit terminationRequested(numbers[i]);
     }
 }

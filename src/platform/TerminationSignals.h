@@ -23,7 +23,7 @@ class TerminationSignals : public QObject {
     // before the event loop has heard of it.
     bool hasArrived() const;
 
-  Q_SIGNALS:
+  signals:
     // Emitted on the event loop once per signal received (signal is its number).
     void terminationRequested(int signal);
 

@@ -13,8 +13,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/AtomicFile.h"
+#include "fs/AtomicFile.h"
 #include "platform/PosixShellText.h"
+#include "platform/ProgramTitle.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void writeAction(QXmlStreamWriter& writer, const ShellVerb& verb) {
     line("name", verb.name);
     line("unique-id", verb.id());
     line("command", ThunarActions::command(verb));
-    line("description", QStringLiteral("Dorvane"));
+    line("description", programTitle());
     line("patterns", QStringLiteral("*"));
     if (verb.target == ShellVerb::Target::Folders) {
         flag("directories");

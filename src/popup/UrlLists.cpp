@@ -1,16 +1,11 @@
 #include "popup/UrlLists.h"
 
+#include "patterns/WildcardPattern.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramTitle.h"
 #include "popup/UrlListsView.h"
 #include "popup/UrlPatterns.h"
 #include "popup/cBrowsers.h"
-#include "shredding/WildcardPattern.h"
-
-namespace {
-
-const QString kTitle = QStringLiteral("Dorvane");
-
-}  // namespace
 
 UrlLists::UrlLists(UrlListsView& view, Options& options, Dialogs& dialogs)
     : m_view(view), m_options(options), m_dialogs(dialogs) {}
@@ -18,13 +13,14 @@ UrlLists::UrlLists(UrlListsView& view, Options& options, Dialogs& dialogs)
 void UrlLists::addTypedPattern(Options::UrlList list) {
     const QString text = m_view.typedText(list);
     if (text.trimmed().isEmpty()) {
-        m_dialogs.information(QStringLiteral("URL cannot be empty"), kTitle, DialogIcon::None);
+        m_dialogs.information(QStringLiteral("URL cannot be empty"), programTitle(),
+                              DialogIcon::None);
         m_view.focusTypedText(list);
         return;
     }
     if (text.left(4).compare(QLatin1String("HTTP"), Qt::CaseInsensitive) != 0) {
-        m_dialogs.information(QStringLiteral("URLs must start with http:// or https://"), kTitle,
-                              DialogIcon::None);
+        m_dialogs.information(QStringLiteral("URLs must start with http:// or https://"),
+                              programTitle(), DialogIcon::None);
         m_view.focusTypedText(list);
         return;
     }
@@ -38,7 +34,7 @@ void UrlLists::removeSelectedRow(Options::UrlList list) {
     if (rows.isEmpty() || selected < 0 || selected >= rows.size())
         return;
     if (m_dialogs.question(QStringLiteral("Are you sure you want to remove ") + rows[selected],
-                           kTitle, DialogIcon::Information))
+                           programTitle(), DialogIcon::Information))
         m_options.removeUrl(list, selected);
 }
 
@@ -76,7 +72,7 @@ void UrlLists::addTickedWindows() {
     }
     m_dialogs.information(
         QStringLiteral("Successfully added ") + QString::number(n) + QStringLiteral(" URLs"),
-        kTitle, DialogIcon::None);
+        programTitle(), DialogIcon::None);
 }
 
 QString UrlLists::siteOf(const QString& address) {

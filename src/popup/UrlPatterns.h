@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "shredding/WildcardPattern.h"
+#include "patterns/WildcardPattern.h"
 
 // Address patterns of the white and black lists: a row matches every address that begins with
 // it, without regard to case, and may carry the wildcards of file-name patterns.

@@ -8,6 +8,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramTitle.h"
 #include "settings/ListFile.h"
 #include "settings/Options.h"
 #include "settings/SettingsKeys.h"
@@ -17,7 +18,6 @@ using SettingsKeys::Form;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Dorvane");
 const QString kSection = QString::fromLatin1(SettingsKeys::kSection);
 
 // Each list file with the list it belongs to.
@@ -44,7 +44,7 @@ void SettingsStore::LoadSettings() {
     const auto clearFlag = qScopeGuard([this] { m_loading = false; });
     const QString error = loadAll();
     if (!error.isEmpty())
-        m_dialogs.information(error, kTitle, DialogIcon::None);
+        m_dialogs.information(error, programTitle(), DialogIcon::None);
 }
 
 QString SettingsStore::loadAll() {
@@ -157,5 +157,5 @@ void SettingsStore::SaveSettings() {
     if (!errors.isEmpty())
         m_dialogs.information(QStringLiteral("The settings could not be saved in ") +
                                   m_programFolder + QStringLiteral(": ") + errors.first(),
-                              kTitle, DialogIcon::Warning);
+                              programTitle(), DialogIcon::Warning);
 }

@@ -1,12 +1,12 @@
 #include "shell/ContextMenuEntries.h"
 
+#include "platform/ProgramTitle.h"
 #include "platform/ShellCommandLine.h"
 #include "platform/UserSettings.h"
 #include "shell/ShellRegistryRoutines.h"
 
 namespace {
 
-const QString kApplication = QStringLiteral("Dorvane");
 const QString kSection = QStringLiteral("99887");
 const QString kKey = QStringLiteral("SETUP");
 
@@ -18,7 +18,7 @@ ContextMenuEntries::ContextMenuEntries(ShellRegistryRoutines& routines, UserSett
 
 bool ContextMenuEntries::LoadContextMenuSetting() const {
     bool isNumber = false;
-    const double stored = m_userSettings.value(kApplication, kSection, kKey, QStringLiteral("0"))
+    const double stored = m_userSettings.value(programTitle(), kSection, kKey, QStringLiteral("0"))
                               .trimmed()
                               .toDouble(&isNumber);
     return isNumber && stored != 0;
@@ -39,6 +39,6 @@ void ContextMenuEntries::AddContextMenuEntries() {
 void ContextMenuEntries::apply(bool ticked) {
     if (ticked)
         AddContextMenuEntries();
-    m_userSettings.setValue(kApplication, kSection, kKey,
+    m_userSettings.setValue(programTitle(), kSection, kKey,
                             ticked ? QStringLiteral("1") : QStringLiteral("0"));
 }

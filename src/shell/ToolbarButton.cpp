@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "platform/ProgramTitle.h"
 #include "shell/ShellRegistryRoutines.h"
 
 using namespace Registry;
@@ -34,11 +35,11 @@ QList<QPair<QString, QString>> ToolbarButton::values() const {
         {QStringLiteral("HotIcon"), icon},
         {QStringLiteral("Icon"), icon},
         {QStringLiteral("MenuStatusBar"),
-         QStringLiteral("Dorvane") +
+         programTitle() +
              QStringLiteral(" : Clean all traces of your Internet Explorer Surfing... Securely. "
                             "Visit ") +
              m_webSite.address()},
-        {QStringLiteral("MenuText"), QStringLiteral("&Dorvane")},
+        {QStringLiteral("MenuText"), QLatin1Char('&') + programTitle()},
     };
 }
 

@@ -1,11 +1,11 @@
 #include "shredding/PatternEditor.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ProgramTitle.h"
 #include "shredding/PatternEditorView.h"
 
 namespace {
 
-const QString kTitle = QStringLiteral("Dorvane");
 const QString kDuplicate = QStringLiteral("You have already this Pattern in the List");
 
 }  // namespace
@@ -51,7 +51,7 @@ void PatternEditor::modifySelectedPattern() {
         return;
     }
     const QString answer =
-        m_dialogs.input(QStringLiteral("Please Specify New Pattern"), kTitle, *selected);
+        m_dialogs.input(QStringLiteral("Please Specify New Pattern"), programTitle(), *selected);
     if (answer.isEmpty()) {
         showMessage(QStringLiteral("You Must Specify a pattern"));
         return;
@@ -94,7 +94,7 @@ void PatternEditor::RemovePattern() {
 }
 
 void PatternEditor::showMessage(const QString& text) {
-    m_dialogs.information(text, kTitle, DialogIcon::None);
+    m_dialogs.information(text, programTitle(), DialogIcon::None);
 }
 
 void PatternEditor::reportOutcome(PatternFile::Outcome outcome, const QString& error) {
@@ -107,7 +107,7 @@ void PatternEditor::reportOutcome(PatternFile::Outcome outcome, const QString& e
             break;
         case PatternFile::Outcome::WriteFailed:
             m_dialogs.information(QStringLiteral("The patterns could not be saved: ") + error,
-                                  kTitle, DialogIcon::Warning);
+                                  programTitle(), DialogIcon::Warning);
             break;
     }
 }
@@ -116,5 +116,5 @@ void PatternEditor::reportUnreadable(const QString& error) {
     m_reportedReadError = error;
     m_dialogs.information(PatternFile::fileName() +
                               QStringLiteral(" could not be read and was left as it is: ") + error,
-                          kTitle, DialogIcon::Warning);
+                          programTitle(), DialogIcon::Warning);
 }

@@ -2,25 +2,17 @@
 
 #include <QScopedValueRollback>
 
+#include "patterns/PatternList.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramTitle.h"
 #include "platform/StatusReport.h"
-#include "shredding/PatternList.h"
+#include "shredding/CleanQuestion.h"
 #include "shredding/PatternSearchView.h"
 #include "shredding/PumpingShredObserver.h"
 #include "shredding/SearchFigures.h"
 #include "shredding/UnreadableFolders.h"
 
 namespace {
-
-const QString kTitle = QStringLiteral("Dorvane");
-
-QString cleanQuestion() {
-    return QStringLiteral(
-        "You are about to clean all your privacy related files.\r\n"
-        "Please ensure that all instances of Internet Explorer, Media Player and other "
-        "applications are closed.\r\n"
-        "Press Yes to continue?");
-}
 
 QString summary(int count, qint64 bytes) {
     return QStringLiteral("Total Files deleted:") + QString::number(count) +
@@ -45,13 +37,13 @@ void PatternSearch::StartFileSearch() {
         return;
     const QStringList patterns = m_patterns.readPatterns().value_or(QStringList());
     if (patterns.isEmpty()) {
-        m_dialogs.information(QStringLiteral("You Have no Patterns in the List"), kTitle,
+        m_dialogs.information(QStringLiteral("You Have no Patterns in the List"), programTitle(),
                               DialogIcon::Information);
         return;
     }
     m_autoClean = m_view.isAutoCleanTicked();
     if (m_autoClean) {
-        if (!m_dialogs.question(cleanQuestion(), kTitle, DialogIcon::Question))
+        if (!m_dialogs.question(cleanQuestion(), programTitle(), DialogIcon::Question))
             return;
         m_view.setCleanShown(false);
     }
@@ -64,7 +56,7 @@ void PatternSearch::StartFileSearch() {
         // The list is still growing: nothing is cleaned from it before the walk is over.
         m_view.setCleanEnabled(false);
         clearResults();
-        m_view.showPanel(kResultsPanel);
+        m_view.showResultsPanel();
         m_view.letEventsThrough();
 
         m_foundCount = 0;
@@ -92,7 +84,7 @@ void PatternSearch::Clean() {
         return;
     m_foundCount = 0;
     m_totalBytes = 0;
-    if (!m_dialogs.question(cleanQuestion(), kTitle, DialogIcon::Question) ||
+    if (!m_dialogs.question(cleanQuestion(), programTitle(), DialogIcon::Question) ||
         m_pump.stopRequested())
         return;
 
@@ -116,12 +108,12 @@ void PatternSearch::Clean() {
                 QStringLiteral("Used Space: ") + SearchFigures::megabytes(m_totalBytes));
         }
     }
-    m_dialogs.information(withKeptFiles(summary(m_foundCount, m_totalBytes)), kTitle,
+    m_dialogs.information(withKeptFiles(summary(m_foundCount, m_totalBytes)), programTitle(),
                           DialogIcon::Information);
     clearResults();
     m_view.setCleanEnabled(true);
     m_view.setCancelEnabled(true);
-    m_view.showPanel(kPatternPanel);
+    m_view.showPatternPanel();
 }
 
 void PatternSearch::ShowFileSearchProgress() {
@@ -155,16 +147,16 @@ void PatternSearch::finishSearch() {
                                  QStringLiteral("You Can select and delete Files"));
         m_dialogs.information(UnreadableFolders::appendedTo(QStringLiteral("Search Completed..."),
                                                             m_unreadableFolders),
-                              kTitle, DialogIcon::Information);
+                              programTitle(), DialogIcon::Information);
         return;
     }
     m_view.setCleanShown(true);
     m_view.setCleanEnabled(true);
     m_dialogs.information(withKeptFiles(UnreadableFolders::appendedTo(
                               QStringLiteral("Files deleted Successfully"), m_unreadableFolders)),
-                          kTitle, DialogIcon::Information);
+                          programTitle(), DialogIcon::Information);
     clearResults();
-    m_view.showPanel(kPatternPanel);
+    m_view.showPatternPanel();
 }
 
 QString PatternSearch::withKeptFiles(const QString& message) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "fs/EventPump.h"
 #include "platform/Drives.h"
 #include "shredding/DriveWalker.h"
-#include "shredding/EventPump.h"
 #include "shredding/FileShredder.h"
 #include "shredding/FoundFile.h"
 #include "shredding/KeptFiles.h"
@@ -32,9 +32,6 @@ class WorkStop;
 // shredded is finished, no further file is examined or shredded, and nothing more is shown.
 class PatternSearch : private DriveWalkListener, private ShredObserver {
   public:
-    static constexpr int kPatternPanel = 16;
-    static constexpr int kResultsPanel = 17;
-
     PatternSearch(PatternFile patterns, Drives drives, Dialogs& dialogs, StatusReport& status,
                   PatternSearchView& view, WorkStop& stop);
 

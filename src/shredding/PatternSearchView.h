@@ -13,8 +13,9 @@ class PatternSearchView {
     virtual ~PatternSearchView() = default;
 
     virtual bool isAutoCleanTicked() const = 0;
-    // Brings panel pctInfo(n) to the front.
-    virtual void showPanel(int panel) = 0;
+    // Bring the panel of the patterns or the panel of the results to the front.
+    virtual void showPatternPanel() = 0;
+    virtual void showResultsPanel() = 0;
     // The side-bar page that leads to the search panels.
     virtual void setSideBarPageEnabled(bool enabled) = 0;
 

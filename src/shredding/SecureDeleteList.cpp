@@ -7,11 +7,12 @@
 #include <unistd.h>
 #include <cstdlib>
 
+#include "fs/FolderWalk.h"
+#include "fs/NativePath.h"
 #include "platform/Dialogs.h"
-#include "platform/NativePath.h"
+#include "platform/ProgramTitle.h"
 #include "platform/StatusReport.h"
 #include "shredding/FileShredder.h"
-#include "shredding/FolderTree.h"
 #include "shredding/KeptFiles.h"
 #include "shredding/PumpingShredObserver.h"
 #include "shredding/UnreadableFolders.h"
@@ -20,24 +21,22 @@ Q_LOGGING_CATEGORY(lcDeleteList, "dorvane.deletelist", QtWarningMsg)
 
 namespace {
 
-const QString kTitle = QStringLiteral("Dorvane");
-constexpr int kCleanStatusPanel = 11;
-
 // Lists every entry of a tree under its full path, with the file it is now. The walk follows
 // no link below the top folder, so each folder's link-free path is the top's with the rest of
 // its path.
-class ListingVisitor : public FolderTreeVisitor {
+class ListingVisitor : public FolderWalkVisitor {
   public:
     ListingVisitor(SecureDeleteList& list, std::string_view top)
         : m_list(list), m_topLength(top.size()), m_linkFreeTop(m_folders.of(top)) {}
-    void entry(int folderFd, std::string_view folderPath, std::string_view name) override {
+    void entry(const WalkFolder& folder, std::string_view name) override {
+        const std::string_view folderPath = folder.path;
         QByteArray path(folderPath.data(), qsizetype(folderPath.size()));
         if (!path.endsWith('/'))
             path.append('/');
         path.append(name.data(), qsizetype(name.size()));
         const std::string_view below = folderPath.substr(std::min(m_topLength, folderPath.size()));
         m_list.append(ListedFile::inFolder(
-            folderFd, m_linkFreeTop + QByteArray(below.data(), qsizetype(below.size())), name,
+            folder.fd, m_linkFreeTop + QByteArray(below.data(), qsizetype(below.size())), name,
             NativePath::toText(path)));
     }
     void folderUnreadable(std::string_view) override { ++unreadableFolders; }
@@ -57,17 +56,17 @@ void tell(StatusReport& status, Dialogs& dialogs, const QString& finished, const
         return;
     }
     status.showCleanStatus(finished + QStringLiteral("\r\n") + kept.report());
-    dialogs.information(kept.report(), kTitle, DialogIcon::Warning);
+    dialogs.information(kept.report(), programTitle(), DialogIcon::Warning);
 }
 
 }  // namespace
 
 SecureDeleteList::SecureDeleteList(DeleteListView& view, Dialogs& dialogs, StatusReport& status,
-                                   std::function<void(int)> showPanel, WorkStop& stop)
+                                   std::function<void()> showCleanStatusPanel, WorkStop& stop)
     : m_view(view),
       m_dialogs(dialogs),
       m_status(status),
-      m_showPanel(std::move(showPanel)),
+      m_showCleanStatusPanel(std::move(showCleanStatusPanel)),
       m_stop(stop) {}
 
 void SecureDeleteList::append(const QString& path) {
@@ -103,7 +102,7 @@ void SecureDeleteList::AddFolderToDeleteList(const QString& folder) {
     }
     const std::string top = path.toStdString();
     ListingVisitor visitor(*this, top);
-    visitFolderTree(top, visitor);
+    FolderWalk().walk(top, visitor);
     m_unreadableFolders += visitor.unreadableFolders;
 }
 
@@ -127,7 +126,7 @@ void SecureDeleteList::Remove(int row) {
         return;
     if (!m_dialogs.question(QStringLiteral("Are you sure you want to remove ") + m_paths[row] +
                                 QStringLiteral(" from this list?"),
-                            kTitle, DialogIcon::Question))
+                            programTitle(), DialogIcon::Question))
         return;
     // Asking let events through: the row may have gone meanwhile.
     if (row >= m_paths.size())
@@ -151,11 +150,11 @@ void SecureDeleteList::DeleteNow() {
             QStringLiteral("This will permanently delete all the files that you have added here. "
                            "You will not be able to recover it later.\r\n"
                            "Are you sure you want to continue?"),
-            kTitle, DialogIcon::Critical) ||
+            programTitle(), DialogIcon::Critical) ||
         m_stop.isRequested())
         return;
     QScopedValueRollback deleting(m_deleting, true);
-    m_showPanel(kCleanStatusPanel);
+    m_showCleanStatusPanel();
 
     // The rows as they were when the user said yes: the list may change while events are let
     // through, and only what was asked about is destroyed.

@@ -29,8 +29,9 @@ class DeleteListView {
 // is never saved; the same path may be listed more than once.
 class SecureDeleteList {
   public:
+    // `showCleanStatusPanel` brings the panel that shows the destruction's progress to the front.
     SecureDeleteList(DeleteListView& view, Dialogs& dialogs, StatusReport& status,
-                     std::function<void(int)> showPanel, WorkStop& stop);
+                     std::function<void()> showCleanStatusPanel, WorkStop& stop);
 
     const QStringList& paths() const { return m_paths; }
 
@@ -69,7 +70,7 @@ class SecureDeleteList {
     DeleteListView& m_view;
     Dialogs& m_dialogs;
     StatusReport& m_status;
-    std::function<void(int)> m_showPanel;
+    std::function<void()> m_showCleanStatusPanel;
     WorkStop& m_stop;
     QStringList m_paths;
     int m_unreadableFolders = 0;

@@ -62,10 +62,10 @@ class TestAccessibility : public QObject {
             fixture.dialogs.answerQuestion(true);  // clean; the restart is answered No
             fixture.click("lblCleanMyComputer");
         } else if (action == "search") {
-            window.showPanel(16);
+            window.showPanel(WindowPanel::Search);
             fixture.click("lblstart");
         } else {
-            window.showPanel(8);
+            window.showPanel(WindowPanel::PopupConfiguration);
             fixture.click("cmdChangePopupStatus");
         }
 

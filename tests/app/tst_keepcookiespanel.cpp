@@ -9,9 +9,9 @@
 #include "app/MainWindowUi.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 #include "platform/UrlCache.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class PanelWindow : public CleanRunWindow {
     explicit PanelWindow(KeepCookiesPanel& panel) : m_panel(panel) {}
     void setWindowEnabled(bool) override {}
     void setBusyPointer(bool) override {}
-    void showPanel(int) override {}
+    void showCleanStatusPanel() override {}
     void refillKeepCookies() override { m_panel.refill(); }
     void saveSettings() override {}
 
@@ -41,7 +41,7 @@ class TestKeepCookiesPanel : public QObject {
     FakeUrlCache m_cache;
     RecordingStatus m_status;
     WorkStop m_stop;
-    QList<int> m_shown;
+    QList<WindowPanel> m_shown;
 
     template <typename T>
     T* find(const QString& name) {
@@ -52,7 +52,7 @@ class TestKeepCookiesPanel : public QObject {
     }
     std::unique_ptr<KeepCookiesPanel> makePanel() {
         return std::make_unique<KeepCookiesPanel>(
-            *m_window, m_cache, m_status, [this](int panel) { m_shown << panel; }, m_stop);
+            *m_window, m_cache, m_status, [this](WindowPanel panel) { m_shown << panel; }, m_stop);
     }
     QListWidget* cookies() { return find<QListWidget>("lstKeepCookies"); }
     QStringList rows(QListWidget* list) {
@@ -84,7 +84,7 @@ class TestKeepCookiesPanel : public QObject {
     void keepCookiesLabelShowsThePanelAndFillsTheListOnce() {
         auto panel = makePanel();
         find<LabelButton>("lblKeepCookies")->click();
-        QCOMPARE(m_shown, QList<int>{10});
+        QCOMPARE(m_shown, QList<WindowPanel>{WindowPanel::KeepCookies});
         QCOMPARE(rows(cookies()), QStringList({"Cookie:me@a.example/", "Cookie:me@b.example/"}));
         QCOMPARE(checks(), QList<Qt::CheckState>({Qt::Unchecked, Qt::Unchecked}));
         QVERIFY(cookies()->item(0)->flags() & Qt::ItemIsUserCheckable);
@@ -104,7 +104,7 @@ class TestKeepCookiesPanel : public QObject {
         find<LabelButton>("lblKeepCookiesSelectAll")->click();
         QCOMPARE(checks(), QList<Qt::CheckState>({Qt::Checked, Qt::Checked}));
         find<LabelButton>("lblKeepCookiesKeep")->click();
-        QCOMPARE(m_shown, QList<int>{0});
+        QCOMPARE(m_shown, QList<WindowPanel>{WindowPanel::Browser});
         QCOMPARE(checks(), QList<Qt::CheckState>({Qt::Checked, Qt::Checked}));
         QVERIFY(m_cache.deleted.isEmpty());
     }

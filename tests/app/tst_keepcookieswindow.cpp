@@ -28,9 +28,9 @@ class TestKeepCookiesWindow : public QObject {
         fixture.urlCache.stored = {{"Cookie:me@a.example/", kCookie}};
         MainWindow& window = fixture.start();
         QVERIFY(rows(fixture).isEmpty());
-        window.showGroup(1);
+        window.showGroup(SideBarGroup::Configuration);
         fixture.click("OBarButtons(6)");
-        QCOMPARE(window.frontPanel(), 0);
+        QCOMPARE(window.frontPanel(), WindowPanel::Browser);
         QCOMPARE(rows(fixture), QStringList{"Cookie:me@a.example/"});
         fixture.urlCache.stored.append({"Cookie:me@b.example/", kCookie});
         fixture.click("OBarButtons(6)");

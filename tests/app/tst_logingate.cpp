@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "PendingEvents.h"
 #include "PrivateBus.h"
 #include "WindowFixture.h"
 #include "platform/CommandChannel.h"
@@ -115,10 +116,10 @@ class TestLoginGate : public QObject {
             for (const char* entry : {"mnuShow", "mnuCleanNow", "mnuCleanMyComputer",
                                       "mnuSecurelyDeleteFiles", "mnuOpenProtectedBrowser"})
                 fixture.find<QAction>(entry)->trigger();
-            QTest::qWait(50);
+            QVERIFY(letPendingEventsRun());
             QVERIFY(!anyWindowShown());
             QVERIFY(listedFiles(fixture).isEmpty());
-            QCOMPARE(window.frontPanel(), 13);
+            QCOMPARE(window.frontPanel(), WindowPanel::Welcome);
             QVERIFY(fixture.dialogs.shown().isEmpty());
             QCOMPARE(fixture.browser.starts, 0);
             checkedDuringLogin = true;
@@ -134,7 +135,7 @@ class TestLoginGate : public QObject {
         }
         QVERIFY(window.isVisible());
         QCOMPARE(listedFiles(fixture), (QStringList{own, handed}));
-        QCOMPARE(window.frontPanel(), 12);
+        QCOMPARE(window.frontPanel(), WindowPanel::SecureDelete);
         // Once in, the window answers on the bus and its tray menu works.
         QCOMPARE(execute("Clean"), QString());
         QVERIFY(QTest::qWaitFor([&] { return !fixture.dialogs.shown().isEmpty(); }));

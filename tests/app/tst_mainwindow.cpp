@@ -27,8 +27,8 @@ class TestMainWindow : public QObject {
         fixture.writePmIni(kMinimalPmIni);
         MainWindow& window = fixture.start();
         QCOMPARE(window.windowTitle(), QString("Dorvane"));
-        QCOMPARE(window.frontGroup(), 0);
-        QCOMPARE(window.frontPanel(), 13);
+        QCOMPARE(window.frontGroup(), SideBarGroup::General);
+        QCOMPARE(window.frontPanel(), WindowPanel::Welcome);
         QCOMPARE(fixture.label("lblHeading(13)"), QString("Welcome to Dorvane"));
         QCOMPARE(fixture.statusPanel("appname"), QString("Dorvane"));
         QVERIFY(window.isEnabled());
@@ -67,7 +67,7 @@ class TestMainWindow : public QObject {
         QVERIFY(tray->InTray());
         QCOMPARE(tray->TrayTip(), QString("Dorvane is running."));
         QVERIFY(!fixture.find<QMenu>("mnuPopupMenu")->isVisible());
-        Q_EMIT tray->MouseDown(2, 0);
+        emit tray->MouseDown(2, 0);
         QVERIFY(fixture.find<QMenu>("mnuPopupMenu")->isVisible());
         fixture.find<QMenu>("mnuPopupMenu")->close();
 
@@ -78,40 +78,54 @@ class TestMainWindow : public QObject {
 
     void sideBar_data() {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("group");  // the group in front after the click
-        QTest::addColumn<int>("panel");  // the panel in front after the click; 1 stays
-        QTest::newRow("General") << "OBarGeneral(2)" << 0 << 13;
-        QTest::newRow("Configuration keeps the panel") << "OBarConfig(0)" << 1 << 1;
-        QTest::newRow("Popup settings keep the panel") << "OBarHelp(1)" << 2 << 1;
-        QTest::newRow("Secure Delete") << "OBarButtons(11)" << 0 << 12;
-        QTest::newRow("Set Home Page") << "OBarButtons(14)" << 0 << 15;
-        QTest::newRow("Search & Delete Files") << "OBarButtons(15)" << 0 << 16;
-        QTest::newRow("Surfing Files") << "OBarButtons(6)" << 1 << 0;
-        QTest::newRow("Windows Files") << "OBarButtons(7)" << 1 << 1;
-        QTest::newRow("Media Player") << "OBarButtons(8)" << 1 << 2;
-        QTest::newRow("Password") << "OBarButtons(2)" << 1 << 5;
-        QTest::newRow("White List") << "OBarButtons(3)" << 2 << 6;
-        QTest::newRow("Black List") << "OBarButtons(4)" << 2 << 7;
-        QTest::newRow("Configure") << "OBarButtons(5)" << 2 << 8;
-        QTest::newRow("Add URLs") << "OBarButtons(0)" << 2 << 3;
+        QTest::addColumn<SideBarGroup>("group");  // the group in front after the click
+        QTest::addColumn<WindowPanel>("panel");   // the one in front after the click; Windows stays
+        QTest::newRow("General") << "OBarGeneral(2)" << SideBarGroup::General
+                                 << WindowPanel::Welcome;
+        QTest::newRow("Configuration keeps the panel")
+            << "OBarConfig(0)" << SideBarGroup::Configuration << WindowPanel::Windows;
+        QTest::newRow("Popup settings keep the panel")
+            << "OBarHelp(1)" << SideBarGroup::PopupBlocker << WindowPanel::Windows;
+        QTest::newRow("Secure Delete")
+            << "OBarButtons(11)" << SideBarGroup::General << WindowPanel::SecureDelete;
+        QTest::newRow("Set Home Page")
+            << "OBarButtons(14)" << SideBarGroup::General << WindowPanel::HomePage;
+        QTest::newRow("Search & Delete Files")
+            << "OBarButtons(15)" << SideBarGroup::General << WindowPanel::Search;
+        QTest::newRow("Surfing Files")
+            << "OBarButtons(6)" << SideBarGroup::Configuration << WindowPanel::Browser;
+        QTest::newRow("Windows Files")
+            << "OBarButtons(7)" << SideBarGroup::Configuration << WindowPanel::Windows;
+        QTest::newRow("Media Player")
+            << "OBarButtons(8)" << SideBarGroup::Configuration << WindowPanel::MediaPlayer;
+        QTest::newRow("Password") << "OBarButtons(2)" << SideBarGroup::Configuration
+                                  << WindowPanel::Password;
+        QTest::newRow("White List")
+            << "OBarButtons(3)" << SideBarGroup::PopupBlocker << WindowPanel::WhiteList;
+        QTest::newRow("Black List")
+            << "OBarButtons(4)" << SideBarGroup::PopupBlocker << WindowPanel::BlackList;
+        QTest::newRow("Configure")
+            << "OBarButtons(5)" << SideBarGroup::PopupBlocker << WindowPanel::PopupConfiguration;
+        QTest::newRow("Add URLs") << "OBarButtons(0)" << SideBarGroup::PopupBlocker
+                                  << WindowPanel::AddUrls;
     }
     void sideBar() {
         QFETCH(QString, button);
-        QFETCH(int, group);
-        QFETCH(int, panel);
+        QFETCH(SideBarGroup, group);
+        QFETCH(WindowPanel, panel);
         WindowFixture fixture;
         fixture.writePmIni(kMinimalPmIni);
         MainWindow& window = fixture.start();
-        window.showPanel(1);
+        window.showPanel(WindowPanel::Windows);
         // The user sees the button first: its group is in front.
         const QString buttonGroup = fixture.find<QWidget>(button)->parentWidget()->objectName();
-        window.showGroup(buttonGroup.mid(QString("pctMenu(").size(), 1).toInt());
+        window.showGroup(SideBarGroup(buttonGroup.mid(QString("pctMenu(").size(), 1).toInt()));
         fixture.click(button);
         QCOMPARE(window.frontGroup(), group);
         QCOMPARE(window.frontPanel(), panel);
         // What lies behind cannot be reached by the keyboard.
-        for (int other : {0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 17})
-            QCOMPARE(fixture.find<QWidget>(QString("pctInfo(%1)").arg(other))->isEnabled(),
+        for (WindowPanel other : kAllWindowPanels)
+            QCOMPARE(fixture.find<QWidget>(QString("pctInfo(%1)").arg(indexOf(other)))->isEnabled(),
                      other == panel);
     }
 
@@ -131,17 +145,17 @@ class TestMainWindow : public QObject {
         WindowFixture fixture;
         fixture.writePmIni(kMinimalPmIni);
         MainWindow& window = fixture.start();
-        window.showPanel(7);
+        window.showPanel(WindowPanel::BlackList);
         fixture.click("lblDone");
         QVERIFY(window.isHidden());
         fixture.find<QAction>("mnuShow")->trigger();
         QVERIFY(window.isVisible());
-        QCOMPARE(window.frontPanel(), 7);
+        QCOMPARE(window.frontPanel(), WindowPanel::BlackList);
         fixture.find<QAction>("mnuHide")->trigger();
         QVERIFY(window.isHidden());
         fixture.find<QAction>("mnuSecurelyDeleteFiles")->trigger();
         QVERIFY(window.isHidden());
-        QCOMPARE(window.frontPanel(), 12);
+        QCOMPARE(window.frontPanel(), WindowPanel::SecureDelete);
     }
 
     void selectAllTicksTheSixBrowserBoxes() {
@@ -168,7 +182,7 @@ class TestMainWindow : public QObject {
         fixture.dialogs.answerQuestion(false);
         fixture.click("lblCleanMyComputer");
         QCOMPARE(fixture.dialogs.shown().size(), 1);
-        QCOMPARE(window.frontPanel(), 13);
+        QCOMPARE(window.frontPanel(), WindowPanel::Welcome);
         QCOMPARE(fixture.pmIni(), kMinimalPmIni);
         QVERIFY(window.isEnabled());
     }
@@ -182,7 +196,7 @@ class TestMainWindow : public QObject {
         fixture.find<QAction>("mnuCleanMyComputer")->trigger();
 
         const QString stamp = CleanRun::stamp(fixture.clock.time);
-        QCOMPARE(window.frontPanel(), 11);
+        QCOMPARE(window.frontPanel(), WindowPanel::CleanStatus);
         QCOMPARE(fixture.label("lblProgressIndicator"),
                  QString("Finished cleaning the system\r\nPlease restart your pc"));
         QCOMPARE(fixture.label("lblDateOfLastScan"), stamp);
@@ -205,7 +219,7 @@ class TestMainWindow : public QObject {
             fixture.registry.closeKey(handle);
         }
         MainWindow& window = fixture.start();
-        window.showPanel(1);
+        window.showPanel(WindowPanel::Windows);
         fixture.click("chkWindowsDeleteRunHistory");
         fixture.click("chkWindowsClearClipboard");
         fixture.dialogs.answerQuestion(true);
@@ -353,17 +367,17 @@ class TestMainWindow : public QObject {
 
     void forwardedCommandLineShowsTheSecureDeletePanel_data() {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("panel");
-        QTest::newRow("a path") << "/home/user/My Files/a b.txt" << 12;
-        QTest::newRow("empty only shows") << "" << 7;
+        QTest::addColumn<WindowPanel>("panel");
+        QTest::newRow("a path") << "/home/user/My Files/a b.txt" << WindowPanel::SecureDelete;
+        QTest::newRow("empty only shows") << "" << WindowPanel::BlackList;
     }
     void forwardedCommandLineShowsTheSecureDeletePanel() {
         QFETCH(QString, command);
-        QFETCH(int, panel);
+        QFETCH(WindowPanel, panel);
         WindowFixture fixture;
         fixture.writePmIni(kMinimalPmIni);
         MainWindow& window = fixture.start();
-        window.showPanel(7);
+        window.showPanel(WindowPanel::BlackList);
         window.hide();
         window.ParseCommand(command);
         QVERIFY(window.isVisible());
@@ -382,7 +396,7 @@ class TestMainWindow : public QObject {
         QCOMPARE(grid->item(0, 1)->text(), fixture.world.path("home/My Files/deep er/b.txt"));
         QCOMPARE(grid->item(1, 1)->text(), fixture.world.path("home/My Files/a.txt"));
         QCOMPARE(grid->item(1, 0)->text(), QString("2"));
-        QCOMPARE(window.frontPanel(), 12);
+        QCOMPARE(window.frontPanel(), WindowPanel::SecureDelete);
         QVERIFY(QFile::exists(fixture.world.path("home/My Files/a.txt")));
     }
 };

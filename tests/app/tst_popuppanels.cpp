@@ -20,7 +20,7 @@ class TestPopupPanels : public QObject {
         const BrowserPageRef opener = fixture.browser.addPage("http://news.example/");
         QVERIFY(!fixture.browser.holding);
 
-        window.showPanel(8);
+        window.showPanel(WindowPanel::PopupConfiguration);
         fixture.click("cmdChangePopupStatus");
         QVERIFY(window.ie().Enabled());
         QVERIFY(fixture.browser.holding);
@@ -59,10 +59,10 @@ class TestPopupPanels : public QObject {
         fixture.browser.addPage("http://shop.example/deals/today?id=4", "Deals");
         fixture.browser.addPage("file:///home/user", "Home");
         window.popupBlocker().StartPopupBlocker();
-        window.showGroup(2);
+        window.showGroup(SideBarGroup::PopupBlocker);
 
         fixture.click("OBarButtons(0)");
-        QCOMPARE(window.frontPanel(), 3);
+        QCOMPARE(window.frontPanel(), WindowPanel::AddUrls);
         auto* windows = fixture.find<QTreeWidget>("lvwOpenBrowsers");
         QCOMPARE(windows->topLevelItemCount(), 1);
         QCOMPARE(windows->topLevelItem(0)->text(1), QString("Deals"));
@@ -78,7 +78,7 @@ class TestPopupPanels : public QObject {
 
     void typedPatternAddedAndRemoved() {
         WindowFixture fixture;
-        fixture.start().showPanel(7);
+        fixture.start().showPanel(WindowPanel::BlackList);
         fixture.dialogs.clear();
         fixture.find<QLineEdit>("txtBlockPopups")->setText("http://ads.example/ ");
         fixture.click("cmdBlockPopupsAdd");
@@ -117,7 +117,7 @@ class TestPopupPanels : public QObject {
         QFETCH(int, result);
         QFETCH(QString, message);
         WindowFixture fixture;
-        fixture.start().showPanel(8);
+        fixture.start().showPanel(WindowPanel::PopupConfiguration);
         fixture.dialogs.clear();
         fixture.browser.startResult = BrowserService::StartResult(result);
         if (auto* action = fixture.window->findChild<QAction*>(control))
@@ -132,7 +132,7 @@ class TestPopupPanels : public QObject {
         WindowFixture fixture;
         MainWindow& window = fixture.start();
         fixture.dialogs.clear();
-        window.showPanel(8);
+        window.showPanel(WindowPanel::PopupConfiguration);
         fixture.click("cmdChangePopupStatus");
         fixture.dialogs.answerQuestion(true);
         QVERIFY(window.close());

@@ -68,7 +68,7 @@ class TestRealBrowserTraces : public QObject {
 
         fixture.writePmIni(kBrowserCategoriesPmIni);
         MainWindow& window = fixture.start();
-        window.showGroup(1);
+        window.showGroup(SideBarGroup::Configuration);
         fixture.click("OBarButtons(6)");
         auto* keep = fixture.find<QListWidget>("lstKeepCookies");
         const int localhostRow = rowEndingWith(keep, "@localhost/");

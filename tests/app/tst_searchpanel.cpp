@@ -15,9 +15,9 @@
 #include "app/LabelButton.h"
 #include "app/MainWindowUi.h"
 #include "app/SearchPanel.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 #include "shredding/SearchFigures.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -30,14 +30,15 @@ struct SearchFixture {
     CountingReport status;
     QWidget window;
     WorkStop stop;
-    QList<int> panels;
+    QList<WindowPanel> panels;
     std::unique_ptr<SearchPanel> panel;
 
     explicit SearchFixture(const QByteArray& patterns) {
         world.writeFile("program/SearchPattern.txt", patterns);
         MainWindowUi::setup(&window);
         panel = std::make_unique<SearchPanel>(
-            window, world.paths(), dialogs, status, [this](int n) { panels.append(n); }, stop);
+            window, world.paths(), dialogs, status, [this](WindowPanel n) { panels.append(n); },
+            stop);
         panel->CheckFileExists();
         panel->FillPatternList();
     }
@@ -87,7 +88,7 @@ class TestSearchPanel : public QObject {
         MainWindowUi::setup(&window);
         WorkStop stop;
         SearchPanel panel(
-            window, world.paths(), dialogs, status, [](int) {}, stop);
+            window, world.paths(), dialogs, status, [](WindowPanel) {}, stop);
         panel.CheckFileExists();
         panel.FillPatternList();
         QVERIFY(QFile::exists(world.programFile("SearchPattern.txt")));
@@ -181,7 +182,7 @@ class TestSearchPanel : public QObject {
         QCOMPARE(fixture.text("lblHeading(17)"), QString("Search Results"));
         QCOMPARE(fixture.text("lblSubHeading(17)"), QString("You Can select and delete Files"));
         QCOMPARE(fixture.dialogs.texts(), QStringList{"Search Completed..."});
-        QCOMPARE(fixture.panels, QList<int>{17});
+        QCOMPARE(fixture.panels, QList<WindowPanel>{WindowPanel::SearchResults});
         QVERIFY(fixture.find<QWidget>("pctMenu(0)")->isEnabled());
 
         first->setCheckState(0, Qt::Unchecked);
@@ -194,7 +195,8 @@ class TestSearchPanel : public QObject {
                  QString("Total Files deleted:1\r\n----------------------------\r\n"
                          "Total Space Saved:0.50 MB"));
         QCOMPARE(results->topLevelItemCount(), 0);
-        QCOMPARE(fixture.panels, QList<int>({17, 16}));
+        QCOMPARE(fixture.panels,
+                 (QList<WindowPanel>{WindowPanel::SearchResults, WindowPanel::Search}));
         QVERIFY(fixture.find<QWidget>("lblDelete")->isEnabled());
         QVERIFY(fixture.find<QWidget>("lblCancel")->isEnabled());
     }
@@ -249,7 +251,8 @@ class TestSearchPanel : public QObject {
         QCOMPARE(fixture.text("lblFilesFound"), QString("Files Deleted: 1"));
         QCOMPARE(fixture.dialogs.texts().last(), QString("Files deleted Successfully"));
         QCOMPARE(fixture.results()->topLevelItemCount(), 0);
-        QCOMPARE(fixture.panels, QList<int>({17, 16}));
+        QCOMPARE(fixture.panels,
+                 (QList<WindowPanel>{WindowPanel::SearchResults, WindowPanel::Search}));
     }
 };
 

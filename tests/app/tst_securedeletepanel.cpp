@@ -13,7 +13,7 @@
 #include "app/MainWindowUi.h"
 #include "app/SecureDeletePanel.h"
 #include "app/WindowViews.h"
-#include "shredding/WorkStop.h"
+#include "fs/WorkStop.h"
 
 // The panel's controls in the window's own widget tree, driven as a user would.
 class TestSecureDeletePanel : public QObject {
@@ -26,7 +26,7 @@ class TestSecureDeletePanel : public QObject {
     WorkStop m_stop;
     std::unique_ptr<SecureDeletePanel> m_panel;
     ScriptedDialogs m_dialogs;
-    QList<int> m_panels;
+    QList<WindowPanel> m_panels;
 
     template <typename T>
     T* find(const QString& name) {
@@ -63,7 +63,8 @@ class TestSecureDeletePanel : public QObject {
         m_panels.clear();
         m_status = std::make_unique<WidgetStatusReport>(*m_window);
         m_panel = std::make_unique<SecureDeletePanel>(
-            *m_window, m_dialogs, *m_status, [this](int panel) { m_panels.append(panel); }, m_stop);
+            *m_window, m_dialogs, *m_status, [this](WindowPanel panel) { m_panels.append(panel); },
+            m_stop);
     }
     void cleanup() {
         m_panel.reset();
@@ -110,7 +111,7 @@ class TestSecureDeletePanel : public QObject {
         QCOMPARE(column(1), QStringList{m_world->path("victim.txt")});
         m_dialogs.answerQuestion(true);
         find<LabelButton>("lblDeleteNow")->click();
-        QCOMPARE(m_panels, QList<int>{11});
+        QCOMPARE(m_panels, QList<WindowPanel>{WindowPanel::CleanStatus});
         QCOMPARE(find<QLabel>("lblProgressIndicator")->text(),
                  QStringLiteral("Finished Deleting 1 Files."));
         // Screen readers get the status too, not only the box's name.
@@ -125,14 +126,15 @@ class TestSecureDeletePanel : public QObject {
 
     void handedPathIsListedOnItsPanel_data() {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<QList<int>>("panels");
+        QTest::addColumn<QList<WindowPanel>>("panels");
         QTest::addColumn<int>("rows");
-        QTest::newRow("a path with blanks") << "/some where/a file.txt" << QList<int>{12} << 1;
-        QTest::newRow("the empty text") << QString() << QList<int>{} << 0;
+        QTest::newRow("a path with blanks")
+            << "/some where/a file.txt" << QList<WindowPanel>{WindowPanel::SecureDelete} << 1;
+        QTest::newRow("the empty text") << QString() << QList<WindowPanel>{} << 0;
     }
     void handedPathIsListedOnItsPanel() {
         QFETCH(QString, path);
-        QFETCH(QList<int>, panels);
+        QFETCH(QList<WindowPanel>, panels);
         QFETCH(int, rows);
         m_panel->listHandedPath(path);
         QCOMPARE(m_panels, panels);

@@ -254,7 +254,7 @@ class TestShellPanel : public QObject {
         QVERIFY(process.waitForStarted());
         const QStringList expected{folder + "/a.txt", folder + "/b c.txt", folder + "/sub/d.txt"};
         QTRY_COMPARE_WITH_TIMEOUT(listedFiles(fixture), expected, 30000);
-        QCOMPARE(fixture.window->frontPanel(), 12);
+        QCOMPARE(fixture.window->frontPanel(), WindowPanel::SecureDelete);
         process.waitForFinished(10000);
     }
 };

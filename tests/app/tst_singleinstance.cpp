@@ -5,13 +5,15 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <cctype>
+#include <cerrno>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "RawProcess.h"
 #include "TestWorld.h"
-#include "platform/NativePath.h"
+#include "fs/NativePath.h"
 #include "platform/NautilusScripts.h"
 
 namespace {
@@ -53,6 +55,16 @@ class TestSingleInstance : public QObject {
         // Dialogs are written to standard error instead of waiting for a click.
         environment.insert("DORVANE_TEST_ANSWER", "no");
         return environment;
+    }
+
+    // Whether another process holds the lock on the file (which may not exist yet).
+    static bool isLockedByOthers(const QString& path) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        return taken;
     }
 
     // Starts the first copy and waits until it takes command lines.
@@ -160,12 +172,15 @@ class TestSingleInstance : public QObject {
 
         QProcessEnvironment environment = environmentOf(world);
         environment.insert("NAUTILUS_SCRIPT_SELECTED_URIS", QString::fromLatin1(fileUri(path)));
-        QCOMPARE(runWithByteArguments({QFile::encodeName(nautilus.scriptPath(verb))}, environment,
-                                      world.path("files")),
+        // Once this returns, every copy the script started has handed its path over and ended.
+        QCOMPARE(runWithEverythingItStarts({QFile::encodeName(nautilus.scriptPath(verb))},
+                                           environment, world.path("files")),
                  0);
         QVERIFY(QTest::qWaitFor([&] { return listedCount() >= 2; }, 10000));
-        // Time for any further copy the name might have started.
-        QTest::qWait(1000);
+        // A copy is answered only after its path was listed, so the line of any further copy
+        // is already waiting to be read.
+        first.setReadChannel(QProcess::StandardError);
+        first.waitForReadyRead(0);
         QCOMPARE(listedCount(), 2);
         QVERIFY2(diagnostics.count(listedLine(path)) == 2, diagnostics.constData());
         QVERIFY(!QFile::exists(world.path("files/pwned")) && !QFile::exists(world.path("pwned")));
@@ -202,9 +217,8 @@ class TestSingleInstance : public QObject {
         QProcess holder;
         holder.start("flock", {"-x", world.path("runtime/dorvane.lock"), "sleep", "60"});
         QVERIFY(holder.waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(world.path("runtime/dorvane.lock")); },
-                                10000));
-        QTest::qWait(200);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return isLockedByOthers(world.path("runtime/dorvane.lock")); }, 10000));
 
         QByteArray output;
         QVERIFY(runSecondCopy(world, {"/home/user/a.txt"}, &output));

@@ -168,14 +168,14 @@ class TestWindowSettings : public QObject {
         QVERIFY(fixture.autostartEntryExists());
         QVERIFY(fixture.pmIni().contains("StartOnStartup=1\r\n"));
 
-        fixture.window->showPanel(11);
+        fixture.window->showPanel(WindowPanel::CleanStatus);
         fixture.click("chkStartAtStartup(0)");
         QVERIFY(!fixture.box("chkStartAtStartup(1)")->isChecked());
         QVERIFY(!fixture.autostartEntryExists());
         QVERIFY(fixture.pmIni().contains("StartOnStartup=0\r\n"));
 
         const QByteArray before = fixture.pmIni();
-        fixture.window->showPanel(13);
+        fixture.window->showPanel(WindowPanel::Welcome);
         fixture.click("chkCleanOnStartUp(1)");
         QVERIFY(fixture.box("chkCleanOnStartUp(0)")->isChecked());
         QCOMPARE(fixture.pmIni(), before);  // saved with the other settings later

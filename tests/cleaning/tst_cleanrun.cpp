@@ -5,9 +5,9 @@
 #include "ScriptedDialogs.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 #include "settings/Options.h"
-#include "shredding/WorkStop.h"
 
 using Box = Options::Box;
 
@@ -21,7 +21,7 @@ class RecordingWindow : public CleanRunWindow {
         this->enabled = enabled;
     }
     void setBusyPointer(bool busy) override { events << (busy ? "busy" : "normal"); }
-    void showPanel(int panel) override { events << "panel " + QString::number(panel); }
+    void showCleanStatusPanel() override { events << "clean status panel"; }
     void refillKeepCookies() override { events << "refill cookies"; }
     void saveSettings() override { events << "save"; }
 
@@ -81,7 +81,7 @@ class TestCleanRun : public QObject {
 
         const QString stamp = CleanRun::stamp(clock.time);
         QCOMPARE(window.events,
-                 QStringList({"disabled", "busy", "busy", "panel 11", "sweep", "normal",
+                 QStringList({"disabled", "busy", "busy", "clean status panel", "sweep", "normal",
                               "refill cookies", "stamp " + stamp, "save", "enabled", "normal"}));
         QCOMPARE(status.lines,
                  QStringList{"Finished cleaning the system\r\nPlease restart your pc"});
@@ -161,8 +161,8 @@ class TestCleanRun : public QObject {
         run.CleanNow();
 
         QCOMPARE(ran, QStringList{"clipboard"});
-        QCOMPARE(window.events, QStringList({"disabled", "busy", "busy", "panel 11", "normal",
-                                             "enabled", "normal"}));
+        QCOMPARE(window.events, QStringList({"disabled", "busy", "busy", "clean status panel",
+                                             "normal", "enabled", "normal"}));
         QVERIFY(status.lines.isEmpty());
         QCOMPARE(dialogs.shown().size(), 1);
         QCOMPARE(restart.restarts, 0);

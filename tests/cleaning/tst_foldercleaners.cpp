@@ -12,9 +12,9 @@
 #include "cleaning/FolderCleaners.h"
 #include "cleaning/HistoryCleaner.h"
 #include "cleaning/TrashCans.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 #include "shredding/KeptFiles.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 

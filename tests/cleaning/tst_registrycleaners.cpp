@@ -7,10 +7,10 @@
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
 #include "cleaning/RegistryCleaners.h"
+#include "fs/WorkStop.h"
 #include "platform/Clipboard.h"
 #include "platform/SqliteRegistryStore.h"
 #include "platform/StatusReport.h"
-#include "shredding/WorkStop.h"
 
 using namespace Registry;
 using Box = Options::Box;

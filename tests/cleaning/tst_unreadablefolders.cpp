@@ -14,12 +14,12 @@
 #include "TestWorld.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/FolderCleaners.h"
+#include "fs/WorkStop.h"
 #include "platform/Drives.h"
 #include "shredding/PatternFile.h"
 #include "shredding/PatternSearch.h"
 #include "shredding/PatternSearchView.h"
 #include "shredding/SecureDeleteList.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ enum class Operation { Search, Sweep, DeleteList, Trash };
 class ResultsView : public PatternSearchView {
   public:
     bool isAutoCleanTicked() const override { return false; }
-    void showPanel(int) override {}
+    void showPatternPanel() override {}
+    void showResultsPanel() override {}
     void setSideBarPageEnabled(bool) override {}
     void setCleanShown(bool) override {}
     void setCleanEnabled(bool) override {}
@@ -178,7 +179,7 @@ class TestUnreadableFolders : public QObject {
                 case Operation::DeleteList: {
                     NoGrid grid;
                     SecureDeleteList list(
-                        grid, dialogs, status, [](int) {}, stop);
+                        grid, dialogs, status, [] {}, stop);
                     list.AddPathToDeleteList(world.path(parent));
                     dialogs.answerQuestion(true);
                     list.DeleteNow();

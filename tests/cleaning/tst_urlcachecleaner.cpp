@@ -7,9 +7,9 @@
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
 #include "cleaning/UrlCacheCleaner.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 #include "platform/UrlCache.h"
-#include "shredding/WorkStop.h"
 
 using Line = CheckListView::Line;
 
@@ -44,7 +44,7 @@ class CookieWindow : public CleanRunWindow {
   public:
     void setWindowEnabled(bool) override {}
     void setBusyPointer(bool) override {}
-    void showPanel(int) override {}
+    void showCleanStatusPanel() override {}
     void refillKeepCookies() override { refill(); }
     void saveSettings() override {}
     std::function<void()> refill;

@@ -52,7 +52,7 @@ struct Tray {
         area = made.get();
         return made;
     }
-    void activate(QSystemTrayIcon::ActivationReason reason) { Q_EMIT area->activated(reason); }
+    void activate(QSystemTrayIcon::ActivationReason reason) { emit area->activated(reason); }
 
     QStringList log;
     QStringList events;
@@ -199,7 +199,7 @@ class TestSysTray : public QObject {
         int ups = 0;
         QObject::connect(tray, &cSysTray::MouseDown, [tray] { delete tray; });
         QObject::connect(tray, &cSysTray::MouseUp, [&ups] { ++ups; });
-        Q_EMIT area->activated(QSystemTrayIcon::Context);
+        emit area->activated(QSystemTrayIcon::Context);
         QCOMPARE(ups, 0);
         QCOMPARE(log.last(), QStringLiteral("delete"));
     }

@@ -164,6 +164,8 @@ void CommandChannelTest::listenerThatStartsLateIsWaitedFor() {
     QVERIFY(!onClientThread(*m_server, [&] { return CommandClient::send(m_socketPath, "/x", 0); }));
     auto late = std::async(std::launch::async,
                            [&] { return CommandClient::send(m_socketPath, "/late", 60000); });
+    // The client has nothing to wait on but the time: its polling for a listener is what is
+    // tested, so the listener comes a fixed while after the client began.
     QTest::qWait(200);
     QVERIFY(m_server->listen(m_socketPath));
     QElapsedTimer waited;
@@ -193,7 +195,8 @@ void CommandChannelTest::clientGoneBeforeAcknowledgement() {
         return true;
     });
     QTRY_COMPARE(m_received, QStringList{"/gone"});
-    QTest::qWait(100);
+    // The server has let go of the gone client.
+    QTRY_VERIFY(m_server->findChildren<QLocalSocket*>().isEmpty());
     QVERIFY(onClientThread(*m_server, [&] { return CommandClient::send(m_socketPath, "/next"); }));
     QCOMPARE(m_received, (QStringList{"/gone", "/next"}));
 }

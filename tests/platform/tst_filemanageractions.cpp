@@ -9,9 +9,9 @@
 
 #include "RawProcess.h"
 #include "TestWorld.h"
+#include "fs/NativePath.h"
 #include "platform/FileManagerActions.h"
 #include "platform/KdeServiceMenus.h"
-#include "platform/NativePath.h"
 #include "platform/NautilusScripts.h"
 #include "platform/PosixShellText.h"
 #include "platform/ThunarActions.h"
@@ -47,15 +47,6 @@ Starts recordedStarts(const QString& program) {
         i += count;
     }
     return starts;
-}
-
-// Waits until at least count starts are recorded (the starts may run in the background), and a
-// little longer for any start too many.
-Starts waitForStarts(const QString& program, int count) {
-    [[maybe_unused]] const bool arrived =
-        QTest::qWaitFor([&] { return recordedStarts(program).size() >= count; }, 10000);
-    QTest::qWait(100);
-    return recordedStarts(program);
 }
 
 // A local path as Nautilus (GIO) writes it in an address: every byte escaped but for letters,
@@ -223,12 +214,13 @@ class TestFileManagerActions : public QObject {
             "NAUTILUS_SCRIPT_SELECTED_URIS",
             QString::fromLatin1("trash:///a\n" + fileUri(path) + "\nsftp://host/b\n"));
         environment.insert("NAUTILUS_SCRIPT_SELECTED_FILE_PATHS", pathText + "\n");
-        QCOMPARE(runWithByteArguments({script, clicked}, environment, world.path("files")), 0);
-        QCOMPARE(waitForStarts(nautilusProgram, 1), once);
+        QCOMPARE(runWithEverythingItStarts({script, clicked}, environment, world.path("files")), 0);
+        QCOMPARE(recordedStarts(nautilusProgram), once);
         QFile::remove(nautilusProgram + ".args");
-        QCOMPARE(runWithByteArguments({script, clicked}, world.environment(), world.path("files")),
-                 0);
-        QCOMPARE(waitForStarts(nautilusProgram, 1), once);
+        QCOMPARE(
+            runWithEverythingItStarts({script, clicked}, world.environment(), world.path("files")),
+            0);
+        QCOMPARE(recordedStarts(nautilusProgram), once);
 
         // Dolphin: the service menu's Exec line with %f.
         const QString kdeProgram = makeRecordingProgram(world, programFolder + "/kde");
@@ -243,8 +235,8 @@ class TestFileManagerActions : public QObject {
         QList<QByteArray> commandBytes;
         for (const QString& argument : command)
             commandBytes << NativePath::toBytes(argument);
-        QCOMPARE(runWithByteArguments(commandBytes, world.environment()), 0);
-        QCOMPARE(waitForStarts(kdeProgram, 1), once);
+        QCOMPARE(runWithEverythingItStarts(commandBytes, world.environment()), 0);
+        QCOMPARE(recordedStarts(kdeProgram), once);
 
         // Thunar: the command through the shell, %f a quoted path.
         const QString thunarProgram = makeRecordingProgram(world, programFolder + "/thunar");
@@ -254,10 +246,10 @@ class TestFileManagerActions : public QObject {
         QCOMPARE(actions.size(), 1);
         QString line = actions[0].value("command");
         line.replace("%f", PosixShellText::quote(pathText).replace('%', "%%")).replace("%%", "%");
-        QCOMPARE(
-            runWithByteArguments({"/bin/sh", "-c", NativePath::toBytes(line)}, world.environment()),
-            0);
-        QCOMPARE(waitForStarts(thunarProgram, 1), once);
+        QCOMPARE(runWithEverythingItStarts({"/bin/sh", "-c", NativePath::toBytes(line)},
+                                           world.environment()),
+                 0);
+        QCOMPARE(recordedStarts(thunarProgram), once);
 
         // Nothing the name holds was run.
         QVERIFY(!QFile::exists(world.path("files/pwned")) && !QFile::exists(world.path("pwned")));
@@ -277,11 +269,12 @@ class TestFileManagerActions : public QObject {
                                 "file://elsewhere" + folder + "\nsmb://host/share\nfiles/one\n";
         QProcessEnvironment environment = world.environment();
         environment.insert("NAUTILUS_SCRIPT_SELECTED_URIS", QString::fromLatin1(uris));
-        QCOMPARE(runWithByteArguments({QFile::encodeName(world.path(
+        QCOMPARE(
+            runWithEverythingItStarts({QFile::encodeName(world.path(
                                           "data/nautilus/scripts/Permanently delete this file"))},
                                       environment),
-                 0);
-        Starts starts = waitForStarts(program, 2);
+            0);
+        Starts starts = recordedStarts(program);
         std::sort(starts.begin(), starts.end());
         QCOMPARE(starts, Starts({{folder}, {folder + "/one"}}));
     }

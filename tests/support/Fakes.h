@@ -85,7 +85,7 @@ class QuietWindow : public CleanRunWindow {
   public:
     void setWindowEnabled(bool) override {}
     void setBusyPointer(bool) override {}
-    void showPanel(int) override {}
+    void showCleanStatusPanel() override {}
     void refillKeepCookies() override {}
     void saveSettings() override {}
 };

@@ -1,8 +1,10 @@
 #include "RawProcess.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <cerrno>
 #include <vector>
@@ -41,4 +43,29 @@ int runWithByteArguments(const QList<QByteArray>& arguments, const QProcessEnvir
             return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runWithEverythingItStarts(const QList<QByteArray>& arguments,
+                              const QProcessEnvironment& environment, const QString& workingFolder,
+                              int timeoutMs) {
+    // Every process started from here on inherits the write end of this pipe; the read end
+    // reports its end once the last of them has gone.
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return -1;
+    const int status = runWithByteArguments(arguments, environment, workingFolder);
+    ::close(ends[1]);
+    QDeadlineTimer deadline(timeoutMs);
+    bool ended = false;
+    for (;;) {
+        pollfd reading{ends[0], POLLIN, 0};
+        const int ready = ::poll(&reading, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        char byte;
+        ended = ready == 1 && ::read(ends[0], &byte, 1) == 0;
+        break;
+    }
+    ::close(ends[0]);
+    return ended ? status : -2;
 }

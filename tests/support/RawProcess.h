@@ -10,3 +10,11 @@
 // did not end normally. arguments[0] is the program, found on no PATH.
 int runWithByteArguments(const QList<QByteArray>& arguments, const QProcessEnvironment& environment,
                          const QString& workingFolder = QString());
+
+// Runs a program as runWithByteArguments does, then waits until every process it started has
+// ended as well, those it sent into the background included: once this returns, all they did is
+// done, and a check that something did not happen needs no guessed pause. -2 when they have not
+// all ended within timeoutMs.
+int runWithEverythingItStarts(const QList<QByteArray>& arguments,
+                              const QProcessEnvironment& environment,
+                              const QString& workingFolder = QString(), int timeoutMs = 30000);

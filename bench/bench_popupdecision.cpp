@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "fs/WorkStop.h"
 #include "platform/ChromiumBrowserService.h"
 #include "platform/ChromiumPages.h"
 #include "platform/DevToolsClient.h"
@@ -39,7 +40,6 @@
 #include "popup/IEEvents.h"
 #include "shredding/FileShredder.h"
 #include "shredding/PumpingShredObserver.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "BenchTree.h"
 #include "app/MainWindowUi.h"
 #include "app/SearchPanel.h"
+#include "fs/WorkStop.h"
+#include "patterns/PatternList.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformPaths.h"
 #include "platform/StatusReport.h"
-#include "shredding/PatternList.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 

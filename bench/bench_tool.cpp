@@ -14,10 +14,10 @@
 #include "WalkCounter.h"
 #include "cleaning/CheckListView.h"
 #include "cleaning/UrlCacheCleaner.h"
+#include "patterns/PatternList.h"
 #include "platform/BrowserUrlCache.h"
 #include "platform/StatusReport.h"
 #include "shredding/FileShredder.h"
-#include "shredding/PatternList.h"
 
 namespace {
 

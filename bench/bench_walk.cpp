@@ -7,7 +7,7 @@
 
 #include "BenchTree.h"
 #include "WalkCounter.h"
-#include "shredding/PatternList.h"
+#include "patterns/PatternList.h"
 
 namespace {
 

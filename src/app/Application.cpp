@@ -14,6 +14,8 @@
 #include "app/LoginDialog.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
+#include "fs/NativePath.h"
+#include "fs/WorkStop.h"
 #include "platform/Autostart.h"
 #include "platform/BrowserUrlCache.h"
 #include "platform/ChromiumBrowserService.h"
@@ -21,7 +23,6 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileManagerActions.h"
-#include "platform/NativePath.h"
 #include "platform/PlatformPaths.h"
 #include "platform/ProgramTitle.h"
 #include "platform/ShellVerbRegistryStore.h"
@@ -31,7 +32,6 @@
 #include "platform/TestWorldDialogs.h"
 #include "platform/UserSettings.h"
 #include "platform/WebSiteOpener.h"
-#include "shredding/WorkStop.h"
 
 QString commandLineText(int argc, char** argv) {
     QStringList arguments;

@@ -1,6 +1,6 @@
 #include "app/ClosingSequence.h"
 
-#include "shredding/WorkStop.h"
+#include "fs/WorkStop.h"
 
 ClosingSequence::ClosingSequence(WorkStop& stop, Steps steps)
     : m_stop(stop), m_steps(std::move(steps)) {}

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QLabel>
 #include <QMenu>
 
 #include "app/AppNameLink.h"
@@ -17,13 +16,13 @@
 #include "app/LabelButton.h"
 #include "app/LabelButtonLook.h"
 #include "app/MainWindowUi.h"
+#include "app/OptionsBinder.h"
 #include "app/PasswordPanel.h"
 #include "app/PopupPanels.h"
 #include "app/SearchPanel.h"
 #include "app/SecureDeletePanel.h"
 #include "app/ShellPanel.h"
 #include "app/SingleInstance.h"
-#include "app/WidgetSettingsForm.h"
 #include "app/WindowViews.h"
 #include "cleaning/CleanCategories.h"
 #include "cleaning/CleanRun.h"
@@ -39,7 +38,7 @@
 #include "popup/IEEvents.h"
 #include "popup/PopupBlocker.h"
 #include "popup/PopupPolicy.h"
-#include "settings/LastScanText.h"
+#include "settings/Options.h"
 #include "settings/SettingsStore.h"
 
 namespace {
@@ -77,22 +76,26 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
     : m_services(services), m_instance(instance), m_passwords(services.paths.passwordFile()) {
     MainWindowUi::setup(this);
     m_statusBar = control<KeyedStatusBar>(this, QStringLiteral("StatusBar1"));
-    m_settingsForm = std::make_unique<WidgetSettingsForm>(*this, *m_statusBar);
+    m_options = std::make_unique<Options>();
+    // Before any handler of the controls is connected: the settings follow a click first.
+    m_optionsBinder = std::make_unique<OptionsBinder>(*this, *m_options, *m_statusBar);
     m_statusReport = std::make_unique<WidgetStatusReport>(*this);
     m_popupView = std::make_unique<WidgetPopupBlockerView>(*this, *m_statusBar);
     m_ie = std::make_unique<IEEvents>(services.browser);
     m_ie->setObjectName(QStringLiteral("IE"));
     m_popupBlocker = std::make_unique<PopupBlocker>(*m_popupView, *m_ie);
-    m_popupPolicy = std::make_unique<PopupPolicy>(*m_popupBlocker, *m_settingsForm);
+    m_popupPolicy = std::make_unique<PopupPolicy>(*m_popupBlocker, *m_options, *m_popupView);
+    connectPopupBlockerToOptions();
     connect(m_ie.get(), &IEEvents::NewWindow, this,
             [this](BrowserPageRef& opener, BrowserPageRef& page, bool& cancel) {
                 m_popupPolicy->NewWindow(opener, page, cancel);
             });
-    m_popupPanels = std::make_unique<PopupPanels>(*this, *m_popupBlocker, *m_popupPolicy, *m_ie,
-                                                  services.browser, services.dialogs);
-    m_settings = std::make_unique<SettingsStore>(services.paths.programFolder(), *m_settingsForm,
-                                                 *m_popupBlocker, services.dialogs);
-    m_cleanRun = std::make_unique<CleanRun>(*this, *m_statusReport, services.dialogs,
+    m_popupPanels =
+        std::make_unique<PopupPanels>(*this, *m_options, *m_popupBlocker, *m_popupPolicy, *m_ie,
+                                      services.browser, services.dialogs);
+    m_settings = std::make_unique<SettingsStore>(services.paths.programFolder(), *m_options,
+                                                 services.dialogs);
+    m_cleanRun = std::make_unique<CleanRun>(*this, *m_options, *m_statusReport, services.dialogs,
                                             services.restart, services.clock, services.workStop);
     m_passwordPanel = std::make_unique<PasswordPanel>(*this, m_passwords, services.dialogs);
     m_homePagePanel =
@@ -187,8 +190,8 @@ void MainWindow::connectPanels() {
     onClick("lblDone", [this] { hide(); });
     onClick("lblClose", [this] { close(); });
     onClick("lblSelectAllIE", [this] {
-        for (const char* box : CleanCategories::browserBoxes())
-            m_settingsForm->setCheckValue(QString::fromLatin1(box), 1);
+        for (const Options::Box box : CleanCategories::browserBoxes())
+            m_options->setTicked(box, true);
     });
 }
 
@@ -228,11 +231,37 @@ void MainWindow::connectStartUpBoxes() {
     }
 }
 
+// The settings switch the blocker (as the loading does), and the blocker switched by its button
+// is kept in the settings.
+void MainWindow::connectPopupBlockerToOptions() {
+    m_popupBlocker->onSwitched([this](bool on) { m_options->setPopupBlockerOn(on); });
+    connect(m_options.get(), &Options::popupBlockerOnChanged, this, [this](bool on) {
+        if (on == m_popupBlocker->isOn())
+            return;
+        if (on)
+            m_popupBlocker->StartPopupBlocker();
+        else
+            m_popupBlocker->StopPopupBlocker();
+    });
+}
+
+namespace {
+
+// Sets the other member of a start-up pair as ticked or not, raising its click on a change.
+bool pairMemberTicked(QWidget* window, const char* pair, int member) {
+    const bool ticked =
+        control<QCheckBox>(window, ::member(pair, member))->checkState() == Qt::Checked;
+    OptionsBinder::show(*control<QCheckBox>(window, ::member(pair, 1 - member)),
+                        ticked ? Options::BoxState::Ticked : Options::BoxState::Unticked);
+    return ticked;
+}
+
+}  // namespace
+
 // Setting the other member raises its own click, so one click writes the entry and saves twice;
 // the result is the same.
 void MainWindow::onStartAtStartupClicked(int member) {
-    const bool ticked = isTicked(::member("chkStartAtStartup", member));
-    m_settingsForm->setCheckValue(::member("chkStartAtStartup", 1 - member), ticked ? 1 : 0);
+    const bool ticked = pairMemberTicked(this, "chkStartAtStartup", member);
     if (ticked)
         m_services.autostart.addEntry();
     else
@@ -241,8 +270,7 @@ void MainWindow::onStartAtStartupClicked(int member) {
 }
 
 void MainWindow::onCleanOnStartUpClicked(int member) {
-    const bool ticked = isTicked(::member("chkCleanOnStartUp", member));
-    m_settingsForm->setCheckValue(::member("chkCleanOnStartUp", 1 - member), ticked ? 1 : 0);
+    pairMemberTicked(this, "chkCleanOnStartUp", member);
 }
 
 void MainWindow::CleanNow() {
@@ -294,10 +322,6 @@ void MainWindow::showWindow() {
     activateWindow();
 }
 
-bool MainWindow::isTicked(const QString& checkBox) const {
-    return m_settingsForm->checkValue(checkBox) == 1;
-}
-
 void MainWindow::setWindowEnabled(bool enabled) {
     setEnabled(enabled);
 }
@@ -318,11 +342,6 @@ void MainWindow::showCleanStatusPanel() {
 
 void MainWindow::refillKeepCookies() {
     m_keepCookiesPanel->refill();
-}
-
-void MainWindow::showLastScanStamp(const QString& stamp) {
-    control<QLabel>(this, QStringLiteral("lblDateOfLastScan"))->setText(stamp);
-    m_statusBar->setPanelText(QStringLiteral("lastscan"), lastScanText(stamp));
 }
 
 void MainWindow::saveSettings() {

@@ -22,6 +22,8 @@ class SecureDeletePanel;
 class ShellPanel;
 class cSysTray;
 class KeyedStatusBar;
+class Options;
+class OptionsBinder;
 class PasswordPanel;
 class PopupBlocker;
 class PopupPanels;
@@ -29,7 +31,6 @@ class PopupPolicy;
 class SettingsStore;
 class SingleInstance;
 class WidgetPopupBlockerView;
-class WidgetSettingsForm;
 class WidgetStatusReport;
 
 // The program's main window: side bar, panels, status bar, tray menu and the closing sequence.
@@ -69,6 +70,7 @@ class MainWindow : public QWidget, public CleanRunWindow {
     WindowPanel frontPanel() const;
     SideBarGroup frontGroup() const;
 
+    Options& options() { return *m_options; }
     SettingsStore& settings() { return *m_settings; }
     CleanRun& cleanRun() { return *m_cleanRun; }
     PopupBlocker& popupBlocker() { return *m_popupBlocker; }
@@ -76,12 +78,10 @@ class MainWindow : public QWidget, public CleanRunWindow {
     IEEvents& ie() { return *m_ie; }
 
     // CleanRunWindow
-    bool isTicked(const QString& checkBox) const override;
     void setWindowEnabled(bool enabled) override;
     void setBusyPointer(bool busy) override;
     void showCleanStatusPanel() override;
     void refillKeepCookies() override;
-    void showLastScanStamp(const QString& stamp) override;
     void saveSettings() override;
 
   protected:
@@ -92,6 +92,7 @@ class MainWindow : public QWidget, public CleanRunWindow {
     void connectPanels();
     void connectTrayMenu();
     void connectStartUpBoxes();
+    void connectPopupBlockerToOptions();
     void onSideBarButton(int index);
     void onStartAtStartupClicked(int member);
     void onCleanOnStartUpClicked(int member);
@@ -105,7 +106,8 @@ class MainWindow : public QWidget, public CleanRunWindow {
     AppServices& m_services;
     SingleInstance& m_instance;
     KeyedStatusBar* m_statusBar = nullptr;
-    std::unique_ptr<WidgetSettingsForm> m_settingsForm;
+    std::unique_ptr<Options> m_options;
+    std::unique_ptr<OptionsBinder> m_optionsBinder;
     std::unique_ptr<WidgetStatusReport> m_statusReport;
     std::unique_ptr<WidgetPopupBlockerView> m_popupView;
     std::unique_ptr<IEEvents> m_ie;

@@ -22,6 +22,7 @@
 #include "platform/DdeExecuteService.h"
 #include "platform/LeftoverTemporaries.h"
 #include "platform/ProgramTitle.h"
+#include "settings/Options.h"
 #include "settings/SettingsStore.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "dorvane.startup", QtWarningMsg)
@@ -58,7 +59,7 @@ void MainWindow::load() {
     m_settings->LoadSettings();
     // The run asks its questions and works on the user's files: behind a password it waits for
     // the login.
-    if (isTicked(member("chkCleanOnStartUp", 0)) || isTicked(member("chkCleanOnStartUp", 1))) {
+    if (m_options->isTicked(Options::Box::CleanOnStartup)) {
         if (m_awaitingLogin)
             m_cleanAfterLogin = true;
         else

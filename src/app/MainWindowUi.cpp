@@ -18,6 +18,7 @@
 #include "app/WindowPanel.h"
 #include "platform/ProgramTitle.h"
 #include "settings/LastScanText.h"
+#include "settings/Options.h"
 
 // The resources live in a static library; they must be registered by name before first use.
 static void registerWindowResources() {
@@ -116,7 +117,7 @@ void addStatusBar(QWidget* window) {
                   programTitle());
     bar->addPanel(QStringLiteral("lastscan"),
                   QStringLiteral("Date and Time of last clean of your PC"),
-                  lastScanText(QStringLiteral("12 Jan 2003")), 1);
+                  lastScanText(Options::kFirstLastScan), 1);
     bar->addPanel(QStringLiteral("popup"), QStringLiteral("Popup Blocking Status"),
                   QStringLiteral("Popup Blocker : OFF"));
     bar->addPanel(QStringLiteral("popupcount"), QStringLiteral("Popups Blocked"),

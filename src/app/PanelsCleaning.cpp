@@ -10,6 +10,7 @@
 #include "app/Panels.h"
 #include "app/PanelsCommon.h"
 #include "app/PanelsWrappingCheckBox.h"
+#include "settings/Options.h"
 
 namespace Panels {
 
@@ -182,7 +183,7 @@ void addCleanStatusPanel(QWidget* host) {
         grid->addLayout(line, row, 0, 1, 2);
     };
     addValueRow(1, QStringLiteral("Last System Scan On :"), QStringLiteral("lblDateOfLastScan"),
-                QStringLiteral("12 Jan 2003"));
+                Options::kFirstLastScan);
     addValueRow(2, QStringLiteral("Number of Files Deleted Permanently :"),
                 QStringLiteral("lblNumberOfFilesDeleted"), QStringLiteral("0"));
     grid->addItem(new QSpacerItem(0, 6), 3, 0);

@@ -13,9 +13,15 @@
 #include "popup/PopupBlocker.h"
 #include "popup/PopupPolicy.h"
 
-PopupPanels::PopupPanels(QWidget& window, PopupBlocker& blocker, PopupPolicy& policy, IEEvents& ie,
-                         BrowserService& browser, Dialogs& dialogs)
-    : m_view(window), m_lists(m_view, dialogs), m_ie(ie), m_browser(browser), m_dialogs(dialogs) {
+PopupPanels::PopupPanels(QWidget& window, Options& options, PopupBlocker& blocker,
+                         PopupPolicy& policy, IEEvents& ie, BrowserService& browser,
+                         Dialogs& dialogs)
+    : m_view(window),
+      m_lists(m_view, options, dialogs),
+      m_ie(ie),
+      m_browser(browser),
+      m_dialogs(dialogs) {
+    using UrlList = Options::UrlList;
     auto onClick = [&](const char* name, auto handler) {
         QObject::connect(control<QAbstractButton>(&window, QString::fromLatin1(name)),
                          &QAbstractButton::clicked, &m_connections, handler);
@@ -24,14 +30,10 @@ PopupPanels::PopupPanels(QWidget& window, PopupBlocker& blocker, PopupPolicy& po
         control<QAbstractButton>(&window, QStringLiteral("cmdChangePopupStatus"));
     onClick("cmdChangePopupStatus",
             [&blocker, onOff] { blocker.changePopupStatus(onOff->text()); });
-    onClick("cmdAllowPopupsAdd", [this] {
-        m_lists.addTypedPattern(QStringLiteral("txtAllowPopups"), UrlLists::kWhiteList);
-    });
-    onClick("cmdBlockPopupsAdd", [this] {
-        m_lists.addTypedPattern(QStringLiteral("txtBlockPopups"), UrlLists::kBlackList);
-    });
-    onClick("cmdAllowPopupsRemove", [this] { m_lists.removeSelectedRow(UrlLists::kWhiteList); });
-    onClick("cmdBlockPopupsRemove", [this] { m_lists.removeSelectedRow(UrlLists::kBlackList); });
+    onClick("cmdAllowPopupsAdd", [this] { m_lists.addTypedPattern(UrlList::White); });
+    onClick("cmdBlockPopupsAdd", [this] { m_lists.addTypedPattern(UrlList::Black); });
+    onClick("cmdAllowPopupsRemove", [this] { m_lists.removeSelectedRow(UrlList::White); });
+    onClick("cmdBlockPopupsRemove", [this] { m_lists.removeSelectedRow(UrlList::Black); });
     onClick("cmdAddURL", [this] { m_lists.addTickedWindows(); });
     onClick("cmdOpenProtectedBrowser", [this] { openProtectedBrowser(); });
 

@@ -8,6 +8,7 @@
 class BrowserService;
 class Dialogs;
 class IEEvents;
+class Options;
 class PopupBlocker;
 class PopupPolicy;
 class QWidget;
@@ -17,8 +18,8 @@ class QWidget;
 // start of the protected browser.
 class PopupPanels {
   public:
-    PopupPanels(QWidget& window, PopupBlocker& blocker, PopupPolicy& policy, IEEvents& ie,
-                BrowserService& browser, Dialogs& dialogs);
+    PopupPanels(QWidget& window, Options& options, PopupBlocker& blocker, PopupPolicy& policy,
+                IEEvents& ie, BrowserService& browser, Dialogs& dialogs);
 
     // Lists the open browser windows on the open-windows panel.
     void FillOpenBrowsers();

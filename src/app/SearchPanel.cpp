@@ -8,8 +8,8 @@
 
 #include "app/Controls.h"
 #include "app/LabelButton.h"
+#include "fs/WorkStop.h"
 #include "platform/PlatformPaths.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 

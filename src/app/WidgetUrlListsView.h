@@ -9,17 +9,13 @@ class WidgetUrlListsView : public UrlListsView {
   public:
     explicit WidgetUrlListsView(QWidget& window);
 
-    QString boxText(const QString& box) const override;
-    void setBoxText(const QString& box, const QString& text) override;
-    void focusBox(const QString& box) override;
-    QStringList listRows(const QString& list) const override;
-    void appendListRow(const QString& list, const QString& text) override;
-    int selectedListRow(const QString& list) const override;
-    void removeListRow(const QString& list, int row) override;
+    QString typedText(Options::UrlList list) const override;
+    void setTypedText(Options::UrlList list, const QString& text) override;
+    void focusTypedText(Options::UrlList list) override;
+    int selectedRow(Options::UrlList list) const override;
     void clearOpenWindows() override;
     void addOpenWindow(const QString& url, const QString& title) override;
     QList<OpenWindowRow> openWindows() const override;
-    bool optionValue(const QString& option) const override;
 
   private:
     QWidget& m_window;

@@ -34,3 +34,7 @@ void WidgetPopupBlockerView::setPopupStatusPanel(const QString& text) {
 void WidgetPopupBlockerView::setPopupStatusLabel(const QString& caption) {
     m_label->setText(caption);
 }
+
+void WidgetPopupBlockerView::setPopupCountPanel(const QString& text) {
+    m_statusBar.setPanelText(QStringLiteral("popupcount"), text);
+}

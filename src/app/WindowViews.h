@@ -20,13 +20,15 @@ class WidgetStatusReport : public StatusReport {
     QLabel* m_counter;
 };
 
-// The on/off button, its status-bar panel and the label of the pop-up configuration panel.
+// The on/off button, its status-bar panel, the label of the pop-up configuration panel and the
+// count of blocked pop-ups.
 class WidgetPopupBlockerView : public PopupBlockerView {
   public:
     WidgetPopupBlockerView(QWidget& window, KeyedStatusBar& statusBar);
     void setPopupButtonCaption(const QString& caption) override;
     void setPopupStatusPanel(const QString& text) override;
     void setPopupStatusLabel(const QString& caption) override;
+    void setPopupCountPanel(const QString& text) override;
 
   private:
     QAbstractButton* m_button;

@@ -3,30 +3,31 @@
 namespace CleanCategories {
 namespace {
 
+using Box = Options::Box;
+
 constexpr Category kCategories[] = {
-    {Step::AutoComplete, "chkIEDeleteAutocompleteFormData"},
-    {Step::Cache, "chkIEDeleteInternetExplorerCache"},
-    {Step::Cookies, "chkIEDeleteInternetExplorerCookies"},
-    {Step::TypedUrls, "chkIEDeleteInternetExplorerTypedUrls"},
-    {Step::VisitedHistory, "chkIEDeleteInternetExplorerVisitedURL"},
-    {Step::Clipboard, "chkWindowsClearClipboard"},
-    {Step::RecentDocuments, "chkWindowsDeleteRecentDocumentList"},
-    {Step::RunHistory, "chkWindowsDeleteRunHistory"},
-    {Step::RecycleBin, "chkWindowsEmptyRecycleBin"},
-    {Step::FindHistory, "chkWindowsDeleteFindHistory"},
-    {Step::MediaPlayerRecentFiles, "chkMPClearRecentFiles"},
-    {Step::MediaPlayerPlaylist, "chkMPClearRecentPlayList"},
-    {Step::DisableMediaPlayerRecentFiles, "chkMPDisableRecentFiles"},
-    {Step::DisableMediaPlayerUserIdentifier, "chkMPDisableSendUserIdentifier"},
-    {Step::KazaaRecentFiles, "chkKazaaRecentFiles"},
-    {Step::KazaaSearches, "chkKazaaSearches"},
-    {Step::PatternSweep, nullptr},
+    {Step::AutoComplete, Box::IeAutoComplete},
+    {Step::Cache, Box::IeCache},
+    {Step::Cookies, Box::IeCookies},
+    {Step::TypedUrls, Box::IeTypedUrls},
+    {Step::VisitedHistory, Box::IeVisitedUrls},
+    {Step::Clipboard, Box::Clipboard},
+    {Step::RecentDocuments, Box::RecentDocuments},
+    {Step::RunHistory, Box::RunHistory},
+    {Step::RecycleBin, Box::RecycleBin},
+    {Step::FindHistory, Box::FindHistory},
+    {Step::MediaPlayerRecentFiles, Box::MediaPlayerRecentFiles},
+    {Step::MediaPlayerPlaylist, Box::MediaPlayerPlaylist},
+    {Step::DisableMediaPlayerRecentFiles, Box::DisableMediaPlayerRecentFiles},
+    {Step::DisableMediaPlayerUserIdentifier, Box::DisableMediaPlayerUserIdentifier},
+    {Step::KazaaRecentFiles, Box::KazaaRecentFiles},
+    {Step::KazaaSearches, Box::KazaaSearches},
+    {Step::PatternSweep, std::nullopt},
 };
 
-constexpr const char* kBrowserBoxes[] = {
-    "chkIEDeleteAutocompleteFormData",       "chkIEDeleteInternetExplorerCache",
-    "chkIEDeleteInternetExplorerCookies",    "chkIEDeleteInternetExplorerTypedUrls",
-    "chkIEDeleteInternetExplorerVisitedURL", "chkDeleteInternetExplorerDownloadFolder",
+constexpr Box kBrowserBoxes[] = {
+    Box::IeAutoComplete, Box::IeCache,       Box::IeCookies,
+    Box::IeTypedUrls,    Box::IeVisitedUrls, Box::IeDownloadFolder,
 };
 
 }  // namespace
@@ -35,7 +36,7 @@ std::span<const Category> inRunOrder() {
     return kCategories;
 }
 
-std::span<const char* const> browserBoxes() {
+std::span<const Box> browserBoxes() {
     return kBrowserBoxes;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
-// The trace categories of a clean run, in the order they run, with the check box that selects
-// each one. The last step has no box: it always runs.
+#include "settings/Options.h"
+
+// The trace categories of a clean run, in the order they run, with the setting that selects
+// each one. The last step has none: it always runs.
 namespace CleanCategories {
 
 enum class Step {
@@ -28,12 +31,12 @@ enum class Step {
 
 struct Category {
     Step step;
-    const char* checkBox;  // nullptr: runs on every clean
+    std::optional<Options::Box> box;  // none: runs on every clean
 };
 
 std::span<const Category> inRunOrder();
 
 // The boxes that "Select All" on the browser panel ticks.
-std::span<const char* const> browserBoxes();
+std::span<const Options::Box> browserBoxes();
 
 }  // namespace CleanCategories

@@ -4,18 +4,20 @@
 #include <QScopedValueRollback>
 
 #include "cleaning/CleanRunWindow.h"
+#include "fs/WorkStop.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramTitle.h"
 #include "platform/StatusReport.h"
 #include "platform/SystemRestart.h"
+#include "settings/Options.h"
 #include "shredding/CleanQuestion.h"
 #include "shredding/UnreadableFolders.h"
-#include "shredding/WorkStop.h"
 
-CleanRun::CleanRun(CleanRunWindow& window, StatusReport& status, Dialogs& dialogs,
+CleanRun::CleanRun(CleanRunWindow& window, Options& options, StatusReport& status, Dialogs& dialogs,
                    SystemRestart& restart, const Clock& clock, WorkStop& stop)
     : m_window(window),
+      m_options(options),
       m_status(status),
       m_dialogs(dialogs),
       m_restart(restart),
@@ -53,7 +55,7 @@ void CleanRun::CleanNow() {
             m_unreadableFolders);
         m_status.showCleanStatus(
             m_kept.isEmpty() ? finished : finished + QStringLiteral("\r\n") + m_kept.report());
-        m_window.showLastScanStamp(stamp(m_clock.now()));
+        m_options.setLastScan(stamp(m_clock.now()));
         m_window.saveSettings();
         m_window.setWindowEnabled(true);
         m_window.setBusyPointer(false);
@@ -75,7 +77,7 @@ void CleanRun::RunCleaners() {
     for (const CleanCategories::Category& category : CleanCategories::inRunOrder()) {
         if (m_stop.isRequested())
             break;
-        if (category.checkBox && !m_window.isTicked(QString::fromLatin1(category.checkBox)))
+        if (category.box && !m_options.isTicked(*category.box))
             continue;
         const auto cleaner = m_cleaners.find(category.step);
         if (cleaner != m_cleaners.end() && cleaner->second)

@@ -13,20 +13,21 @@
 class CleanRunWindow;
 class Clock;
 class Dialogs;
+class Options;
 class StatusReport;
 class SystemRestart;
 class WorkStop;
 
-// One clean run: the confirmation, the category pass, the stamp, the save and the offer to
-// restart the machine. Closing the program during a run ends it after the step under way (the
-// cleaners stop at their next file or entry): no further category, no stamp, no save of its
-// own and no offer; the window is given back as it was.
+// One clean run: the confirmation, the category pass (the categories ticked in the settings),
+// the stamp, the save and the offer to restart the machine. Closing the program during a run ends
+// it after the step under way (the cleaners stop at their next file or entry): no further category,
+// no stamp, no save of its own and no offer; the window is given back as it was.
 class CleanRun {
   public:
     using Cleaner = std::function<void()>;
 
-    CleanRun(CleanRunWindow& window, StatusReport& status, Dialogs& dialogs, SystemRestart& restart,
-             const Clock& clock, WorkStop& stop);
+    CleanRun(CleanRunWindow& window, Options& options, StatusReport& status, Dialogs& dialogs,
+             SystemRestart& restart, const Clock& clock, WorkStop& stop);
 
     // Plugs in the cleaner of a category; a category without one has nothing to do.
     void setCleaner(CleanCategories::Step step, Cleaner cleaner);
@@ -49,6 +50,7 @@ class CleanRun {
 
   private:
     CleanRunWindow& m_window;
+    Options& m_options;
     StatusReport& m_status;
     Dialogs& m_dialogs;
     SystemRestart& m_restart;

@@ -6,7 +6,6 @@
 class CleanRunWindow {
   public:
     virtual ~CleanRunWindow() = default;
-    virtual bool isTicked(const QString& checkBox) const = 0;
     // Disabled with the hourglass pointer while the run works; enabled with the normal one.
     virtual void setWindowEnabled(bool enabled) = 0;
     virtual void setBusyPointer(bool busy) = 0;
@@ -14,7 +13,5 @@ class CleanRunWindow {
     virtual void showCleanStatusPanel() = 0;
     // Rebuilds the keep-cookies list from what is left of the cache.
     virtual void refillKeepCookies() = 0;
-    // The last-scan stamp in its label and in the status bar.
-    virtual void showLastScanStamp(const QString& stamp) = 0;
     virtual void saveSettings() = 0;
 };

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "fs/FileDescriptor.h"
+#include "fs/FolderListing.h"
+#include "fs/FolderOpening.h"
+#include "fs/FolderRights.h"
+#include "fs/FolderWalk.h"
 #include "platform/StatusReport.h"
-#include "shredding/FileDescriptor.h"
 #include "shredding/FileShredder.h"
-#include "shredding/FolderListing.h"
-#include "shredding/FolderOpening.h"
-#include "shredding/FolderTree.h"
 #include "shredding/PumpingShredObserver.h"
 
 namespace HistoryCleaner {
@@ -28,18 +29,18 @@ class UncountedStatus : public StatusReport {
 };
 
 // Shreds a tree deepest first; each folder is removed once it is empty.
-class ShreddingVisitor : public FolderTreeVisitor {
+class ShreddingVisitor : public FolderWalkVisitor {
   public:
     ShreddingVisitor(FileShredder& shredder, const EventPump& pump)
         : m_shredder(shredder), m_pump(pump) {}
-    void folderOpened(int folderFd) override { makeFolderChangeable(folderFd); }
-    void entry(int folderFd, std::string_view, std::string_view name) override {
+    void folderOpened(const WalkFolder& folder) override { makeFolderChangeable(folder.fd); }
+    void entry(const WalkFolder& folder, std::string_view name) override {
         if (!m_pump.stopRequested())
-            m_shredder.shredAt(folderFd, std::string(name));
+            m_shredder.shredAt(folder.fd, std::string(name));
     }
-    void folderDone(int parentFd, std::string_view, std::string_view name) override {
+    void folderDone(const WalkFolder& parent, std::string_view name) override {
         if (!m_pump.stopRequested())
-            m_shredder.shredAt(parentFd, std::string(name));
+            m_shredder.shredAt(parent.fd, std::string(name));
     }
 
   private:
@@ -95,7 +96,7 @@ void cleanHistoryFolder(const QString& historyFolder, StatusReport& status, Work
             if (FolderOpening::openSubfolder(firstLevel.get(), second.c_str(), mount,
                                              secondLevel) != FolderOpening::Outcome::Opened)
                 continue;
-            visitFolderTree(secondLevel.get(), historyPath + '/' + first + '/' + second, visitor);
+            FolderWalk().walk(secondLevel.get(), historyPath + '/' + first + '/' + second, visitor);
             secondLevel.reset();
             if (pump.stopRequested())
                 return;

@@ -1,9 +1,9 @@
 #include "cleaning/PatternSweep.h"
 
+#include "patterns/PatternList.h"
 #include "shredding/DriveWalker.h"
 #include "shredding/FileShredder.h"
 #include "shredding/KeptFiles.h"
-#include "shredding/PatternList.h"
 #include "shredding/PumpingShredObserver.h"
 
 namespace {

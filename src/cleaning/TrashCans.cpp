@@ -8,9 +8,10 @@
 #include <cerrno>
 #include <string>
 
-#include "shredding/FileDescriptor.h"
-#include "shredding/FolderOpening.h"
-#include "shredding/FolderTree.h"
+#include "fs/FileDescriptor.h"
+#include "fs/FolderOpening.h"
+#include "fs/FolderRights.h"
+#include "fs/FolderWalk.h"
 
 namespace {
 
@@ -40,18 +41,18 @@ bool isStillTrashed(int canFd, std::string_view infoName) {
 
 // Removes everything below a folder, deepest first; a folder it cannot read stays, with its
 // parents, and is counted. Given the can, it keeps the info files of items still in it.
-class RemovingVisitor : public FolderTreeVisitor {
+class RemovingVisitor : public FolderWalkVisitor {
   public:
     RemovingVisitor(int& unreadableFolders, int keepInfoOfCan)
         : m_unreadableFolders(unreadableFolders), m_canFd(keepInfoOfCan) {}
-    void folderOpened(int folderFd) override { makeFolderChangeable(folderFd); }
-    void entry(int folderFd, std::string_view, std::string_view name) override {
+    void folderOpened(const WalkFolder& folder) override { makeFolderChangeable(folder.fd); }
+    void entry(const WalkFolder& folder, std::string_view name) override {
         if (m_canFd >= 0 && isStillTrashed(m_canFd, name))
             return;
-        complete = removeEntry(folderFd, std::string(name), 0) && complete;
+        complete = removeEntry(folder.fd, std::string(name), 0) && complete;
     }
-    void folderDone(int parentFd, std::string_view, std::string_view name) override {
-        complete = removeEntry(parentFd, std::string(name), AT_REMOVEDIR) && complete;
+    void folderDone(const WalkFolder& parent, std::string_view name) override {
+        complete = removeEntry(parent.fd, std::string(name), AT_REMOVEDIR) && complete;
     }
     void folderUnreadable(std::string_view) override { ++m_unreadableFolders; }
     bool complete = true;
@@ -76,7 +77,7 @@ bool emptyFolderOf(int canFd, FolderOpening::MountId mount, const char* name, bo
             return false;
     }
     RemovingVisitor visitor(unreadableFolders, keepInfo ? canFd : -1);
-    const bool visited = visitFolderTree(folder.get(), name, visitor);
+    const bool visited = FolderWalk().walk(folder.get(), name, visitor);
     return visited && visitor.complete;
 }
 

@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QString>
 
-#include "shredding/EventPump.h"
+#include "fs/EventPump.h"
 
 class CheckListView;
 class CleanRun;

@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/AtomicFile.h"
+#include "fs/AtomicFile.h"
 #include "platform/RegularFile.h"
 
 Q_LOGGING_CATEGORY(lcHomePageFile, "dorvane.homepage", QtInfoMsg)

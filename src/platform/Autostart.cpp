@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "platform/AtomicFile.h"
+#include "fs/AtomicFile.h"
 #include "platform/DesktopEntryText.h"
 #include "platform/ProgramTitle.h"
 

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/NativePath.h"
+#include "fs/NativePath.h"
 #include "platform/PlatformLog.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QStringList>
 
-#include "platform/AtomicFile.h"
+#include "fs/AtomicFile.h"
 #include "platform/DesktopEntryText.h"
 
 KdeServiceMenus::KdeServiceMenus(QString folder) : m_folder(std::move(folder)) {}

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QStringList>
 
-#include "platform/AtomicFile.h"
+#include "fs/AtomicFile.h"
 #include "platform/PosixShellText.h"
 
 NautilusScripts::NautilusScripts(QString folder) : m_folder(std::move(folder)) {}

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/AtomicFile.h"
+#include "fs/AtomicFile.h"
 #include "platform/RegularFile.h"
 
 namespace {

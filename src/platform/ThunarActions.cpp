@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/AtomicFile.h"
+#include "fs/AtomicFile.h"
 #include "platform/PosixShellText.h"
 #include "platform/ProgramTitle.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 class IEEvents;
@@ -9,9 +11,6 @@ class PopupBlockerView;
 // window shows of it.
 class PopupBlocker {
   public:
-    static inline const QString kActivateCaption = QStringLiteral("&Activate Popup Blocker");
-    static inline const QString kDisableCaption = QStringLiteral("&Disable Popup Blocker");
-
     PopupBlocker(PopupBlockerView& view, IEEvents& ie);
 
     void StartPopupBlocker();
@@ -19,9 +18,12 @@ class PopupBlocker {
     bool isOn() const { return m_on; }
     // The on/off button, whose caption tells what a click does.
     void changePopupStatus(const QString& buttonCaption);
+    // Told after every start and stop, with the new state (the settings keep it).
+    void onSwitched(std::function<void(bool on)> switched) { m_switched = std::move(switched); }
 
   private:
     PopupBlockerView& m_view;
     IEEvents& m_ie;
     bool m_on = false;
+    std::function<void(bool)> m_switched;
 };

@@ -3,30 +3,47 @@
 #include <limits>
 
 #include "popup/PopupBlocker.h"
-#include "popup/UrlPatterns.h"
-#include "settings/SettingsForm.h"
+#include "popup/PopupBlockerView.h"
+#include "settings/Options.h"
 
-PopupPolicy::PopupPolicy(const PopupBlocker& blocker, SettingsForm& form)
-    : m_blocker(blocker), m_form(form) {}
+PopupPolicy::PopupPolicy(const PopupBlocker& blocker, const Options& options,
+                         PopupBlockerView& view)
+    : m_blocker(blocker), m_options(options), m_view(view) {
+    compileList(Options::UrlList::White);
+    compileList(Options::UrlList::Black);
+    m_listChanges = QObject::connect(&options, &Options::urlListChanged,
+                                     [this](Options::UrlList which) { compileList(which); });
+}
+
+PopupPolicy::~PopupPolicy() {
+    QObject::disconnect(m_listChanges);
+}
+
+void PopupPolicy::compileList(Options::UrlList which) {
+    (which == Options::UrlList::White ? m_whiteList : m_blackList) =
+        UrlPatterns::CompiledList(m_options.urlList(which));
+}
 
 void PopupPolicy::NewWindow(BrowserPageRef& Browser, BrowserPageRef&, bool& Cancel) {
     if (!m_blocker.isOn())
         return;
-    if (m_form.checkValue(QStringLiteral("chkEnableCTRAllow")) == 1 && m_blnCtrlDown)
+    if (m_options.isTicked(Options::Box::CtrlAllowsPopups) && m_blnCtrlDown)
         return;
     // A window that is closing may be gone already: its new window then opens.
     if (!Browser)
         return;
     const QString u = Browser->LocationURL();
-    if (m_form.optionValue(QStringLiteral("optPopupOption(0)"))) {
-        if (UrlPatterns::IsPresentInList(u, m_form.listItems(QStringLiteral("lstBlockPopups"))))
+    const std::optional<Options::PopupLevel> level = m_options.popupLevel();
+    if (level == Options::PopupLevel::Simple) {
+        if (m_blackList.matches(u))
             Cancel = BlockIfPopup(Browser);
-    } else if (m_form.optionValue(QStringLiteral("optPopupOption(1)"))) {
-        if (UrlPatterns::IsPresentInList(u, m_form.listItems(QStringLiteral("lstWhiteListURLs"))))
+    } else if (level == Options::PopupLevel::Normal) {
+        if (m_whiteList.matches(u))
             return;
         Cancel = BlockIfPopup(Browser);
     } else {
-        if (UrlPatterns::IsPresentInList(u, m_form.listItems(QStringLiteral("lstWhiteListURLs"))))
+        // Strict, and a level without a choice.
+        if (m_whiteList.matches(u))
             return;
         Cancel = true;
         countBlocked();
@@ -48,7 +65,6 @@ void PopupPolicy::countBlocked() {
 }
 
 void PopupPolicy::PopupsBlocked() {
-    m_form.setStatusPanelText(
-        QStringLiteral("popupcount"),
-        QStringLiteral("Blocked ") + QString::number(m_iPopupCount) + QStringLiteral(" Popups"));
+    m_view.setPopupCountPanel(QStringLiteral("Blocked ") + QString::number(m_iPopupCount) +
+                              QStringLiteral(" Popups"));
 }

@@ -1,40 +1,41 @@
 #include "popup/UrlLists.h"
 
+#include "patterns/WildcardPattern.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramTitle.h"
 #include "popup/UrlListsView.h"
 #include "popup/UrlPatterns.h"
 #include "popup/cBrowsers.h"
-#include "shredding/WildcardPattern.h"
 
-UrlLists::UrlLists(UrlListsView& view, Dialogs& dialogs) : m_view(view), m_dialogs(dialogs) {}
+UrlLists::UrlLists(UrlListsView& view, Options& options, Dialogs& dialogs)
+    : m_view(view), m_options(options), m_dialogs(dialogs) {}
 
-void UrlLists::addTypedPattern(const QString& box, const QString& list) {
-    const QString text = m_view.boxText(box);
+void UrlLists::addTypedPattern(Options::UrlList list) {
+    const QString text = m_view.typedText(list);
     if (text.trimmed().isEmpty()) {
         m_dialogs.information(QStringLiteral("URL cannot be empty"), programTitle(),
                               DialogIcon::None);
-        m_view.focusBox(box);
+        m_view.focusTypedText(list);
         return;
     }
     if (text.left(4).compare(QLatin1String("HTTP"), Qt::CaseInsensitive) != 0) {
         m_dialogs.information(QStringLiteral("URLs must start with http:// or https://"),
                               programTitle(), DialogIcon::None);
-        m_view.focusBox(box);
+        m_view.focusTypedText(list);
         return;
     }
-    m_view.appendListRow(list, text);
-    m_view.setBoxText(box, QString());
+    m_options.appendUrl(list, text);
+    m_view.setTypedText(list, QString());
 }
 
-void UrlLists::removeSelectedRow(const QString& list) {
-    const QStringList rows = m_view.listRows(list);
-    const int selected = m_view.selectedListRow(list);
+void UrlLists::removeSelectedRow(Options::UrlList list) {
+    const QStringList rows = m_options.urlList(list);
+    const int selected = m_view.selectedRow(list);
     if (rows.isEmpty() || selected < 0 || selected >= rows.size())
         return;
     if (m_dialogs.question(QStringLiteral("Are you sure you want to remove ") + rows[selected],
                            programTitle(), DialogIcon::Information))
-        m_view.removeListRow(list, selected);
+        m_options.removeUrl(list, selected);
 }
 
 void UrlLists::FillOpenBrowsers(const cBrowsers& browsers) {
@@ -49,23 +50,25 @@ void UrlLists::FillOpenBrowsers(const cBrowsers& browsers) {
 }
 
 void UrlLists::addTickedWindows() {
+    using UrlList = Options::UrlList;
+    const bool wholeSite = m_options.blockingRule() == Options::BlockingRule::Site;
+    const std::optional<Options::ListTarget> target = m_options.listTarget();
     int n = 0;
     const QList<UrlListsView::OpenWindowRow> rows = m_view.openWindows();
     for (const UrlListsView::OpenWindowRow& row : rows) {
         if (!row.ticked)
             continue;
         ++n;
-        const QString u =
-            m_view.optionValue(QStringLiteral("optBlockingRule(0)")) ? siteOf(row.url) : row.url;
+        const QString u = wholeSite ? siteOf(row.url) : row.url;
         // The address is taken as it stands, not as a pattern: a query's "?", a fragment's "#"
         // or an IPv6 host's "[" would otherwise make a row that never matches its own address.
         const QString pattern = WildcardPattern::literal(u);
-        if (m_view.optionValue(QStringLiteral("optBlackList")) &&
-            !UrlPatterns::IsPresentInList(u, m_view.listRows(kBlackList)))
-            m_view.appendListRow(kBlackList, pattern);
-        if (m_view.optionValue(QStringLiteral("optWhiteList")) &&
-            !UrlPatterns::IsPresentInList(u, m_view.listRows(kWhiteList)))
-            m_view.appendListRow(kWhiteList, pattern);
+        if (target == Options::ListTarget::Black &&
+            !UrlPatterns::IsPresentInList(u, m_options.urlList(UrlList::Black)))
+            m_options.appendUrl(UrlList::Black, pattern);
+        if (target == Options::ListTarget::White &&
+            !UrlPatterns::IsPresentInList(u, m_options.urlList(UrlList::White)))
+            m_options.appendUrl(UrlList::White, pattern);
     }
     m_dialogs.information(
         QStringLiteral("Successfully added ") + QString::number(n) + QStringLiteral(" URLs"),

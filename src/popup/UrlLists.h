@@ -2,23 +2,22 @@
 
 #include <QString>
 
+#include "settings/Options.h"
+
 class cBrowsers;
 class Dialogs;
 class UrlListsView;
 
-// Editing the white and black lists: typed patterns added and rows removed, and the open browser
-// windows added to either list as a whole address or as their site.
+// Editing the white and black lists of the settings: typed patterns added and rows removed,
+// and the open browser windows added to either list as a whole address or as their site.
 class UrlLists {
   public:
-    static inline const QString kWhiteList = QStringLiteral("lstWhiteListURLs");
-    static inline const QString kBlackList = QStringLiteral("lstBlockPopups");
+    UrlLists(UrlListsView& view, Options& options, Dialogs& dialogs);
 
-    UrlLists(UrlListsView& view, Dialogs& dialogs);
-
-    // "Add" of a list panel: the typed text of box becomes a row of list.
-    void addTypedPattern(const QString& box, const QString& list);
+    // "Add" of a list panel: the typed text becomes a row of the list.
+    void addTypedPattern(Options::UrlList list);
     // "Remove" of a list panel: the selected row goes after the user agreed.
-    void removeSelectedRow(const QString& list);
+    void removeSelectedRow(Options::UrlList list);
     void FillOpenBrowsers(const cBrowsers& browsers);
     // "Add URL": every ticked open window goes onto the chosen list unless a row covers it. The
     // row is the address (or its site) with its wildcard characters bracketed, so that it
@@ -31,5 +30,6 @@ class UrlLists {
 
   private:
     UrlListsView& m_view;
+    Options& m_options;
     Dialogs& m_dialogs;
 };

@@ -1,6 +1,6 @@
 #include "settings/ListFile.h"
 
-#include "platform/AtomicFile.h"
+#include "fs/AtomicFile.h"
 #include "platform/RegularFile.h"
 #include "platform/Utf8Sequence.h"
 

@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/AtomicFile.h"
+#include "fs/AtomicFile.h"
 #include "settings/PasswordScramble.h"
 
 // Silent unless enabled; never carries the password or its hash, only what became of the file.

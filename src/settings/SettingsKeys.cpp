@@ -3,42 +3,50 @@
 namespace SettingsKeys {
 namespace {
 
-constexpr Form kBox = Form::CheckBox;
-constexpr Form kOption = Form::Option;
+using Box = Options::Box;
+using Group = Options::Group;
+
+constexpr Key box(const char* name, Box which) {
+    return {name, Form::CheckBox, which};
+}
+
+constexpr Key option(const char* name, Group group, int member) {
+    return {name, Form::Option, {}, group, member};
+}
 
 constexpr Key kSaveOrder[] = {
-    {"StartOnStartup", "chkStartAtStartup(0)", kBox},
-    {"ieCache", "chkIEDeleteInternetExplorerCache", kBox},
-    {"ieDeleteCookies", "chkIEDeleteInternetExplorerCookies", kBox},
-    {"ieTypedUrls", "chkIEDeleteInternetExplorerTypedUrls", kBox},
-    {"ieVisitedUrls", "chkIEDeleteInternetExplorerVisitedURL", kBox},
-    {"ieDownloadFolder", "chkDeleteInternetExplorerDownloadFolder", kBox},
-    {"ieAutoComplete", "chkIEDeleteAutocompleteFormData", kBox},
-    {"RecentDocuments", "chkWindowsDeleteRecentDocumentList", kBox},
-    {"RunHistory", "chkWindowsDeleteRunHistory", kBox},
-    {"FindHistory", "chkWindowsDeleteFindHistory", kBox},
-    {"Recyclebin", "chkWindowsEmptyRecycleBin", kBox},
-    {"Clipboard", "chkWindowsClearClipboard", kBox},
-    {"mpPlaylist", "chkMPClearRecentPlayList", kBox},
-    {"mpRecentFiles", "chkMPClearRecentFiles", kBox},
-    {"mpDisableRecentFiles", "chkMPDisableRecentFiles", kBox},
-    {"mpDisableSendUserIdentifier", "chkMPDisableSendUserIdentifier", kBox},
-    {"DateOfLastScan", "lblDateOfLastScan", Form::LastScanStamp},
-    {"CleanOnStartup", "chkCleanOnStartUp(0)", kBox},
-    {"CleanKazaaRecentFiles", "chkKazaaRecentFiles", kBox},
-    {"CleanKazaaSearches", "chkKazaaSearches", kBox},
-    {"EnableCTRPopup", "chkEnableCTRAllow", kBox},
-    {"PopupSecurity0", "optPopupOption(0)", kOption},
-    {"PopupSecurity1", "optPopupOption(1)", kOption},
-    {"PopupSecurity2", "optPopupOption(2)", kOption},
-    {"BlockingRule0", "optBlockingRule(0)", kOption},
-    {"BlockingRule1", "optBlockingRule(1)", kOption},
-    {"AddToWhiteList", "optWhiteList", kOption},
-    {"AddToBlackList", "optBlackList", kOption},
-    {"PopupStatus", "cmdChangePopupStatus", Form::PopupStatus},
+    box("StartOnStartup", Box::StartOnStartup),
+    box("ieCache", Box::IeCache),
+    box("ieDeleteCookies", Box::IeCookies),
+    box("ieTypedUrls", Box::IeTypedUrls),
+    box("ieVisitedUrls", Box::IeVisitedUrls),
+    box("ieDownloadFolder", Box::IeDownloadFolder),
+    box("ieAutoComplete", Box::IeAutoComplete),
+    box("RecentDocuments", Box::RecentDocuments),
+    box("RunHistory", Box::RunHistory),
+    box("FindHistory", Box::FindHistory),
+    box("Recyclebin", Box::RecycleBin),
+    box("Clipboard", Box::Clipboard),
+    box("mpPlaylist", Box::MediaPlayerPlaylist),
+    box("mpRecentFiles", Box::MediaPlayerRecentFiles),
+    box("mpDisableRecentFiles", Box::DisableMediaPlayerRecentFiles),
+    box("mpDisableSendUserIdentifier", Box::DisableMediaPlayerUserIdentifier),
+    {"DateOfLastScan", Form::LastScanStamp},
+    box("CleanOnStartup", Box::CleanOnStartup),
+    box("CleanKazaaRecentFiles", Box::KazaaRecentFiles),
+    box("CleanKazaaSearches", Box::KazaaSearches),
+    box("EnableCTRPopup", Box::CtrlAllowsPopups),
+    option("PopupSecurity0", Group::PopupLevel, int(Options::PopupLevel::Simple)),
+    option("PopupSecurity1", Group::PopupLevel, int(Options::PopupLevel::Normal)),
+    option("PopupSecurity2", Group::PopupLevel, int(Options::PopupLevel::Strict)),
+    option("BlockingRule0", Group::BlockingRule, int(Options::BlockingRule::Site)),
+    option("BlockingRule1", Group::BlockingRule, int(Options::BlockingRule::Url)),
+    option("AddToWhiteList", Group::ListTarget, int(Options::ListTarget::White)),
+    option("AddToBlackList", Group::ListTarget, int(Options::ListTarget::Black)),
+    {"PopupStatus", Form::PopupStatus},
 };
 
-// The last-scan stamp and the two start-up options come first; the rest keep the save order.
+// The last-scan stamp and the two start-up flags come first; the rest keep the save order.
 constexpr Key kLoadOrder[] = {
     kSaveOrder[16], kSaveOrder[0],  kSaveOrder[17], kSaveOrder[1],  kSaveOrder[2],  kSaveOrder[3],
     kSaveOrder[4],  kSaveOrder[5],  kSaveOrder[6],  kSaveOrder[7],  kSaveOrder[8],  kSaveOrder[9],

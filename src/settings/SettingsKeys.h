@@ -2,7 +2,9 @@
 
 #include <span>
 
-// The keys of pm.ini, section "Clean", with the control each one belongs to.
+#include "settings/Options.h"
+
+// The keys of pm.ini, section "Clean", with the setting each one holds.
 namespace SettingsKeys {
 
 // Check boxes are written as "0"/"1"/"2", options as "True"/"False"; the last-scan stamp and the
@@ -11,16 +13,16 @@ enum class Form { CheckBox, Option, LastScanStamp, PopupStatus };
 
 struct Key {
     const char* name;
-    const char* control;
     Form form;
+    Options::Box box = {};      // of a CheckBox
+    Options::Group group = {};  // of an Option, with its member
+    int member = 0;
 };
 
 inline constexpr const char* kSection = "Clean";
 inline constexpr const char* kFileName = "pm.ini";
 inline constexpr const char* kWhiteListFile = "whitelist.ini";
 inline constexpr const char* kBlackListFile = "blacklist.ini";
-inline constexpr const char* kWhiteList = "lstWhiteListURLs";
-inline constexpr const char* kBlackList = "lstBlockPopups";
 
 // Every key in the order of the save.
 std::span<const Key> saveOrder();

@@ -9,10 +9,8 @@
 #include "platform/Dialogs.h"
 #include "platform/ProfileFile.h"
 #include "platform/ProgramTitle.h"
-#include "popup/PopupBlocker.h"
-#include "settings/LastScanText.h"
 #include "settings/ListFile.h"
-#include "settings/SettingsForm.h"
+#include "settings/Options.h"
 #include "settings/SettingsKeys.h"
 #include "settings/ValueForms.h"
 
@@ -22,29 +20,16 @@ namespace {
 
 const QString kSection = QString::fromLatin1(SettingsKeys::kSection);
 
-// Each list file with the list view it belongs to.
-const std::pair<const char*, const char*> kListFiles[] = {
-    {SettingsKeys::kWhiteListFile, SettingsKeys::kWhiteList},
-    {SettingsKeys::kBlackListFile, SettingsKeys::kBlackList},
+// Each list file with the list it belongs to.
+const std::pair<const char*, Options::UrlList> kListFiles[] = {
+    {SettingsKeys::kWhiteListFile, Options::UrlList::White},
+    {SettingsKeys::kBlackListFile, Options::UrlList::Black},
 };
-
-// The loading sets both members of the start-up option pairs, member 0 first.
-QString secondMember(const QString& control) {
-    if (control == QLatin1String("chkStartAtStartup(0)"))
-        return QStringLiteral("chkStartAtStartup(1)");
-    if (control == QLatin1String("chkCleanOnStartUp(0)"))
-        return QStringLiteral("chkCleanOnStartUp(1)");
-    return {};
-}
 
 }  // namespace
 
-SettingsStore::SettingsStore(QString programFolder, SettingsForm& form, PopupBlocker& popupBlocker,
-                             Dialogs& dialogs)
-    : m_programFolder(std::move(programFolder)),
-      m_form(form),
-      m_popupBlocker(popupBlocker),
-      m_dialogs(dialogs) {}
+SettingsStore::SettingsStore(QString programFolder, Options& options, Dialogs& dialogs)
+    : m_programFolder(std::move(programFolder)), m_options(options), m_dialogs(dialogs) {}
 
 QString SettingsStore::iniPath() const {
     return m_programFolder + '/' + QLatin1String(SettingsKeys::kFileName);
@@ -71,48 +56,42 @@ QString SettingsStore::loadAll() {
     if (ini.isEmptyFile())
         return {};
     for (const SettingsKeys::Key& key : SettingsKeys::loadOrder()) {
-        const QString control = QString::fromLatin1(key.control);
         const QString value = ini.value(kSection, QString::fromLatin1(key.name));
         switch (key.form) {
             case Form::LastScanStamp:
-                if (!value.isEmpty()) {
-                    m_form.setCaption(control, value);
-                    m_form.setStatusPanelText(QStringLiteral("lastscan"), lastScanText(value));
-                }
+                if (!value.isEmpty())
+                    m_options.setLastScan(value);
                 break;
             case Form::PopupStatus:
-                m_form.setCaption(control, value);
-                if (value != PopupBlocker::kActivateCaption)
-                    m_popupBlocker.StartPopupBlocker();
-                else
-                    m_popupBlocker.StopPopupBlocker();
+                // Any caption but the one that offers to switch it on means it was on; the
+                // empty one too.
+                m_options.setPopupBlockerOn(value != Options::kActivateBlockerCaption);
                 break;
             case Form::CheckBox: {
                 const std::optional<int> state = ValueForms::checkBoxState(value);
                 if (!state)
                     return ValueForms::kInvalidPropertyValue;
-                m_form.setCheckValue(control, *state);
-                if (const QString other = secondMember(control); !other.isEmpty())
-                    m_form.setCheckValue(other, *state);
+                m_options.setBox(key.box, Options::BoxState(*state));
                 break;
             }
             case Form::Option: {
                 const std::optional<bool> chosen = ValueForms::boolean(value);
                 if (!chosen)
                     return ValueForms::kTypeMismatch;
-                m_form.setOptionValue(control, *chosen);
+                m_options.setOption(key.group, key.member, *chosen);
                 break;
             }
         }
     }
 
-    for (const auto& [fileName, listControl] : kListFiles) {
+    for (const auto& [fileName, list] : kListFiles) {
         QString error;
-        const QStringList items = ListFile::load(listPath(fileName), &error);
+        const QStringList rows = ListFile::load(listPath(fileName), &error);
         if (!error.isEmpty())
             return error;
-        for (const QString& item : items)
-            m_form.appendListItem(QString::fromLatin1(listControl), item);
+        // Rows already there stay: the file's rows come after them.
+        if (!rows.isEmpty())
+            m_options.setUrlList(list, m_options.urlList(list) + rows);
         m_loadedLists.insert(QString::fromLatin1(fileName));
     }
     return {};
@@ -135,18 +114,20 @@ void SettingsStore::SaveSettings() {
     ProfileFile ini(iniPath());
     ini.load();
     for (const SettingsKeys::Key& key : SettingsKeys::saveOrder()) {
-        const QString control = QString::fromLatin1(key.control);
         QString value;
         switch (key.form) {
             case Form::CheckBox:
-                value = QString::number(m_form.checkValue(control));
+                value = QString::number(int(m_options.box(key.box)));
                 break;
             case Form::Option:
-                value = ValueForms::booleanText(m_form.optionValue(control));
+                value = ValueForms::booleanText(m_options.isChosen(key.group, key.member));
                 break;
             case Form::LastScanStamp:
+                value = m_options.lastScan();
+                break;
             case Form::PopupStatus:
-                value = m_form.caption(control);
+                value = m_options.popupBlockerOn() ? Options::kDisableBlockerCaption
+                                                   : Options::kActivateBlockerCaption;
                 break;
         }
         ini.setValue(kSection, QString::fromLatin1(key.name), value);
@@ -161,8 +142,8 @@ void SettingsStore::SaveSettings() {
         errors << ini.loadError();
     else if (!ini.save(&error))
         errors << error;
-    for (const auto& [fileName, listControl] : kListFiles) {
-        const QStringList items = m_form.listItems(QString::fromLatin1(listControl));
+    for (const auto& [fileName, list] : kListFiles) {
+        const QStringList& items = m_options.urlList(list);
         if (!mayWriteList(fileName)) {
             // Addresses added this run would be lost without a word.
             if (!items.isEmpty())

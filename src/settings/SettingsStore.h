@@ -4,18 +4,17 @@
 #include <QString>
 
 class Dialogs;
-class PopupBlocker;
-class SettingsForm;
+class Options;
 
-// Copies the options between the main window's controls and pm.ini, and the two pop-up URL
-// lists between their list views and whitelist.ini / blacklist.ini.
+// Copies the options between the settings model and pm.ini, and the two pop-up URL lists
+// between the model and whitelist.ini / blacklist.ini. Whoever shows the model (the window,
+// the pop-up blocker) follows it through its change signals.
 class SettingsStore {
   public:
-    SettingsStore(QString programFolder, SettingsForm& form, PopupBlocker& popupBlocker,
-                  Dialogs& dialogs);
+    SettingsStore(QString programFolder, Options& options, Dialogs& dialogs);
 
-    // Fills the window. Any error stops the loading where it happened, with one message box;
-    // the controls set so far keep their new states.
+    // Fills the model, in the order of the load keys. Any error stops the loading where it
+    // happened, with one message box; the settings set so far keep their new values.
     void LoadSettings();
     // Writes every key and both list files; does nothing while the settings are loading.
     // Nothing that is there and was not read is overwritten: a pm.ini that cannot be read is
@@ -30,12 +29,11 @@ class SettingsStore {
     // Loads the keys and the lists; an error's description when it stopped early.
     QString loadAll();
     QString listPath(const char* fileName) const;
-    // Whether the list file may be replaced by the items of its list view.
+    // Whether the list file may be replaced by the rows of its list.
     bool mayWriteList(const char* fileName) const;
 
     QString m_programFolder;
-    SettingsForm& m_form;
-    PopupBlocker& m_popupBlocker;
+    Options& m_options;
     Dialogs& m_dialogs;
     bool m_loading = false;
     // The list files read by LoadSettings, by file name.

@@ -3,14 +3,10 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "shredding/FileDescriptor.h"
-#include "shredding/FolderListing.h"
-#include "shredding/FolderOpening.h"
+#include "fs/FolderWalk.h"
 
 class PatternList;
 
@@ -71,7 +67,8 @@ class DriveWalkListener {
 // Each such folder is counted as unreadable. A folder that is gone,
 // or is no folder of this drive any more, when its turn comes is passed over without counting.
 // A drive whose root is not there is skipped; one whose root cannot be opened or listed counts.
-class DriveWalker {
+// The folders are gone through by the one FolderWalk.
+class DriveWalker : private FolderWalkVisitor {
   public:
     DriveWalker(const QStringList& driveRoots, const PatternList& patterns,
                 DriveWalkListener& listener);
@@ -85,33 +82,26 @@ class DriveWalker {
     int unreadableFolders() const { return m_unreadableFolders; }
     // Folders deeper than this below a drive's root count as unreadable. The default stays
     // well inside the process's allowance of open descriptors (one is open per level).
-    void setMaximumDepth(std::size_t depth) { m_maxDepth = depth; }
+    void setMaximumDepth(std::size_t depth) { m_folderWalk.setMaximumDepth(depth); }
 
   private:
-    struct Frame {
-        FileDescriptor folder;
-        std::string path;
-        FolderListing listing;
-        std::size_t nextFolder = 0;
-        bool counted = false;  // already counted as unreadable
-    };
+    // FolderWalkVisitor
+    bool stopRequested() const override { return m_cancelled; }
+    void subfolderAhead(const WalkFolder& parent, std::string_view name) override;
+    void folderOpened(const WalkFolder& folder) override;
+    void entriesAhead(const WalkFolder& folder) override;
+    void entry(const WalkFolder& folder, std::string_view name) override;
+    void folderUnreadable(std::string_view) override { ++m_unreadableFolders; }
 
     void walkDrive(const QString& root);
-    void walkTopLevelFolder(int rootFd, const std::string& rootPath, std::string_view name);
-    void enter(int parentFd, const std::string& parentPath, std::string_view name);
-    void examineFiles(Frame& frame);
-    void report(Frame& frame, std::string_view name, int patternIndex);
+    void report(const WalkFolder& folder, std::string_view name, int patternIndex);
 
     QStringList m_roots;
     const PatternList& m_patterns;
     DriveWalkListener& m_listener;
     bool m_cancelled = false;
     int m_unreadableFolders = 0;
-
-    FolderOpening::MountId m_mount = 0;  // the mount of the drive being walked
-    std::size_t m_maxDepth;
-    std::deque<Frame> m_frames;  // kept between folders so their buffers are reused
-    std::size_t m_depth = 0;
-    FolderListing m_rootListing;
-    std::vector<char> m_readBuffer;
+    // Whether the folder whose files are being examined already counts as unreadable.
+    bool m_folderCounted = false;
+    FolderWalk m_folderWalk;
 };

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "fs/FileDescriptor.h"
+#include "fs/LinkFreePath.h"
 #include "platform/StatusReport.h"
-#include "shredding/FileDescriptor.h"
-#include "shredding/LinkFreePath.h"
 
 namespace {
 

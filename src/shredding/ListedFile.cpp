@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/NativePath.h"
+#include "fs/NativePath.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QLoggingCategory>
 #include <algorithm>
 
-#include "platform/AtomicFile.h"
+#include "fs/AtomicFile.h"
 #include "platform/PlatformPaths.h"
 #include "platform/RegularFile.h"
 #include "platform/Utf8Sequence.h"

@@ -2,11 +2,11 @@
 
 #include <QScopedValueRollback>
 
+#include "patterns/PatternList.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramTitle.h"
 #include "platform/StatusReport.h"
 #include "shredding/CleanQuestion.h"
-#include "shredding/PatternList.h"
 #include "shredding/PatternSearchView.h"
 #include "shredding/PumpingShredObserver.h"
 #include "shredding/SearchFigures.h"

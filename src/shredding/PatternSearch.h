@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "fs/EventPump.h"
 #include "platform/Drives.h"
 #include "shredding/DriveWalker.h"
-#include "shredding/EventPump.h"
 #include "shredding/FileShredder.h"
 #include "shredding/FoundFile.h"
 #include "shredding/KeptFiles.h"

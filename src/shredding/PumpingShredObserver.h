@@ -4,9 +4,9 @@
 #include <QEventLoop>
 #include <thread>
 
-#include "shredding/EventPump.h"
+#include "fs/EventPump.h"
+#include "fs/WorkStop.h"
 #include "shredding/FileShredder.h"
-#include "shredding/WorkStop.h"
 
 // The window's events during long work on its thread, let through on the pump's clock; the
 // work stops when the program is closed.

@@ -7,12 +7,12 @@
 #include <unistd.h>
 #include <cstdlib>
 
+#include "fs/FolderWalk.h"
+#include "fs/NativePath.h"
 #include "platform/Dialogs.h"
-#include "platform/NativePath.h"
 #include "platform/ProgramTitle.h"
 #include "platform/StatusReport.h"
 #include "shredding/FileShredder.h"
-#include "shredding/FolderTree.h"
 #include "shredding/KeptFiles.h"
 #include "shredding/PumpingShredObserver.h"
 #include "shredding/UnreadableFolders.h"
@@ -24,18 +24,19 @@ namespace {
 // Lists every entry of a tree under its full path, with the file it is now. The walk follows
 // no link below the top folder, so each folder's link-free path is the top's with the rest of
 // its path.
-class ListingVisitor : public FolderTreeVisitor {
+class ListingVisitor : public FolderWalkVisitor {
   public:
     ListingVisitor(SecureDeleteList& list, std::string_view top)
         : m_list(list), m_topLength(top.size()), m_linkFreeTop(m_folders.of(top)) {}
-    void entry(int folderFd, std::string_view folderPath, std::string_view name) override {
+    void entry(const WalkFolder& folder, std::string_view name) override {
+        const std::string_view folderPath = folder.path;
         QByteArray path(folderPath.data(), qsizetype(folderPath.size()));
         if (!path.endsWith('/'))
             path.append('/');
         path.append(name.data(), qsizetype(name.size()));
         const std::string_view below = folderPath.substr(std::min(m_topLength, folderPath.size()));
         m_list.append(ListedFile::inFolder(
-            folderFd, m_linkFreeTop + QByteArray(below.data(), qsizetype(below.size())), name,
+            folder.fd, m_linkFreeTop + QByteArray(below.data(), qsizetype(below.size())), name,
             NativePath::toText(path)));
     }
     void folderUnreadable(std::string_view) override { ++unreadableFolders; }
@@ -101,7 +102,7 @@ void SecureDeleteList::AddFolderToDeleteList(const QString& folder) {
     }
     const std::string top = path.toStdString();
     ListingVisitor visitor(*this, top);
-    visitFolderTree(top, visitor);
+    FolderWalk().walk(top, visitor);
     m_unreadableFolders += visitor.unreadableFolders;
 }
 

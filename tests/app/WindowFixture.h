@@ -22,6 +22,7 @@
 #include "app/SingleInstance.h"
 #include "cleaning/CleanRun.h"
 #include "controls/HButton.h"
+#include "fs/WorkStop.h"
 #include "platform/Autostart.h"
 #include "platform/BrowserUrlCache.h"
 #include "platform/Clipboard.h"
@@ -29,7 +30,6 @@
 #include "platform/ShellVerbRegistryStore.h"
 #include "platform/SqliteRegistryStore.h"
 #include "popup/PopupBlocker.h"
-#include "shredding/WorkStop.h"
 
 // A pm.ini with the browser cache and cookies categories ticked (the settings before them as a
 // saved file has them).

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "app/ClosingSequence.h"
-#include "shredding/WorkStop.h"
+#include "fs/WorkStop.h"
 
 // The order of the closing steps, with and without long work running.
 class TestClosingSequence : public QObject {

@@ -5,7 +5,7 @@
 
 #include "KeptFiles.h"
 #include "WindowFixture.h"
-#include "platform/AtomicWriteFault.h"
+#include "fs/AtomicWriteFault.h"
 #include "settings/PasswordStore.h"
 
 // Every file the program writes, with every step of its atomic replacement failing in turn:

@@ -9,23 +9,20 @@
 #include "app/MainWindowUi.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 #include "platform/UrlCache.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 
 class PanelWindow : public CleanRunWindow {
   public:
     explicit PanelWindow(KeepCookiesPanel& panel) : m_panel(panel) {}
-    bool isTicked(const QString& box) const override { return ticked.contains(box); }
     void setWindowEnabled(bool) override {}
     void setBusyPointer(bool) override {}
     void showCleanStatusPanel() override {}
     void refillKeepCookies() override { m_panel.refill(); }
-    void showLastScanStamp(const QString&) override {}
     void saveSettings() override {}
-    QStringList ticked;
 
   private:
     KeepCookiesPanel& m_panel;
@@ -115,12 +112,13 @@ class TestKeepCookiesPanel : public QObject {
     void cleanRunSparesTickedCookiesAndLeavesTheListUnticked() {
         auto panel = makePanel();
         PanelWindow window(*panel);
-        window.ticked = {"chkIEDeleteInternetExplorerCache", "chkIEDeleteInternetExplorerCookies"};
+        Options options;
+        tickOnly(options, {Options::Box::IeCache, Options::Box::IeCookies});
         ScriptedDialogs dialogs;
         FakeRestart restart;
         FakeClock clock;
         WorkStop stop;
-        CleanRun run(window, m_status, dialogs, restart, clock, stop);
+        CleanRun run(window, options, m_status, dialogs, restart, clock, stop);
         panel->plugInto(run);
         panel->fillIfEmpty();
         cookies()->item(0)->setCheckState(Qt::Checked);

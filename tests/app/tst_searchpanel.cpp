@@ -15,9 +15,9 @@
 #include "app/LabelButton.h"
 #include "app/MainWindowUi.h"
 #include "app/SearchPanel.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 #include "shredding/SearchFigures.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/MainWindowUi.h"
 #include "app/SecureDeletePanel.h"
 #include "app/WindowViews.h"
-#include "shredding/WorkStop.h"
+#include "fs/WorkStop.h"
 
 // The panel's controls in the window's own widget tree, driven as a user would.
 class TestSecureDeletePanel : public QObject {

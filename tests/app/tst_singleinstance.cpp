@@ -13,7 +13,7 @@
 
 #include "RawProcess.h"
 #include "TestWorld.h"
-#include "platform/NativePath.h"
+#include "fs/NativePath.h"
 #include "platform/NautilusScripts.h"
 
 namespace {

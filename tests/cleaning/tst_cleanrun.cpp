@@ -1,18 +1,21 @@
 #include <QTest>
+#include <memory>
 
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
-#include "shredding/WorkStop.h"
+#include "settings/Options.h"
+
+using Box = Options::Box;
 
 namespace {
 
 // Records what the run did to the window, in order.
 class RecordingWindow : public CleanRunWindow {
   public:
-    bool isTicked(const QString& box) const override { return ticked.contains(box); }
     void setWindowEnabled(bool enabled) override {
         events << (enabled ? "enabled" : "disabled");
         this->enabled = enabled;
@@ -20,10 +23,8 @@ class RecordingWindow : public CleanRunWindow {
     void setBusyPointer(bool busy) override { events << (busy ? "busy" : "normal"); }
     void showCleanStatusPanel() override { events << "clean status panel"; }
     void refillKeepCookies() override { events << "refill cookies"; }
-    void showLastScanStamp(const QString& stamp) override { events << "stamp " + stamp; }
     void saveSettings() override { events << "save"; }
 
-    QStringList ticked;
     QStringList events;
     bool enabled = true;
 };
@@ -34,6 +35,7 @@ class TestCleanRun : public QObject {
     Q_OBJECT
   private:
     RecordingWindow window;
+    std::unique_ptr<Options> options;
     RecordingStatus status;
     ScriptedDialogs dialogs;
     FakeRestart restart;
@@ -42,6 +44,10 @@ class TestCleanRun : public QObject {
   private Q_SLOTS:
     void init() {
         window = RecordingWindow();
+        // The stamp is set in the settings; the window shows it from there.
+        options = std::make_unique<Options>();
+        QObject::connect(options.get(), &Options::lastScanChanged,
+                         [this](const QString& stamp) { window.events << "stamp " + stamp; });
         status = RecordingStatus();
         dialogs = ScriptedDialogs();
         restart = FakeRestart();
@@ -49,7 +55,7 @@ class TestCleanRun : public QObject {
 
     void noChangesNothing() {
         WorkStop stop;
-        CleanRun run(window, status, dialogs, restart, clock, stop);
+        CleanRun run(window, *options, status, dialogs, restart, clock, stop);
         bool cleaned = false;
         run.setCleaner(CleanCategories::Step::PatternSweep, [&] { cleaned = true; });
         dialogs.answerQuestion(false);
@@ -66,7 +72,7 @@ class TestCleanRun : public QObject {
 
     void yesWithNothingTickedRunsTheWholeSequence() {
         WorkStop stop;
-        CleanRun run(window, status, dialogs, restart, clock, stop);
+        CleanRun run(window, *options, status, dialogs, restart, clock, stop);
         run.setCleaner(CleanCategories::Step::PatternSweep, [&] { window.events << "sweep"; });
         run.setCleaner(CleanCategories::Step::Clipboard, [&] { window.events << "clipboard"; });
         dialogs.answerQuestion(true);
@@ -88,7 +94,7 @@ class TestCleanRun : public QObject {
 
     void restartOnYes() {
         WorkStop stop;
-        CleanRun run(window, status, dialogs, restart, clock, stop);
+        CleanRun run(window, *options, status, dialogs, restart, clock, stop);
         dialogs.answerQuestion(true);
         dialogs.answerQuestion(true);
         run.CleanNow();
@@ -97,13 +103,13 @@ class TestCleanRun : public QObject {
 
     void tickedCategoriesRunInTableOrder() {
         WorkStop stop;
-        CleanRun run(window, status, dialogs, restart, clock, stop);
+        CleanRun run(window, *options, status, dialogs, restart, clock, stop);
         QStringList ran;
         for (const CleanCategories::Category& category : CleanCategories::inRunOrder())
             run.setCleaner(category.step,
                            [&ran, step = int(category.step)] { ran << QString::number(step); });
-        window.ticked = {"chkKazaaSearches", "chkIEDeleteAutocompleteFormData",
-                         "chkWindowsClearClipboard", "chkIEDeleteInternetExplorerCookies"};
+        tickOnly(*options,
+                 {Box::KazaaSearches, Box::IeAutoComplete, Box::Clipboard, Box::IeCookies});
         run.RunCleaners();
         QCOMPARE(ran, QStringList({"1", "3", "6", "16", "17"}));
     }
@@ -123,8 +129,8 @@ class TestCleanRun : public QObject {
         QFETCH(int, inSweep);
         QFETCH(QString, added);
         WorkStop stop;
-        CleanRun run(window, status, dialogs, restart, clock, stop);
-        window.ticked = {"chkWindowsEmptyRecycleBin"};
+        CleanRun run(window, *options, status, dialogs, restart, clock, stop);
+        tickOnly(*options, {Box::RecycleBin});
         run.setCleaner(CleanCategories::Step::RecycleBin,
                        [&] { run.noteUnreadableFolders(inTrash); });
         run.setCleaner(CleanCategories::Step::PatternSweep,
@@ -142,14 +148,14 @@ class TestCleanRun : public QObject {
     // saves once the run has returned), no offer to restart; the window is given back.
     void closingEndsTheRunAfterTheStepUnderWay() {
         WorkStop stop;
-        CleanRun run(window, status, dialogs, restart, clock, stop);
+        CleanRun run(window, *options, status, dialogs, restart, clock, stop);
         QStringList ran;
         run.setCleaner(CleanCategories::Step::Clipboard, [&] {
             ran << "clipboard";
             stop.request();
         });
         run.setCleaner(CleanCategories::Step::PatternSweep, [&] { ran << "sweep"; });
-        window.ticked = {"chkWindowsClearClipboard"};
+        tickOnly(*options, {Box::Clipboard});
         dialogs.answerQuestion(true);
         dialogs.answerQuestion(true);
         run.CleanNow();
@@ -165,7 +171,7 @@ class TestCleanRun : public QObject {
 
     void noSecondRunInsideARun() {
         WorkStop stop;
-        CleanRun run(window, status, dialogs, restart, clock, stop);
+        CleanRun run(window, *options, status, dialogs, restart, clock, stop);
         int sweeps = 0;
         run.setCleaner(CleanCategories::Step::PatternSweep, [&] {
             ++sweeps;

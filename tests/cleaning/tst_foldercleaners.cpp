@@ -12,9 +12,9 @@
 #include "cleaning/FolderCleaners.h"
 #include "cleaning/HistoryCleaner.h"
 #include "cleaning/TrashCans.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 #include "shredding/KeptFiles.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -36,13 +36,14 @@ struct WorldRun {
         FolderCleaners::plugInto(run, world.paths(), report);
     }
 
-    TickedWindow window;
+    QuietWindow window;
+    Options options;
     CountingReport report;
     ScriptedDialogs dialogs;
     FakeRestart restart;
     FakeClock clock;
     WorkStop stop;
-    CleanRun run{window, report, dialogs, restart, clock, stop};
+    CleanRun run{window, options, report, dialogs, restart, clock, stop};
 };
 
 }  // namespace
@@ -135,17 +136,18 @@ class TestFolderCleaners : public QObject {
     // The three cleaners at their steps of a run: the trash and History by their boxes, the
     // sweep on every run with the patterns up to the first empty line of the file.
     void pluggedIntoTheRun_data() {
-        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<QList<Options::Box>>("ticked");
         QTest::addColumn<bool>("trashEmptied");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("nothing ticked") << QStringList{} << false << QStringList{};
-        QTest::newRow("recycle bin ticked") << QStringList{"chkWindowsEmptyRecycleBin"} << true
-                                            << QStringList{"Cleaned the Recycle Bin"};
+        using Box = Options::Box;
+        QTest::newRow("nothing ticked") << QList<Box>{} << false << QStringList{};
+        QTest::newRow("recycle bin ticked")
+            << QList<Box>{Box::RecycleBin} << true << QStringList{"Cleaned the Recycle Bin"};
         QTest::newRow("visited history ticked")
-            << QStringList{"chkIEDeleteInternetExplorerVisitedURL"} << false << QStringList{};
+            << QList<Box>{Box::IeVisitedUrls} << false << QStringList{};
     }
     void pluggedIntoTheRun() {
-        QFETCH(QStringList, ticked);
+        QFETCH(QList<Options::Box>, ticked);
         QFETCH(bool, trashEmptied);
         QFETCH(QStringList, lines);
         TestWorld world;
@@ -153,8 +155,8 @@ class TestFolderCleaners : public QObject {
         world.writeFile(kMatch, "match");
         world.writeFile("drive/top/other.txt", "other");
         WorldRun cleaning(world);
-        auto& [window, report, dialogs, restart, clock, stop, run] = cleaning;
-        window.ticked = ticked;
+        auto& [window, options, report, dialogs, restart, clock, stop, run] = cleaning;
+        tickOnly(options, ticked);
         world.writeFile("program/SearchPattern.txt", "*.tmp\r\n\r\n*.txt\r\n");
 
         run.RunCleaners();
@@ -182,7 +184,7 @@ class TestFolderCleaners : public QObject {
                  0);
         world.writeFile("program/SearchPattern.txt", "*.tmp");
         WorldRun cleaning(world);
-        auto& [window, report, dialogs, restart, clock, stop, run] = cleaning;
+        auto& [window, options, report, dialogs, restart, clock, stop, run] = cleaning;
         dialogs.answerQuestion(true);
         dialogs.answerQuestion(false);
 
@@ -211,7 +213,7 @@ class TestFolderCleaners : public QObject {
         TestWorld world;
         world.writeFile(kMatch, "match");
         WorldRun cleaning(world);
-        auto& [window, report, dialogs, restart, clock, stop, run] = cleaning;
+        auto& [window, options, report, dialogs, restart, clock, stop, run] = cleaning;
         run.RunCleaners();
         QCOMPARE(world.readFile(kMatch), QByteArray("match"));
         QCOMPARE(report.deleted, 0);

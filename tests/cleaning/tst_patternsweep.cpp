@@ -7,10 +7,10 @@
 #include "StoppingStatus.h"
 #include "TestWorld.h"
 #include "cleaning/PatternSweep.h"
+#include "fs/WorkStop.h"
 #include "platform/Drives.h"
 #include "platform/StatusReport.h"
 #include "shredding/KeptFiles.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 

@@ -7,12 +7,13 @@
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
 #include "cleaning/RegistryCleaners.h"
+#include "fs/WorkStop.h"
 #include "platform/Clipboard.h"
 #include "platform/SqliteRegistryStore.h"
 #include "platform/StatusReport.h"
-#include "shredding/WorkStop.h"
 
 using namespace Registry;
+using Box = Options::Box;
 
 namespace {
 
@@ -72,7 +73,8 @@ class TestRegistryCleaners : public QObject {
   private:
     std::unique_ptr<TestWorld> m_world;
     std::unique_ptr<SqliteRegistryStore> m_store;
-    TickedWindow m_window;
+    QuietWindow m_window;
+    Options m_options;
     RecordingStatus m_status;
     CountingClipboard m_clipboard;
     ScriptedDialogs m_dialogs;
@@ -111,11 +113,11 @@ class TestRegistryCleaners : public QObject {
         m_store->closeKey(key);
         return value;
     }
-    void runWithTicked(const QStringList& boxes) {
+    void runWithTicked(const QList<Box>& boxes) {
         WorkStop stop;
-        CleanRun run(m_window, m_status, m_dialogs, m_restart, m_clock, stop);
+        CleanRun run(m_window, m_options, m_status, m_dialogs, m_restart, m_clock, stop);
         RegistryCleaners::plugInto(run, *m_store, m_status, m_clipboard);
-        m_window.ticked = boxes;
+        tickOnly(m_options, boxes);
         run.RunCleaners();
     }
 
@@ -125,7 +127,6 @@ class TestRegistryCleaners : public QObject {
         QVERIFY(m_world->isValid());
         m_store = std::make_unique<SqliteRegistryStore>(m_world->programFile("registry.db"));
         QVERIFY(m_store->isOpen());
-        m_window = TickedWindow();
         m_status = RecordingStatus();
         m_clipboard = CountingClipboard();
     }
@@ -135,7 +136,7 @@ class TestRegistryCleaners : public QObject {
     }
 
     void eachCleanerDoesItsRowOnly_data() {
-        QTest::addColumn<QString>("box");
+        QTest::addColumn<Box>("box");
         QTest::addColumn<QStringList>("removed");
         QTest::addColumn<QString>("writtenKey");
         QTest::addColumn<QString>("writtenName");
@@ -146,53 +147,52 @@ class TestRegistryCleaners : public QObject {
 
         const QStringList none;
         QTest::newRow("CleanAutoComplete")
-            << "chkIEDeleteAutocompleteFormData" << none << kPolicies << "FormSuggest"
-            << uint(REG_DWORD) << dwordData(0) << 0
-            << QStringList{"Cleaned the Auto Complete List of files    "};
+            << Box::IeAutoComplete << none << kPolicies << "FormSuggest" << uint(REG_DWORD)
+            << dwordData(0) << 0 << QStringList{"Cleaned the Auto Complete List of files    "};
         QTest::newRow("CleanTypedURLs")
-            << "chkIEDeleteInternetExplorerTypedUrls" << QStringList{kBrowser + "TypedURLs"} << ""
+            << Box::IeTypedUrls << QStringList{kBrowser + "TypedURLs"} << ""
             << "" << 0u << QByteArray() << 0
             << QStringList{"Cleaned the Typed URLs of Internet Explorer"};
         QTest::newRow("ClearClipboard")
-            << "chkWindowsClearClipboard" << none << ""
+            << Box::Clipboard << none << ""
             << "" << 0u << QByteArray() << 1 << QStringList{"Cleaned the Clipboard    "};
         QTest::newRow("CleanRecentDocuments")
-            << "chkWindowsDeleteRecentDocumentList" << QStringList{kExplorer + "RecentDocs"} << ""
+            << Box::RecentDocuments << QStringList{kExplorer + "RecentDocs"} << ""
             << "" << 0u << QByteArray() << 0 << QStringList{"Cleaned Recent Document List"};
         QTest::newRow("CleanRunHistory")
-            << "chkWindowsDeleteRunHistory" << QStringList{kExplorer + "RunMRU"} << ""
+            << Box::RunHistory << QStringList{kExplorer + "RunMRU"} << ""
             << "" << 0u << QByteArray() << 0
             << QStringList{"Cleaned the List of Files in Start -> Run"};
         QTest::newRow("CleanFindHistory")
-            << "chkWindowsDeleteFindHistory" << QStringList{kExplorer + "Doc Find Spec MRU"} << ""
+            << Box::FindHistory << QStringList{kExplorer + "Doc Find Spec MRU"} << ""
             << "" << 0u << QByteArray() << 0 << QStringList{"Cleaned the Find History"};
         QTest::newRow("CleanMediaPlayerRecentFiles")
-            << "chkMPClearRecentFiles" << QStringList{kPlayer + "RecentFileList"} << ""
+            << Box::MediaPlayerRecentFiles << QStringList{kPlayer + "RecentFileList"} << ""
             << "" << 0u << QByteArray() << 0
             << QStringList{"Cleaned the Media Player Most Recently Used Files"};
         QTest::newRow("CleanMediaPlayerPlaylist")
-            << "chkMPClearRecentPlayList"
+            << Box::MediaPlayerPlaylist
             << QStringList{kPlayer + "RecentURLList", kPlayer + "RecentFileList",
                            kMediaPlayer + "\\Radio\\MRUList"}
             << ""
             << "" << 0u << QByteArray() << 0
             << QStringList{"Cleaned the Media Player Recently Played List"};
         QTest::newRow("DisableMediaPlayerRecentFiles")
-            << "chkMPDisableRecentFiles" << none << kMediaPlayer << "Preferences" << uint(REG_DWORD)
-            << dwordData(0) << 0 << none;
+            << Box::DisableMediaPlayerRecentFiles << none << kMediaPlayer << "Preferences"
+            << uint(REG_DWORD) << dwordData(0) << 0 << none;
         QTest::newRow("DisableMediaPlayerUserIdentifier")
-            << "chkMPDisableSendUserIdentifier" << none << kMediaPlayer << "Preferences"
+            << Box::DisableMediaPlayerUserIdentifier << none << kMediaPlayer << "Preferences"
             << uint(REG_SZ) << textData("00 00 00 00") << 0 << none;
         QTest::newRow("CleanKazaaRecentFiles")
-            << "chkKazaaRecentFiles"
+            << Box::KazaaRecentFiles
             << QStringList{kKazaa + "Kazaa Media Desktop\\Recent File List"} << ""
             << "" << 0u << QByteArray() << 0 << QStringList{kKazaaLine};
         QTest::newRow("CleanKazaaSearches")
-            << "chkKazaaSearches" << QStringList{kKazaa + "Search"} << ""
+            << Box::KazaaSearches << QStringList{kKazaa + "Search"} << ""
             << "" << 0u << QByteArray() << 0 << QStringList{kKazaaLine};
     }
     void eachCleanerDoesItsRowOnly() {
-        QFETCH(QString, box);
+        QFETCH(Box, box);
         QFETCH(QStringList, removed);
         QFETCH(QString, writtenKey);
         QFETCH(QString, writtenName);
@@ -220,20 +220,20 @@ class TestRegistryCleaners : public QObject {
 
     void bothMediaPlayerBoxesLeaveTheText() {
         seed();
-        runWithTicked({"chkMPDisableSendUserIdentifier", "chkMPDisableRecentFiles"});
+        runWithTicked({Box::DisableMediaPlayerUserIdentifier, Box::DisableMediaPlayerRecentFiles});
         const RegistryValue value = valueOf(kMediaPlayer, "Preferences");
         QCOMPARE(value.type, quint32(REG_SZ));
         QCOMPARE(value.data, textData("00 00 00 00"));
     }
 
     void missingKeysStillGiveTheirLines_data() {
-        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QList<Box>>("boxes");
         QTest::addColumn<QStringList>("lines");
 
-        QStringList everyBox;
+        QList<Box> everyBox;
         for (const CleanCategories::Category& category : CleanCategories::inRunOrder()) {
-            if (category.checkBox)
-                everyBox << category.checkBox;
+            if (category.box)
+                everyBox << *category.box;
         }
         QTest::newRow("every box") << everyBox
                                    << QStringList{"Cleaned the Auto Complete List of files    ",
@@ -247,11 +247,11 @@ class TestRegistryCleaners : public QObject {
                                                   "Cleaned the Media Player Recently Played List",
                                                   kKazaaLine,
                                                   kKazaaLine};
-        QTest::newRow("both Kazaa boxes") << QStringList{"chkKazaaRecentFiles", "chkKazaaSearches"}
+        QTest::newRow("both Kazaa boxes") << QList<Box>{Box::KazaaRecentFiles, Box::KazaaSearches}
                                           << QStringList{kKazaaLine, kKazaaLine};
     }
     void missingKeysStillGiveTheirLines() {
-        QFETCH(QStringList, boxes);
+        QFETCH(QList<Box>, boxes);
         QFETCH(QStringList, lines);
 
         runWithTicked(boxes);

@@ -14,12 +14,12 @@
 #include "TestWorld.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/FolderCleaners.h"
+#include "fs/WorkStop.h"
 #include "platform/Drives.h"
 #include "shredding/PatternFile.h"
 #include "shredding/PatternSearch.h"
 #include "shredding/PatternSearchView.h"
 #include "shredding/SecureDeleteList.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 
@@ -163,12 +163,13 @@ class TestUnreadableFolders : public QObject {
                 }
                 case Operation::Sweep:
                 case Operation::Trash: {
-                    TickedWindow window;
+                    QuietWindow window;
+                    Options options;
                     if (operation == Operation::Trash)
-                        window.ticked << "chkWindowsEmptyRecycleBin";
+                        options.setTicked(Options::Box::RecycleBin, true);
                     FakeRestart restart;
                     FakeClock clock;
-                    CleanRun run(window, status, dialogs, restart, clock, stop);
+                    CleanRun run(window, options, status, dialogs, restart, clock, stop);
                     FolderCleaners::plugInto(run, world.paths(), status);
                     dialogs.answerQuestion(true);
                     run.CleanNow();

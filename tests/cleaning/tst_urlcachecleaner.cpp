@@ -7,9 +7,9 @@
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
 #include "cleaning/UrlCacheCleaner.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 #include "platform/UrlCache.h"
-#include "shredding/WorkStop.h"
 
 using Line = CheckListView::Line;
 
@@ -39,17 +39,14 @@ class FakeCheckList : public CheckListView {
     QList<Line> rows;
 };
 
-// The run's window: the boxes ticked, and the refill of the keep-cookies list it asks for.
+// The run's window: the refill of the keep-cookies list it asks for.
 class CookieWindow : public CleanRunWindow {
   public:
-    bool isTicked(const QString& box) const override { return ticked.contains(box); }
     void setWindowEnabled(bool) override {}
     void setBusyPointer(bool) override {}
     void showCleanStatusPanel() override {}
     void refillKeepCookies() override { refill(); }
-    void showLastScanStamp(const QString&) override {}
     void saveSettings() override {}
-    QStringList ticked;
     std::function<void()> refill;
 };
 
@@ -240,13 +237,14 @@ class TestUrlCacheCleaner : public QObject {
         UrlCacheCleaner urlCache = cleaner();
         FakeCheckList scratch;
         CookieWindow window;
-        window.ticked = {"chkIEDeleteInternetExplorerCache", "chkIEDeleteInternetExplorerCookies"};
+        Options options;
+        tickOnly(options, {Options::Box::IeCache, Options::Box::IeCookies});
         window.refill = [&] { urlCache.GetCacheURLList(m_list, UrlCacheCleaner::kCookiePrefix); };
         ScriptedDialogs dialogs;
         FakeRestart restart;
         FakeClock clock;
         WorkStop stop;
-        CleanRun run(window, m_status, dialogs, restart, clock, stop);
+        CleanRun run(window, options, m_status, dialogs, restart, clock, stop);
         urlCache.plugInto(run, scratch, m_list);
 
         // The keep-cookies list was never filled: the first run deletes no cookie.
@@ -276,13 +274,14 @@ class TestUrlCacheCleaner : public QObject {
         FakeCheckList scratch;
         m_list.setLines({"Cookie:me@a.example/"});
         CookieWindow window;
-        window.ticked = {"chkIEDeleteInternetExplorerCache"};
+        Options options;
+        tickOnly(options, {Options::Box::IeCache});
         window.refill = [] {};
         ScriptedDialogs dialogs;
         FakeRestart restart;
         FakeClock clock;
         WorkStop stop;
-        CleanRun run(window, m_status, dialogs, restart, clock, stop);
+        CleanRun run(window, options, m_status, dialogs, restart, clock, stop);
         urlCache.plugInto(run, scratch, m_list);
         run.RunCleaners();
         QCOMPARE(m_cache.addresses(), QStringList{"Cookie:me@a.example/"});

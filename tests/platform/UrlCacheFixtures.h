@@ -10,7 +10,7 @@
 #include <QString>
 #include <QtEndian>
 
-#include "platform/NativePath.h"
+#include "fs/NativePath.h"
 #include "platform/SqliteDatabase.h"
 
 namespace fixtures {

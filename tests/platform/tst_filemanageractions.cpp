@@ -9,9 +9,9 @@
 
 #include "RawProcess.h"
 #include "TestWorld.h"
+#include "fs/NativePath.h"
 #include "platform/FileManagerActions.h"
 #include "platform/KdeServiceMenus.h"
-#include "platform/NativePath.h"
 #include "platform/NautilusScripts.h"
 #include "platform/PosixShellText.h"
 #include "platform/ThunarActions.h"

@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "LoopbackSite.h"
-#include "MemoryForm.h"
 #include "TestWorld.h"
 #include "platform/ChromiumBrowserService.h"
 #include "platform/DevToolsClient.h"
@@ -23,6 +22,7 @@
 #include "popup/PopupBlockerView.h"
 #include "popup/PopupPolicy.h"
 #include "popup/cBrowsers.h"
+#include "settings/Options.h"
 
 namespace {
 
@@ -93,6 +93,8 @@ class QuietBlockerView : public PopupBlockerView {
     void setPopupButtonCaption(const QString&) override {}
     void setPopupStatusPanel(const QString&) override {}
     void setPopupStatusLabel(const QString&) override {}
+    void setPopupCountPanel(const QString& text) override { count = text; }
+    QString count;
 };
 
 }  // namespace
@@ -129,7 +131,7 @@ class TestChromiumPopups : public QObject {
     std::unique_ptr<IEEvents> m_ie;
     QuietBlockerView m_view;
     std::unique_ptr<PopupBlocker> m_blocker;
-    MemoryForm m_form;
+    Options m_options;
     std::unique_ptr<PopupPolicy> m_policy;
 };
 
@@ -164,12 +166,12 @@ void TestChromiumPopups::initTestCase() {
     m_browser->setClosedSessionMarker(m_world.path(QStringLiteral("closed-by-dorvane")));
     m_ie = std::make_unique<IEEvents>(*m_browser);
     m_blocker = std::make_unique<PopupBlocker>(m_view, *m_ie);
-    m_policy = std::make_unique<PopupPolicy>(*m_blocker, m_form);
+    m_policy = std::make_unique<PopupPolicy>(*m_blocker, m_options, m_view);
     connect(m_ie.get(), &IEEvents::NewWindow, this,
             [this](BrowserPageRef& opener, BrowserPageRef& page, bool& cancel) {
                 m_policy->NewWindow(opener, page, cancel);
             });
-    m_form.setCheckValue(QStringLiteral("chkEnableCTRAllow"), 1);
+    m_options.setTicked(Options::Box::CtrlAllowsPopups, true);
     m_blocker->StartPopupBlocker();
 
     QCOMPARE(m_browser->start(), BrowserService::StartResult::Started);
@@ -299,15 +301,15 @@ void TestChromiumPopups::newWindow() {
     QFETCH(bool, blocked);
 
     const QString site = m_server.origin(QStringLiteral("127.0.0.1"));
-    m_form.setOptionValue(QStringLiteral("optPopupOption(%1)").arg(level < 0 ? 2 : level), true);
+    m_options.setOption(Options::Group::PopupLevel, level < 0 ? 2 : level, true);
     if (level < 0)
         m_blocker->StopPopupBlocker();
     else if (!m_blocker->isOn())
         m_blocker->StartPopupBlocker();
-    m_form.lists[QStringLiteral("lstWhiteListURLs")] =
-        openerOnWhiteList ? QStringList{site} : QStringList{};
-    m_form.lists[QStringLiteral("lstBlockPopups")] =
-        openerOnBlackList ? QStringList{site} : QStringList{};
+    m_options.setUrlList(Options::UrlList::White,
+                         openerOnWhiteList ? QStringList{site} : QStringList{});
+    m_options.setUrlList(Options::UrlList::Black,
+                         openerOnBlackList ? QStringList{site} : QStringList{});
     static int serial = 0;
     const QString popupPath = QStringLiteral("/popup-%1").arg(++serial);
     const QString pingPath = QStringLiteral("/ping-%1").arg(serial);
@@ -353,8 +355,7 @@ void TestChromiumPopups::newWindow() {
 
     if (blocked) {
         QTRY_COMPARE_WITH_TIMEOUT(m_policy->popupCount(), qint16(countBefore + 1), kWaitMs);
-        QCOMPARE(m_form.panels.value(QStringLiteral("popupcount")),
-                 QStringLiteral("Blocked %1 Popups").arg(countBefore + 1));
+        QCOMPARE(m_view.count, QStringLiteral("Blocked %1 Popups").arg(countBefore + 1));
         // Once the pop-up is gone it can request nothing more; the opener's own request then
         // shows the server has seen everything that came before.
         QTRY_VERIFY_WITH_TIMEOUT(pageTargetsOpenedBy(openerId).isEmpty(), kWaitMs);
@@ -393,7 +394,7 @@ void TestChromiumPopups::offHoldsNothing_data() {
 // all: nothing of the browser waits for it. The opener was followed while the blocker was on.
 void TestChromiumPopups::offHoldsNothing() {
     QFETCH(QString, how);
-    m_form.setOptionValue(QStringLiteral("optPopupOption(2)"), true);
+    m_options.setOption(Options::Group::PopupLevel, int(Options::PopupLevel::Strict), true);
     m_blocker->StartPopupBlocker();
     QString session;
     const QString openerId =

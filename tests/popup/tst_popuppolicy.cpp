@@ -1,12 +1,12 @@
 #include <QTest>
 
 #include "FakeBrowserService.h"
-#include "MemoryForm.h"
 #include "popup/IEEvents.h"
 #include "popup/PopupBlocker.h"
 #include "popup/PopupBlockerView.h"
 #include "popup/PopupPolicy.h"
 #include "popup/UrlPatterns.h"
+#include "settings/Options.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ class RecordingBlockerView : public PopupBlockerView {
     void setPopupButtonCaption(const QString& caption) override { button = caption; }
     void setPopupStatusPanel(const QString& text) override { panel = text; }
     void setPopupStatusLabel(const QString& caption) override { label = caption; }
-    QString button, panel, label;
+    void setPopupCountPanel(const QString& text) override { count = text; }
+    QString button, panel, label, count;
 };
 
 // The blocker wired as in the window: the tracker's NewWindow goes to the policy.
@@ -24,16 +25,14 @@ struct Blocker {
     IEEvents ie{browser};
     RecordingBlockerView view;
     PopupBlocker blocker{view, ie};
-    MemoryForm form;
-    PopupPolicy policy{blocker, form};
+    Options options;
+    PopupPolicy policy{blocker, options, view};
 
     Blocker() {
         QObject::connect(&ie, &IEEvents::NewWindow, &ie,
                          [this](BrowserPageRef& opener, BrowserPageRef& page, bool& cancel) {
                              policy.NewWindow(opener, page, cancel);
                          });
-        form.setOptionValue(QStringLiteral("optPopupOption(1)"), true);
-        form.setCheckValue(QStringLiteral("chkEnableCTRAllow"), 1);
     }
 };
 
@@ -48,6 +47,7 @@ class TestPopupPolicy : public QObject {
     void decision();
     void countShowsEveryBlock();
     void switchFollowsButtonCaption();
+    void decisionFollowsTheSettingsAsTheyChange();
     void isPresentInList_data();
     void isPresentInList();
 };
@@ -105,13 +105,14 @@ void TestPopupPolicy::decision() {
     Blocker b;
     const BrowserPageRef opener = b.browser.addPage(kOpener, QStringLiteral("News"));
     b.browser.addPage(QStringLiteral("http://elsewhere.example/"));
-    b.form.lists[QStringLiteral("lstWhiteListURLs")] = {
-        QStringLiteral("http://unrelated.example/"),
-        openerWhite ? QStringLiteral("HTTP://Opener.Example/") : QString()};
-    b.form.lists[QStringLiteral("lstBlockPopups")] = {
-        openerBlack ? QStringLiteral("http://opener.example/news/") : QStringLiteral("http://x/")};
-    b.form.setOptionValue(QStringLiteral("optPopupOption(%1)").arg(level), true);
-    b.form.setCheckValue(QStringLiteral("chkEnableCTRAllow"), ctrlBox ? 1 : 0);
+    b.options.setUrlList(Options::UrlList::White,
+                         {QStringLiteral("http://unrelated.example/"),
+                          openerWhite ? QStringLiteral("HTTP://Opener.Example/") : QString()});
+    b.options.setUrlList(Options::UrlList::Black,
+                         {openerBlack ? QStringLiteral("http://opener.example/news/")
+                                      : QStringLiteral("http://x/")});
+    b.options.setOption(Options::Group::PopupLevel, level, true);
+    b.options.setTicked(Options::Box::CtrlAllowsPopups, ctrlBox);
     if (on)
         b.blocker.StartPopupBlocker();
     else
@@ -120,8 +121,7 @@ void TestPopupPolicy::decision() {
 
     QCOMPARE(b.browser.openWindow(opener, gesture), blocked);
     QCOMPARE(b.policy.popupCount(), qint16(blocked ? 1 : 0));
-    QCOMPARE(b.form.panels.value(QStringLiteral("popupcount")),
-             blocked ? QStringLiteral("Blocked 1 Popups") : QString());
+    QCOMPARE(b.view.count, blocked ? QStringLiteral("Blocked 1 Popups") : QString());
     // The opener's own status is not changed by asking.
     QCOMPARE(opener->QueryStatusWB(BrowserPage::kNewWindowCommand),
              BrowserPage::kSupportedAndEnabled);
@@ -134,7 +134,7 @@ void TestPopupPolicy::countShowsEveryBlock() {
     QVERIFY(b.browser.openWindow(opener, false));
     QVERIFY(!b.browser.openWindow(opener, true));
     QVERIFY(b.browser.openWindow(opener, false));
-    QCOMPARE(b.form.panels.value(QStringLiteral("popupcount")), QStringLiteral("Blocked 2 Popups"));
+    QCOMPARE(b.view.count, QStringLiteral("Blocked 2 Popups"));
     // Off stops all blocking and counting; the count stays.
     b.blocker.StopPopupBlocker();
     QVERIFY(!b.browser.holding);
@@ -148,7 +148,7 @@ void TestPopupPolicy::switchFollowsButtonCaption() {
     QVERIFY(b.blocker.isOn());
     QVERIFY(b.ie.Enabled());
     QVERIFY(b.browser.holding);
-    QCOMPARE(b.view.button, PopupBlocker::kDisableCaption);
+    QCOMPARE(b.view.button, Options::kDisableBlockerCaption);
     QCOMPARE(b.view.panel, QStringLiteral("Popup Blocker : ON"));
     QCOMPARE(b.view.label, QStringLiteral("Popup Blocker is ON"));
 
@@ -156,9 +156,44 @@ void TestPopupPolicy::switchFollowsButtonCaption() {
     QVERIFY(!b.blocker.isOn());
     QVERIFY(!b.ie.Enabled());
     QVERIFY(!b.browser.holding);
-    QCOMPARE(b.view.button, PopupBlocker::kActivateCaption);
+    QCOMPARE(b.view.button, Options::kActivateBlockerCaption);
     QCOMPARE(b.view.panel, QStringLiteral("Popup Blocker : OFF"));
     QCOMPARE(b.view.label, QStringLiteral("Popup Blocker is OFF"));
+}
+
+// The lists are compiled when they change, not at each pop-up: every change must reach the
+// next decision, and so must a change of level or of the Ctrl rule.
+void TestPopupPolicy::decisionFollowsTheSettingsAsTheyChange() {
+    using UrlList = Options::UrlList;
+    Blocker b;
+    const BrowserPageRef opener = b.browser.addPage(kOpener);
+    b.blocker.StartPopupBlocker();
+    QVERIFY(b.browser.openWindow(opener, false));
+
+    b.options.appendUrl(UrlList::White, QStringLiteral("http://opener.example/"));
+    QVERIFY(!b.browser.openWindow(opener, false));
+    b.options.removeUrl(UrlList::White, 0);
+    QVERIFY(b.browser.openWindow(opener, false));
+    b.options.setUrlList(UrlList::White, {QStringLiteral("http://*.example/news")});
+    QVERIFY(!b.browser.openWindow(opener, false));
+
+    // Simple blocking reads the black list only, asked or not.
+    b.options.setOption(Options::Group::PopupLevel, int(Options::PopupLevel::Simple), true);
+    QVERIFY(!b.browser.openWindow(opener, false));
+    b.options.appendUrl(UrlList::Black, QStringLiteral("http://opener.example/news/"));
+    QVERIFY(b.browser.openWindow(opener, false));
+    b.options.setUrlList(UrlList::Black, {});
+    QVERIFY(!b.browser.openWindow(opener, false));
+
+    // Strict blocks even what was asked for, unless Ctrl is down and the rule allows it.
+    b.options.setOption(Options::Group::PopupLevel, int(Options::PopupLevel::Strict), true);
+    b.options.setUrlList(UrlList::White, {});
+    QVERIFY(b.browser.openWindow(opener, true));
+    b.policy.sampleCtrl(true);
+    QVERIFY(!b.browser.openWindow(opener, true));
+    b.options.setTicked(Options::Box::CtrlAllowsPopups, false);
+    QVERIFY(b.browser.openWindow(opener, true));
+    QCOMPARE(b.policy.popupCount(), qint16(5));
 }
 
 void TestPopupPolicy::isPresentInList_data() {

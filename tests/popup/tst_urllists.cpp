@@ -1,5 +1,6 @@
 #include <QHash>
 #include <QTest>
+#include <optional>
 
 #include "FakeBrowserService.h"
 #include "ScriptedDialogs.h"
@@ -10,36 +11,36 @@
 
 namespace {
 
+using UrlList = Options::UrlList;
+using Group = Options::Group;
+
 // The list panels' controls in memory.
 class MemoryListsView : public UrlListsView {
   public:
-    QString boxText(const QString& box) const override { return boxes.value(box); }
-    void setBoxText(const QString& box, const QString& text) override { boxes[box] = text; }
-    void focusBox(const QString& box) override { focused = box; }
-    QStringList listRows(const QString& list) const override { return lists.value(list); }
-    void appendListRow(const QString& list, const QString& text) override { lists[list] << text; }
-    int selectedListRow(const QString& list) const override { return selected.value(list, -1); }
-    void removeListRow(const QString& list, int row) override { lists[list].removeAt(row); }
+    QString typedText(UrlList list) const override { return boxes.value(list); }
+    void setTypedText(UrlList list, const QString& text) override { boxes[list] = text; }
+    void focusTypedText(UrlList list) override { focused = list; }
+    int selectedRow(UrlList list) const override { return selected.value(list, -1); }
     void clearOpenWindows() override { open.clear(); }
     void addOpenWindow(const QString& url, const QString& title) override {
         open << OpenWindowRow{url, false};
         titles << title;
     }
     QList<OpenWindowRow> openWindows() const override { return open; }
-    bool optionValue(const QString& option) const override { return options.contains(option); }
 
-    QHash<QString, QString> boxes;
-    QString focused;
-    QHash<QString, QStringList> lists;
-    QHash<QString, int> selected;
+    QHash<UrlList, QString> boxes;
+    std::optional<UrlList> focused;
+    QHash<UrlList, int> selected;
     QList<OpenWindowRow> open;
     QStringList titles;
-    QStringList options{"optBlockingRule(0)", "optBlackList"};
 };
 
-const QString kBox = QStringLiteral("txtAllowPopups");
-const QString kWhite = UrlLists::kWhiteList;
-const QString kBlack = UrlLists::kBlackList;
+constexpr UrlList kWhite = UrlList::White;
+constexpr UrlList kBlack = UrlList::Black;
+constexpr int kSite = int(Options::BlockingRule::Site);
+constexpr int kPage = int(Options::BlockingRule::Url);
+constexpr int kToWhite = int(Options::ListTarget::White);
+constexpr int kToBlack = int(Options::ListTarget::Black);
 
 QList<UrlListsView::OpenWindowRow> ticked(const QStringList& urls) {
     QList<UrlListsView::OpenWindowRow> rows;
@@ -86,56 +87,59 @@ void TestUrlLists::addTypedPattern() {
     QFETCH(QString, typed);
     QFETCH(QString, message);
     MemoryListsView view;
+    Options options;
     ScriptedDialogs dialogs;
-    UrlLists lists(view, dialogs);
-    view.boxes[kBox] = typed;
-    lists.addTypedPattern(kBox, kWhite);
+    UrlLists lists(view, options, dialogs);
+    view.boxes[kWhite] = typed;
+    lists.addTypedPattern(kWhite);
     if (message.isEmpty()) {
         QVERIFY(dialogs.shown().isEmpty());
-        QCOMPARE(view.lists[kWhite], QStringList{typed});
-        QCOMPARE(view.boxes[kBox], QString());
+        QCOMPARE(options.urlList(kWhite), QStringList{typed});
+        QCOMPARE(view.boxes[kWhite], QString());
     } else {
         QCOMPARE(dialogs.texts(), QStringList{message});
         QCOMPARE(dialogs.shown()[0].title, QStringLiteral("Dorvane"));
         QCOMPARE(dialogs.shown()[0].icon, DialogIcon::None);
-        QCOMPARE(view.focused, kBox);
-        QCOMPARE(view.boxes[kBox], typed);
-        QVERIFY(view.lists[kWhite].isEmpty());
+        QCOMPARE(view.focused, kWhite);
+        QCOMPARE(view.boxes[kWhite], typed);
+        QVERIFY(options.urlList(kWhite).isEmpty());
     }
 }
 
 void TestUrlLists::samePatternTwiceGivesTwoRows() {
     MemoryListsView view;
+    Options options;
     ScriptedDialogs dialogs;
-    UrlLists lists(view, dialogs);
+    UrlLists lists(view, options, dialogs);
     for (int i = 0; i < 2; ++i) {
-        view.boxes[QStringLiteral("txtBlockPopups")] = QStringLiteral("http://ads.com");
-        lists.addTypedPattern(QStringLiteral("txtBlockPopups"), kBlack);
+        view.boxes[kBlack] = QStringLiteral("http://ads.com");
+        lists.addTypedPattern(kBlack);
     }
-    QCOMPARE(view.lists[kBlack], QStringList({"http://ads.com", "http://ads.com"}));
+    QCOMPARE(options.urlList(kBlack), QStringList({"http://ads.com", "http://ads.com"}));
 }
 
 void TestUrlLists::removeAsksFirst() {
     MemoryListsView view;
+    Options options;
     ScriptedDialogs dialogs;
-    UrlLists lists(view, dialogs);
+    UrlLists lists(view, options, dialogs);
     lists.removeSelectedRow(kWhite);
     QVERIFY(dialogs.shown().isEmpty());
 
-    view.lists[kWhite] = QStringList{"http://a/", "http://b/"};
+    options.setUrlList(kWhite, {"http://a/", "http://b/"});
     lists.removeSelectedRow(kWhite);  // nothing selected
     QVERIFY(dialogs.shown().isEmpty());
 
     view.selected[kWhite] = 1;
     dialogs.answerQuestion(false);
     lists.removeSelectedRow(kWhite);
-    QCOMPARE(view.lists[kWhite].size(), 2);
+    QCOMPARE(options.urlList(kWhite).size(), 2);
     QCOMPARE(dialogs.shown()[0].text, QStringLiteral("Are you sure you want to remove http://b/"));
     QCOMPARE(dialogs.shown()[0].kind, ScriptedDialogs::Kind::Question);
     QCOMPARE(dialogs.shown()[0].icon, DialogIcon::Information);
     dialogs.answerQuestion(true);
     lists.removeSelectedRow(kWhite);
-    QCOMPARE(view.lists[kWhite], QStringList{"http://a/"});
+    QCOMPARE(options.urlList(kWhite), QStringList{"http://a/"});
 }
 
 void TestUrlLists::fillLeavesOutFolders() {
@@ -146,8 +150,9 @@ void TestUrlLists::fillLeavesOutFolders() {
     browser.addPage(QStringLiteral("about:blank"), QString());
     IEEvents ie(browser);
     MemoryListsView view;
+    Options options;
     ScriptedDialogs dialogs;
-    UrlLists lists(view, dialogs);
+    UrlLists lists(view, options, dialogs);
     view.open << UrlListsView::OpenWindowRow{QStringLiteral("old"), true};
     // Never tracked: nothing to show.
     lists.FillOpenBrowsers(ie.Browsers());
@@ -163,63 +168,65 @@ void TestUrlLists::fillLeavesOutFolders() {
 }
 
 void TestUrlLists::addTicked_data() {
-    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<int>("target");
     QTest::addColumn<QStringList>("windows");
     QTest::addColumn<QStringList>("blackBefore");
     QTest::addColumn<QStringList>("black");
     QTest::addColumn<QStringList>("white");
     QTest::addColumn<int>("counted");
 
-    const QStringList siteToBlack{"optBlockingRule(0)", "optBlackList"};
-    QTest::newRow("nothing ticked") << siteToBlack << QStringList{"unticked:http://a/"}
+    QTest::newRow("nothing ticked") << kSite << kToBlack << QStringList{"unticked:http://a/"}
                                     << QStringList() << QStringList() << QStringList() << 0;
     QTest::newRow("site of a deep page")
-        << siteToBlack << QStringList{"http://site.com/a/b/page.html?q=1"} << QStringList()
+        << kSite << kToBlack << QStringList{"http://site.com/a/b/page.html?q=1"} << QStringList()
         << QStringList{"http://site.com/"} << QStringList() << 1;
     QTest::newRow("second page of the site adds nothing, both counted")
-        << siteToBlack << QStringList{"http://site.com/one", "http://site.com/two"} << QStringList()
-        << QStringList{"http://site.com/"} << QStringList() << 2;
+        << kSite << kToBlack << QStringList{"http://site.com/one", "http://site.com/two"}
+        << QStringList() << QStringList{"http://site.com/"} << QStringList() << 2;
     QTest::newRow("covered by an existing row")
-        << siteToBlack << QStringList{"https://www.shop.net/cart"}
+        << kSite << kToBlack << QStringList{"https://www.shop.net/cart"}
         << QStringList{"https://*.shop.net"} << QStringList{"https://*.shop.net"} << QStringList()
         << 1;
     QTest::newRow("address without two slashes stays whole")
-        << siteToBlack << QStringList{"about:blank"} << QStringList() << QStringList{"about:blank"}
-        << QStringList() << 1;
+        << kSite << kToBlack << QStringList{"about:blank"} << QStringList()
+        << QStringList{"about:blank"} << QStringList() << 1;
     QTest::newRow("this url only, white list")
-        << QStringList{"optBlockingRule(1)", "optWhiteList"}
-        << QStringList{"http://site.com/a/b?x", "unticked:http://other/"} << QStringList{"x"}
-        << QStringList{"x"} << QStringList{"http://site.com/a/b[?]x"} << 1;
+        << kPage << kToWhite << QStringList{"http://site.com/a/b?x", "unticked:http://other/"}
+        << QStringList{"x"} << QStringList{"x"} << QStringList{"http://site.com/a/b[?]x"} << 1;
 }
 
 void TestUrlLists::addTicked() {
-    QFETCH(QStringList, options);
+    QFETCH(int, rule);
+    QFETCH(int, target);
     QFETCH(QStringList, windows);
     QFETCH(QStringList, blackBefore);
     QFETCH(QStringList, black);
     QFETCH(QStringList, white);
     QFETCH(int, counted);
     MemoryListsView view;
+    Options options;
     ScriptedDialogs dialogs;
-    UrlLists lists(view, dialogs);
-    view.options = options;
+    UrlLists lists(view, options, dialogs);
+    options.setOption(Group::BlockingRule, rule, true);
+    options.setOption(Group::ListTarget, target, true);
     view.open = ticked(windows);
-    view.lists[kBlack] = blackBefore;
+    options.setUrlList(kBlack, blackBefore);
     lists.addTickedWindows();
-    QCOMPARE(view.lists.value(kBlack), black);
-    QCOMPARE(view.lists.value(kWhite), white);
+    QCOMPARE(options.urlList(kBlack), black);
+    QCOMPARE(options.urlList(kWhite), white);
     QCOMPARE(dialogs.texts(),
              QStringList{QStringLiteral("Successfully added %1 URLs").arg(counted)});
 }
 
 void TestUrlLists::addedRowMatchesItsOwnAddress_data() {
-    QTest::addColumn<QString>("rule");
+    QTest::addColumn<int>("rule");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("lookAlike");  // another address the row must not take in
 
-    const QString page = QStringLiteral("optBlockingRule(1)");
-    const QString site = QStringLiteral("optBlockingRule(0)");
+    const int page = kPage;
+    const int site = kSite;
     QTest::newRow("query") << page << "http://a.com/find?q=1"
                            << "http://a.com/find[?]q=1"
                            << "http://a.com/findXq=1";
@@ -238,21 +245,23 @@ void TestUrlLists::addedRowMatchesItsOwnAddress_data() {
 }
 
 void TestUrlLists::addedRowMatchesItsOwnAddress() {
-    QFETCH(QString, rule);
+    QFETCH(int, rule);
     QFETCH(QString, address);
     QFETCH(QString, row);
     QFETCH(QString, lookAlike);
     MemoryListsView view;
+    Options options;
     ScriptedDialogs dialogs;
-    UrlLists lists(view, dialogs);
-    view.options = {rule, "optBlackList", "optWhiteList"};
+    UrlLists lists(view, options, dialogs);
+    options.setOption(Group::BlockingRule, rule, true);
     view.open = ticked({address});
-    lists.addTickedWindows();
-    lists.addTickedWindows();  // the same window added again is refused as covered
-    for (const QString& list : {kBlack, kWhite}) {
-        QCOMPARE(view.lists.value(list), QStringList{row});
-        QVERIFY(UrlPatterns::IsPresentInList(address, view.lists.value(list)));
-        QVERIFY(!UrlPatterns::IsPresentInList(lookAlike, view.lists.value(list)));
+    for (const auto& [target, list] : {std::pair{kToBlack, kBlack}, std::pair{kToWhite, kWhite}}) {
+        options.setOption(Group::ListTarget, target, true);
+        lists.addTickedWindows();
+        lists.addTickedWindows();  // the same window added again is refused as covered
+        QCOMPARE(options.urlList(list), QStringList{row});
+        QVERIFY(UrlPatterns::IsPresentInList(address, options.urlList(list)));
+        QVERIFY(!UrlPatterns::IsPresentInList(lookAlike, options.urlList(list)));
     }
 }
 

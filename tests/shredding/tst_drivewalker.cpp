@@ -11,9 +11,9 @@
 #include <functional>
 
 #include "TestWorld.h"
+#include "patterns/PatternList.h"
 #include "platform/Drives.h"
 #include "shredding/DriveWalker.h"
-#include "shredding/PatternList.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 
 #include "Fakes.h"
 #include "TestWorld.h"
+#include "fs/FileDescriptor.h"
+#include "fs/LinkFreePath.h"
 #include "platform/StatusReport.h"
-#include "shredding/FileDescriptor.h"
 #include "shredding/FileShredder.h"
-#include "shredding/LinkFreePath.h"
 
 namespace {
 

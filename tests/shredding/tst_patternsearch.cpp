@@ -9,12 +9,12 @@
 #include "ScriptedDialogs.h"
 #include "StoppingStatus.h"
 #include "TestWorld.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 #include "shredding/KeptFiles.h"
 #include "shredding/PatternSearch.h"
 #include "shredding/PatternSearchView.h"
 #include "shredding/SearchFigures.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "ScriptedDialogs.h"
 #include "StoppingStatus.h"
 #include "TestWorld.h"
-#include "platform/NativePath.h"
+#include "fs/NativePath.h"
+#include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 #include "shredding/KeptFiles.h"
 #include "shredding/SecureDeleteList.h"
-#include "shredding/WorkStop.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QHash>
-#include <QStringList>
-
+#include <QList>
 #include <QStringList>
 
 #include "cleaning/CleanRunWindow.h"
@@ -13,6 +12,7 @@
 #include "platform/UrlCache.h"
 #include "platform/UserSettings.h"
 #include "platform/WebSiteOpener.h"
+#include "settings/Options.h"
 
 // Counts restarts instead of restarting anything.
 class FakeRestart : public SystemRestart {
@@ -80,18 +80,21 @@ class RecordingStatus : public StatusReport {
     int deleted = 0;
 };
 
-// A clean-run window that only knows which boxes are ticked.
-class TickedWindow : public CleanRunWindow {
+// A clean-run window that does nothing.
+class QuietWindow : public CleanRunWindow {
   public:
-    bool isTicked(const QString& box) const override { return ticked.contains(box); }
     void setWindowEnabled(bool) override {}
     void setBusyPointer(bool) override {}
     void showCleanStatusPanel() override {}
     void refillKeepCookies() override {}
-    void showLastScanStamp(const QString&) override {}
     void saveSettings() override {}
-    QStringList ticked;
 };
+
+// Settings with exactly these boxes ticked, for a clean run.
+inline void tickOnly(Options& options, const QList<Options::Box>& boxes) {
+    for (int box = 0; box < Options::kBoxCount; ++box)
+        options.setTicked(Options::Box(box), boxes.contains(Options::Box(box)));
+}
 
 // Keeps the addresses it was asked to open.
 class FakeWebSiteOpener : public WebSiteOpener {

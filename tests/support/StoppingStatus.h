@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Fakes.h"
-#include "shredding/WorkStop.h"
+#include "fs/WorkStop.h"
 
 // Asks long work to stop while one file is being destroyed, the way a close handled between
 // two of its passes does: a shred counts its file before it writes anything, so the file

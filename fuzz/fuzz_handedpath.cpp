@@ -4,7 +4,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "FuzzFiles.h"
-#include "platform/NativePath.h"
+#include "fs/NativePath.h"
 #include "platform/ShellCommandLine.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "FuzzFiles.h"
-#include "shredding/FoldedText.h"
-#include "shredding/WildcardPattern.h"
+#include "patterns/FoldedText.h"
+#include "patterns/WildcardPattern.h"
 
 namespace {
 

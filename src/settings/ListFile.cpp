@@ -1,8 +1,8 @@
 #include "settings/ListFile.h"
 
 #include "fs/AtomicFile.h"
+#include "fs/Utf8Sequence.h"
 #include "platform/RegularFile.h"
-#include "platform/Utf8Sequence.h"
 
 namespace ListFile {
 

@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "fs/AtomicFile.h"
+#include "fs/Utf8Sequence.h"
 #include "platform/PlatformPaths.h"
 #include "platform/RegularFile.h"
-#include "platform/Utf8Sequence.h"
 
 Q_LOGGING_CATEGORY(lcPatternFile, "dorvane.patterns", QtInfoMsg)
 

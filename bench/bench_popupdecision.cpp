@@ -7,7 +7,8 @@
 // opener access freezes it there until it is let go), with the blocker off, on while Dorvane is
 // idle, and on while Dorvane shreds a file of 1 GiB the way "Delete Now" does. The same shred
 // with its passes run in place (events let through between passes only) shows the cost of a
-// window thread that is blocked for a whole pass.
+// window thread that is blocked for a whole pass. Under each of these runs stands Dorvane's own
+// decision for the pop-ups opened meanwhile.
 //
 //   bench_popupdecision [pop-ups per kind, default 200] [seconds per idle run, default 20]
 //
@@ -227,9 +228,16 @@ int main(int argc, char** argv) {
     const int idleSeconds = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
     cancel = false;
     const auto measure = [&](const char* name, const std::function<void()>& meanwhile) {
+        // Dorvane's own part of each pop-up, from its attach message to the command that lets it
+        // go, while the page opens them and Dorvane idles or shreds.
+        std::vector<qint64> decisions;
+        const QMetaObject::Connection decided = QObject::connect(
+            browser.pages(), &ChromiumPages::newPageDecided,
+            [&](const QString&, bool, qint64 nanoseconds) { decisions.push_back(nanoseconds); });
         bench.send(QStringLiteral("Runtime.evaluate"),
                    {{QStringLiteral("expression"), QString::fromLatin1(kOpenLoop)}}, session);
         meanwhile();
+        QObject::disconnect(decided);
         const QJsonArray samples =
             bench
                 .send(QStringLiteral("Runtime.evaluate"),
@@ -245,6 +253,7 @@ int main(int argc, char** argv) {
         for (const QJsonValue& sample : samples)
             times.push_back(qint64(sample.toDouble() * 1e6));
         report(name, times);
+        report("  the decision meanwhile", decisions);
         QEventLoop settle;
         QTimer::singleShot(500, &settle, &QEventLoop::quit);
         settle.exec();

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 // The parsers read files the way the program does: an input is written to a file in a folder of
 // the fuzzer's own, made once per process and removed when it ends. It lies in memory where it
@@ -31,4 +33,12 @@ inline QString writeFuzzFile(const QString& name, const QByteArray& bytes) {
 
 inline QByteArray fuzzBytes(const std::uint8_t* data, std::size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// Ends the run with what was found to differ; libFuzzer then saves the input that showed it.
+inline void check(bool condition, const char* what) {
+    if (!condition) {
+        fprintf(stderr, "mismatch: %s\n", what);
+        abort();
+    }
 }

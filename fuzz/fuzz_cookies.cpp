@@ -11,13 +11,6 @@
 
 namespace {
 
-void check(bool condition, const char* what) {
-    if (!condition) {
-        fprintf(stderr, "mismatch: %s\n", what);
-        abort();
-    }
-}
-
 void bind(sqlite3_stmt* statement, int index, const std::string& bytes, bool asBlob) {
     if (asBlob)
         sqlite3_bind_blob(statement, index, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);

@@ -7,17 +7,6 @@
 #include "fs/NativePath.h"
 #include "platform/ShellCommandLine.h"
 
-namespace {
-
-void check(bool condition, const char* what) {
-    if (!condition) {
-        fprintf(stderr, "mismatch: %s\n", what);
-        abort();
-    }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = fuzzBytes(data, size);
     const QString text = NativePath::toText(bytes);

@@ -6,17 +6,6 @@
 #include "settings/ListFile.h"
 #include "shredding/PatternFile.h"
 
-namespace {
-
-void check(bool condition, const char* what) {
-    if (!condition) {
-        fprintf(stderr, "mismatch: %s\n", what);
-        abort();
-    }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = fuzzBytes(data, size);
     const QString path = writeFuzzFile(QStringLiteral("whitelist.ini"), bytes);

@@ -10,13 +10,6 @@
 
 namespace {
 
-void check(bool condition, const char* what) {
-    if (!condition) {
-        fprintf(stderr, "mismatch: %s\n", what);
-        abort();
-    }
-}
-
 // A name or value the program itself would write: printable, no brackets or equals signs in
 // names, no blanks at its ends, no quotes (the reader takes a quoted value's quotes off).
 QString plainText(FuzzedDataProvider& input, bool isName) {

@@ -7,13 +7,6 @@
 
 namespace {
 
-void check(bool condition, const char* what) {
-    if (!condition) {
-        fprintf(stderr, "mismatch: %s\n", what);
-        abort();
-    }
-}
-
 bool isWellFormed(const QByteArray& xml) {
     QXmlStreamReader reader(xml);
     while (!reader.atEnd())

@@ -103,13 +103,6 @@ class ReferenceMatcher {
     std::vector<signed char> m_memo;
 };
 
-void check(bool condition, const char* what) {
-    if (!condition) {
-        fprintf(stderr, "mismatch: %s\n", what);
-        abort();
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,5 +1,7 @@
 #include "fs/Utf8Sequence.h"
 
+#include <QStringDecoder>
+
 int decodeUtf8Sequence(std::string_view text, std::size_t i, char32_t& codePoint) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
@@ -30,8 +32,6 @@ int decodeUtf8Sequence(std::string_view text, std::size_t i, char32_t& codePoint
 }
 
 QString utf8LineText(const char* bytes, qsizetype size) {
-    constexpr char kMark[] = "\xEF\xBB\xBF";
-    if (size >= 3 && std::string_view(bytes, 3) == std::string_view(kMark, 3))
-        return QChar(0xFEFF) + QString::fromUtf8(bytes + 3, size - 3);
-    return QString::fromUtf8(bytes, size);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes, size));
 }

@@ -11,5 +11,5 @@ int decodeUtf8Sequence(std::string_view text, std::size_t i, char32_t& codePoint
 
 // The text of one line of a UTF-8 file. Qt's decoder drops a byte-order mark at the start of
 // what it is given, which for a line inside a file (two files joined into one) would make a
-// line of a mark alone read as an empty one: here the mark stays a character of the line.
+// line of a mark alone read as an empty one: here every mark stays a character of the line.
 QString utf8LineText(const char* bytes, qsizetype size);

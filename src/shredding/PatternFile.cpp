@@ -16,6 +16,7 @@ Q_LOGGING_CATEGORY(lcPatternFile, "dorvane.patterns", QtInfoMsg)
 namespace {
 
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
@@ -110,7 +111,7 @@ PatternFile::Outcome PatternFile::remove(const QString& selection, QString* erro
 
 QStringList PatternFile::linesOf(const QByteArray& bytes, QByteArray* rest) {
     QStringList lines;
-    qsizetype position = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;  // a byte-order mark
+    qsizetype position = bytes.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (position < bytes.size() && !isLineEnd(bytes[position])) {
         qsizetype end = position;
         while (end < bytes.size() && !isLineEnd(bytes[end]))
@@ -158,6 +159,10 @@ PatternFile::Outcome PatternFile::write(const QStringList& lines, const QByteArr
             bytes += kLineEnd;
     }
     bytes += rest;
+    // A first line that starts with U+FEFF would read back as the file's byte-order mark; a
+    // mark in front keeps it a character of the line.
+    if (bytes.startsWith(kByteOrderMark))
+        bytes.prepend(kByteOrderMark);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QString reason;
     if (writeFileAtomically(m_path, bytes, &reason))

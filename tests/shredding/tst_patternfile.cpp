@@ -47,6 +47,11 @@ void tst_PatternFile::readsUpToTheFirstEmptyLine_data() {
     QTest::newRow("UTF-8") << QByteArray("r\xC3\xA9sum\xC3\xA9*") << QStringList{"résumé*"};
     QTest::newRow("a line of a byte-order mark alone is not empty")
         << QByteArray("a\r\n\xEF\xBB\xBF\r\nb") << QStringList{"a", QString(QChar(0xFEFF)), "b"};
+    QTest::newRow("two marks at the start of a line are two characters")
+        << QByteArray(
+               "a\r\n\xEF\xBB\xBF\xEF\xBB\xBF"
+               "b")
+        << QStringList{"a", QString(2, QChar(0xFEFF)) + "b"};
 }
 
 void tst_PatternFile::readsUpToTheFirstEmptyLine() {
@@ -91,6 +96,9 @@ void tst_PatternFile::changesRewriteTheFile_data() {
     QTest::newRow("add: a line of a byte-order mark alone stays a line")
         << QByteArray("a\r\n\xEF\xBB\xBF\r\nb") << Change::Add << "c"
         << "" << O::Written << QByteArray("a\r\n\xEF\xBB\xBF\r\nb\r\nc");
+    QTest::newRow("add: a first line that starts with a byte-order mark keeps it")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") << Change::Add << "c"
+        << "" << O::Written << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\r\nc");
     QTest::newRow("add: an empty first line stays first")
         << QByteArray("\r\nb") << Change::Add << "c"
         << "" << O::Written << QByteArray("c\r\n\r\nb");

@@ -32,6 +32,7 @@ int decodeUtf8Sequence(std::string_view text, std::size_t i, char32_t& codePoint
 }
 
 QString utf8LineText(const char* bytes, qsizetype size) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                     QStringDecoder::Flag::Stateless);
     return decoder.decode(QByteArrayView(bytes, size));
 }

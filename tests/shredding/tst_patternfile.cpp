@@ -47,6 +47,8 @@ void tst_PatternFile::readsUpToTheFirstEmptyLine_data() {
     QTest::newRow("UTF-8") << QByteArray("r\xC3\xA9sum\xC3\xA9*") << QStringList{"résumé*"};
     QTest::newRow("a line of a byte-order mark alone is not empty")
         << QByteArray("a\r\n\xEF\xBB\xBF\r\nb") << QStringList{"a", QString(QChar(0xFEFF)), "b"};
+    QTest::newRow("a sequence cut short by the line end is not dropped")
+        << QByteArray("a\xE2\x82\r\nb") << QStringList{"a\uFFFD\uFFFD", "b"};
     QTest::newRow("two marks at the start of a line are two characters")
         << QByteArray(
                "a\r\n\xEF\xBB\xBF\xEF\xBB\xBF"

@@ -4,10 +4,10 @@
 
 #include <QCoreApplication>
 
+#include "browser/UrlCache.h"
 #include "cleaning/CheckListView.h"
 #include "cleaning/UrlCacheCleaner.h"
 #include "platform/StatusReport.h"
-#include "platform/UrlCache.h"
 
 namespace {
 

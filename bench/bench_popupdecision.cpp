@@ -33,10 +33,10 @@
 #include <thread>
 #include <vector>
 
+#include "browser/ChromiumBrowserService.h"
+#include "browser/ChromiumPages.h"
+#include "browser/DevToolsClient.h"
 #include "fs/WorkStop.h"
-#include "platform/ChromiumBrowserService.h"
-#include "platform/ChromiumPages.h"
-#include "platform/DevToolsClient.h"
 #include "platform/StatusReport.h"
 #include "popup/IEEvents.h"
 #include "shredding/FileShredder.h"

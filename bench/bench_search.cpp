@@ -14,13 +14,13 @@
 #include <algorithm>
 
 #include "BenchTree.h"
-#include "app/MainWindowUi.h"
-#include "app/SearchPanel.h"
+#include "binding/SearchPanel.h"
 #include "fs/WorkStop.h"
 #include "patterns/PatternList.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformPaths.h"
 #include "platform/StatusReport.h"
+#include "window/MainWindowUi.h"
 
 namespace {
 

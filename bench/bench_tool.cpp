@@ -12,10 +12,10 @@
 #include "BenchBrowserProfile.h"
 #include "BenchTree.h"
 #include "WalkCounter.h"
+#include "browser/BrowserUrlCache.h"
 #include "cleaning/CheckListView.h"
 #include "cleaning/UrlCacheCleaner.h"
 #include "patterns/PatternList.h"
-#include "platform/BrowserUrlCache.h"
 #include "platform/StatusReport.h"
 #include "shredding/FileShredder.h"
 

@@ -3,10 +3,10 @@
 #include <QBuffer>
 
 #include "FuzzFiles.h"
-#include "platform/ChromiumCacheEntry.h"
-#include "platform/ChromiumCacheKey.h"
-#include "platform/FirefoxCacheEntry.h"
-#include "platform/FirefoxCacheKey.h"
+#include "browser/ChromiumCacheEntry.h"
+#include "browser/ChromiumCacheKey.h"
+#include "browser/FirefoxCacheEntry.h"
+#include "browser/FirefoxCacheKey.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     QByteArray bytes = fuzzBytes(data, size);

@@ -7,7 +7,7 @@
 #include <QFile>
 
 #include "FuzzFiles.h"
-#include "platform/CookieDatabase.h"
+#include "browser/CookieDatabase.h"
 
 namespace {
 

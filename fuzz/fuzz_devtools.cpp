@@ -11,9 +11,9 @@
 #include <QJsonObject>
 
 #include "FuzzFiles.h"
-#include "platform/ChromiumPages.h"
-#include "platform/DevToolsClient.h"
-#include "platform/DevToolsPipe.h"
+#include "browser/ChromiumPages.h"
+#include "browser/DevToolsClient.h"
+#include "browser/DevToolsPipe.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "FuzzFiles.h"
+#include "desktop/ShellCommandLine.h"
 #include "fs/NativePath.h"
-#include "platform/ShellCommandLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = fuzzBytes(data, size);

@@ -3,7 +3,7 @@
 #include <QXmlStreamReader>
 
 #include "FuzzFiles.h"
-#include "platform/ThunarActions.h"
+#include "desktop/ThunarActions.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <QLabel>
 
-#include "app/AboutDorvane.h"
-#include "app/AppServices.h"
-#include "app/KeyedStatusBar.h"
+#include "binding/AppServices.h"
+#include "desktop/WebSiteOpener.h"
 #include "platform/Dialogs.h"
-#include "platform/WebSiteOpener.h"
 #include "settings/ProductWebSite.h"
+#include "views/KeyedStatusBar.h"
+#include "window/AboutDorvane.h"
 
 AppNameLink::AppNameLink(KeyedStatusBar& statusBar, AppServices& services) {
     if (QWidget* panel = statusBar.panel(QStringLiteral("appname")))

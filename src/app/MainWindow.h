@@ -5,10 +5,10 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/AppServices.h"
-#include "app/WindowPanel.h"
+#include "binding/AppServices.h"
 #include "cleaning/CleanRunWindow.h"
 #include "settings/PasswordStore.h"
+#include "views/WindowPanel.h"
 
 class AppNameLink;
 class CleanRun;

@@ -8,22 +8,22 @@
 #include <QLoggingCategory>
 #include <QScreen>
 
-#include "app/Controls.h"
-#include "app/HomePagePanel.h"
-#include "app/KeyedStatusBar.h"
-#include "app/LabelButtonLook.h"
 #include "app/MainWindow.h"
-#include "app/SearchPanel.h"
-#include "app/SecureDeletePanel.h"
-#include "app/ShellPanel.h"
 #include "app/SingleInstance.h"
+#include "binding/HomePagePanel.h"
+#include "binding/SearchPanel.h"
+#include "binding/SecureDeletePanel.h"
+#include "binding/ShellPanel.h"
 #include "controls/HButton.h"
 #include "controls/cSysTray.h"
-#include "platform/DdeExecuteService.h"
-#include "platform/LeftoverTemporaries.h"
+#include "desktop/LeftoverTemporaries.h"
 #include "platform/ProgramTitle.h"
+#include "session/DdeExecuteService.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
+#include "views/Controls.h"
+#include "views/KeyedStatusBar.h"
+#include "window/LabelButtonLook.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "dorvane.startup", QtWarningMsg)
 

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QString>
 
-#include "platform/CommandChannel.h"
-#include "platform/InstanceLock.h"
+#include "session/CommandChannel.h"
+#include "session/InstanceLock.h"
 
 // Makes sure only one copy runs: the first copy holds the instance lock and listens for the
 // command lines of later copies, which hand theirs over and end.

@@ -9,7 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramTitle.h"
 #include "platform/StatusReport.h"
-#include "platform/SystemRestart.h"
+#include "session/SystemRestart.h"
 #include "settings/Options.h"
 #include "shredding/CleanQuestion.h"
 #include "shredding/UnreadableFolders.h"

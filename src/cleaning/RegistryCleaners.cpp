@@ -1,7 +1,7 @@
 #include "cleaning/RegistryCleaners.h"
 
 #include "cleaning/CleanRun.h"
-#include "platform/Clipboard.h"
+#include "desktop/Clipboard.h"
 #include "platform/StatusReport.h"
 #include "registry/RegistryHelpers.h"
 

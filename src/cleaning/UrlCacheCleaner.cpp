@@ -2,10 +2,10 @@
 
 #include <QSet>
 
+#include "browser/UrlCache.h"
 #include "cleaning/CheckListView.h"
 #include "cleaning/CleanRun.h"
 #include "platform/StatusReport.h"
-#include "platform/UrlCache.h"
 
 const QString UrlCacheCleaner::kCookiePrefix = QStringLiteral("Cookie");
 

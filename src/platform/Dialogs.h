@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QWidget;
-
 enum class DialogIcon { None, Information, Question, Warning, Critical };
 
 // Every message box, input box and file dialog of the program goes through this, so that
@@ -20,19 +18,4 @@ class Dialogs {
                           const QString& initialText) = 0;
     // A file-open dialog; the chosen path, or empty when cancelled.
     virtual QString openFile(const QString& title, const QString& filter) = 0;
-};
-
-// The real dialogs: QMessageBox, QInputDialog and QFileDialog over a parent window. Every text
-// is shown as plain text, never as markup.
-class QtDialogs : public Dialogs {
-  public:
-    void setParentWindow(QWidget* parent) { m_parent = parent; }
-
-    bool question(const QString& text, const QString& title, DialogIcon icon) override;
-    void information(const QString& text, const QString& title, DialogIcon icon) override;
-    QString input(const QString& prompt, const QString& title, const QString& initialText) override;
-    QString openFile(const QString& title, const QString& filter) override;
-
-  private:
-    QWidget* m_parent = nullptr;
 };

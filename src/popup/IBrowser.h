@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "platform/BrowserPage.h"
+#include "browser/BrowserPage.h"
 
 // The receiver of one browser window's events, forwarded by the cBrowser that watches it.
 // SetBrowserInst names the window whose event the next call carries.

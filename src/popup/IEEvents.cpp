@@ -1,6 +1,6 @@
 #include "popup/IEEvents.h"
 
-#include "platform/BrowserService.h"
+#include "browser/BrowserService.h"
 #include "popup/cBrowserEvents.h"
 #include "popup/cBrowsers.h"
 

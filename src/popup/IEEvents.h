@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <memory>
 
-#include "platform/BrowserPage.h"
+#include "browser/BrowserPage.h"
 
 class BrowserService;
 class cBrowserEvents;

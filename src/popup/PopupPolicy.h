@@ -3,7 +3,7 @@
 #include <QMetaObject>
 #include <QtGlobal>
 
-#include "platform/BrowserPage.h"
+#include "browser/BrowserPage.h"
 #include "popup/UrlPatterns.h"
 #include "settings/Options.h"
 

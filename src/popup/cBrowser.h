@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "platform/BrowserPage.h"
+#include "browser/BrowserPage.h"
 
 class IBrowser;
 

@@ -1,6 +1,6 @@
 #include "popup/cBrowserEvents.h"
 
-#include "platform/BrowserService.h"
+#include "browser/BrowserService.h"
 #include "popup/cBrowser.h"
 #include "popup/cBrowsers.h"
 

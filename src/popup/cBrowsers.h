@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "platform/BrowserPage.h"
+#include "browser/BrowserPage.h"
 
 // The open browser windows in the order of the last rebuild of the tracker, read-only for all
 // but the tracker.

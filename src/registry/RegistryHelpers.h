@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "platform/Registry.h"
+#include "registry/Registry.h"
 
 class RegistryStore;
 

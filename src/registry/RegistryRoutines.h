@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <optional>
 
-#include "platform/Registry.h"
+#include "registry/Registry.h"
 
 // The program's wrapper around the registry. It names a key by a root (HKEY), the path of its
 // parent (KeyRoot) and its last part (subkey), joined by one backslash, and reads, writes,

@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <optional>
 
-#include "platform/Registry.h"
+#include "registry/Registry.h"
 
 // How stored registry data become the program's values, and values become stored data. Text
 // data are UTF-8 ended by a zero, and REG_MULTI_SZ texts come back joined by NUL characters.

@@ -1,7 +1,7 @@
 #include "shell/ContextMenuEntries.h"
 
+#include "desktop/ShellCommandLine.h"
 #include "platform/ProgramTitle.h"
-#include "platform/ShellCommandLine.h"
 #include "platform/UserSettings.h"
 #include "shell/ShellRegistryRoutines.h"
 

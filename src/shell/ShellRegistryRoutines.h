@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/Registry.h"
+#include "registry/Registry.h"
 
 class Dialogs;
 

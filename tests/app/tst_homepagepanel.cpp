@@ -5,10 +5,10 @@
 
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
-#include "app/HomePagePanel.h"
-#include "app/LabelButton.h"
-#include "app/MainWindowUi.h"
-#include "platform/SqliteRegistryStore.h"
+#include "binding/HomePagePanel.h"
+#include "registry/SqliteRegistryStore.h"
+#include "window/LabelButton.h"
+#include "window/MainWindowUi.h"
 
 using namespace Registry;
 

@@ -4,14 +4,14 @@
 
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
-#include "app/KeepCookiesPanel.h"
-#include "app/LabelButton.h"
-#include "app/MainWindowUi.h"
+#include "binding/KeepCookiesPanel.h"
+#include "browser/UrlCache.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
 #include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
-#include "platform/UrlCache.h"
+#include "window/LabelButton.h"
+#include "window/MainWindowUi.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
-#include "app/LabelButton.h"
-#include "app/LoginDialog.h"
 #include "settings/PasswordStore.h"
+#include "window/LabelButton.h"
+#include "window/LoginDialog.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "PendingEvents.h"
 #include "PrivateBus.h"
 #include "WindowFixture.h"
-#include "platform/CommandChannel.h"
-#include "platform/DdeExecuteService.h"
+#include "session/CommandChannel.h"
+#include "session/DdeExecuteService.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "WindowFixture.h"
 #include "controls/cSysTray.h"
-#include "platform/Registry.h"
+#include "registry/Registry.h"
 
 namespace {
 

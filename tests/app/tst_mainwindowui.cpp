@@ -17,9 +17,9 @@
 #include <memory>
 #include "controls/HButton.h"
 
-#include "app/KeyedStatusBar.h"
-#include "app/LabelButton.h"
-#include "app/MainWindowUi.h"
+#include "views/KeyedStatusBar.h"
+#include "window/LabelButton.h"
+#include "window/MainWindowUi.h"
 
 namespace {
 

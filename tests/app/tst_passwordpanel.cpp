@@ -6,10 +6,10 @@
 
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
-#include "app/LabelButton.h"
-#include "app/Panels.h"
-#include "app/PasswordPanel.h"
+#include "binding/PasswordPanel.h"
 #include "settings/PasswordStore.h"
+#include "window/LabelButton.h"
+#include "window/Panels.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
-#include "app/Controls.h"
-#include "app/LabelButton.h"
-#include "app/MainWindowUi.h"
-#include "app/SearchPanel.h"
+#include "binding/SearchPanel.h"
 #include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 #include "shredding/SearchFigures.h"
+#include "views/Controls.h"
+#include "window/LabelButton.h"
+#include "window/MainWindowUi.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
-#include "app/LabelButton.h"
-#include "app/MainWindowUi.h"
-#include "app/SecureDeletePanel.h"
-#include "app/WindowViews.h"
+#include "binding/SecureDeletePanel.h"
 #include "fs/WorkStop.h"
+#include "views/WindowViews.h"
+#include "window/LabelButton.h"
+#include "window/MainWindowUi.h"
 
 // The panel's controls in the window's own widget tree, driven as a user would.
 class TestSecureDeletePanel : public QObject {

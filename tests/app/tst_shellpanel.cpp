@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "WindowFixture.h"
-#include "platform/PosixShellText.h"
+#include "desktop/PosixShellText.h"
 #include "shell/ShellRegistryRoutines.h"
 #include "shell/ToolbarButton.h"
 

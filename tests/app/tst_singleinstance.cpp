@@ -13,8 +13,8 @@
 
 #include "RawProcess.h"
 #include "TestWorld.h"
+#include "desktop/NautilusScripts.h"
 #include "fs/NativePath.h"
-#include "platform/NautilusScripts.h"
 
 namespace {
 

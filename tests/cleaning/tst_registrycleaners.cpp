@@ -7,10 +7,10 @@
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
 #include "cleaning/RegistryCleaners.h"
+#include "desktop/Clipboard.h"
 #include "fs/WorkStop.h"
-#include "platform/Clipboard.h"
-#include "platform/SqliteRegistryStore.h"
 #include "platform/StatusReport.h"
+#include "registry/SqliteRegistryStore.h"
 
 using namespace Registry;
 using Box = Options::Box;

@@ -3,13 +3,13 @@
 
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
+#include "browser/UrlCache.h"
 #include "cleaning/CheckListView.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
 #include "cleaning/UrlCacheCleaner.h"
 #include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
-#include "platform/UrlCache.h"
 
 using Line = CheckListView::Line;
 

@@ -11,7 +11,7 @@
 #include "TestWorld.h"
 #include "homepage/HomePageGuard.h"
 #include "homepage/HomePageView.h"
-#include "platform/SqliteRegistryStore.h"
+#include "registry/SqliteRegistryStore.h"
 
 using namespace Registry;
 

@@ -15,8 +15,8 @@
 
 #include "LoopbackSite.h"
 #include "TestWorld.h"
-#include "platform/ChromiumBrowserService.h"
-#include "platform/DevToolsClient.h"
+#include "browser/ChromiumBrowserService.h"
+#include "browser/DevToolsClient.h"
 #include "popup/IEEvents.h"
 #include "popup/PopupBlocker.h"
 #include "popup/PopupBlockerView.h"

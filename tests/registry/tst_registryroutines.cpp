@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "TestWorld.h"
-#include "platform/SqliteRegistryStore.h"
 #include "registry/RegistryHelpers.h"
 #include "registry/RegistryRoutines.h"
+#include "registry/SqliteRegistryStore.h"
 
 using namespace Registry;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Registry.h"
+#include "registry/Registry.h"
 
 // Passes everything to a real store, but refuses what a test switches off, as a registry does
 // for a program without the rights.

@@ -4,8 +4,8 @@
 #include "RefusingStore.h"
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
-#include "platform/ShellCommandLine.h"
-#include "platform/SqliteRegistryStore.h"
+#include "desktop/ShellCommandLine.h"
+#include "registry/SqliteRegistryStore.h"
 #include "shell/ContextMenuEntries.h"
 #include "shell/ShellRegistryRoutines.h"
 

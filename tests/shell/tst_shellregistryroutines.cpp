@@ -3,7 +3,7 @@
 #include "RefusingStore.h"
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
-#include "platform/SqliteRegistryStore.h"
+#include "registry/SqliteRegistryStore.h"
 #include "shell/ShellRegistryRoutines.h"
 
 using namespace Registry;

@@ -2,7 +2,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
-#include "platform/SqliteRegistryStore.h"
+#include "registry/SqliteRegistryStore.h"
 #include "shell/ShellRegistryRoutines.h"
 #include "shell/ToolbarButton.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BrowserService.h"
+#include "browser/BrowserService.h"
 
 // A browser held in memory: pages are added and removed by the test, which also plays the
 // browser's announcement of a new window.

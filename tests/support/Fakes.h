@@ -4,14 +4,14 @@
 #include <QList>
 #include <QStringList>
 
+#include "browser/UrlCache.h"
 #include "cleaning/CleanRunWindow.h"
-#include "platform/Clipboard.h"
+#include "desktop/Clipboard.h"
+#include "desktop/WebSiteOpener.h"
 #include "platform/Clock.h"
 #include "platform/StatusReport.h"
-#include "platform/SystemRestart.h"
-#include "platform/UrlCache.h"
 #include "platform/UserSettings.h"
-#include "platform/WebSiteOpener.h"
+#include "session/SystemRestart.h"
 #include "settings/Options.h"
 
 // Counts restarts instead of restarting anything.

@@ -1,0 +1,191 @@
+#include "browser/BrowserUrlCache.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "browser/BrowserFiles.h"
+#include "browser/ChromiumCacheEntry.h"
+#include "browser/ChromiumCacheKey.h"
+#include "browser/CookieDatabase.h"
+#include "browser/FirefoxCacheEntry.h"
+#include "browser/FirefoxCacheKey.h"
+#include "browser/RunningBrowser.h"
+
+namespace {
+
+QString loginName(const QProcessEnvironment& environment) {
+    for (const char* variable : {"USER", "LOGNAME"}) {
+        const QString name = environment.value(QString::fromLatin1(variable));
+        if (!name.isEmpty())
+            return name;
+    }
+    const passwd* user = ::getpwuid(::getuid());
+    return user != nullptr ? QString::fromLocal8Bit(user->pw_name) : QString();
+}
+
+// Chromium names an entry's files by a hash: "<16 hex digits>_0" holds the key, "_1" and "_s"
+// belong to the same entry.
+bool isChromiumEntryFile(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{16}_0$"));
+    return pattern.match(name).hasMatch();
+}
+
+// Firefox names an entry's file by the SHA-1 of its key in upper-case hex.
+bool isFirefoxEntryFile(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^[0-9A-F]{40}$"));
+    return pattern.match(name).hasMatch();
+}
+
+CookieDatabase::Format cookieFormat(BrowserKind kind) {
+    return kind == BrowserKind::Chromium ? CookieDatabase::Format::Chromium
+                                         : CookieDatabase::Format::Firefox;
+}
+
+}  // namespace
+
+BrowserUrlCache::BrowserUrlCache(const QProcessEnvironment& environment)
+    : m_environment(environment),
+      m_cookiePrefix(QStringLiteral("Cookie:") + loginName(environment) + '@') {}
+
+QString BrowserUrlCache::cookieAddress(const QString& host, const QString& path) const {
+    return m_cookiePrefix + (host.startsWith('.') ? host.mid(1) : host) + path;
+}
+
+QList<UrlCacheEntry> BrowserUrlCache::entries() {
+    scan();
+    return m_entries;
+}
+
+void BrowserUrlCache::scan() {
+    m_profiles = BrowserProfiles(m_environment).find();
+    m_entries.clear();
+    m_cacheFiles.clear();
+    m_cookieSites.clear();
+    for (const BrowserProfile& profile : m_profiles) {
+        const bool chromium = profile.kind == BrowserKind::Chromium;
+        for (const QString& folder : profile.cacheFolders) {
+            for (const QString& name : BrowserFiles::fileNames(folder)) {
+                if (chromium ? !isChromiumEntryFile(name) : !isFirefoxEntryFile(name))
+                    continue;
+                const QString path = folder + '/' + name;
+                const QString url = cacheFileUrl(profile.kind, path);
+                if (url.isEmpty())
+                    continue;
+                m_entries.append({url, kNormalCacheEntry});
+                m_cacheFiles[url].append({profile.kind, profile.lockFolder, path});
+            }
+        }
+        const bool running = isRunning(profile.kind, profile.lockFolder);
+        for (const QString& database : profile.cookieDatabases) {
+            const CookieDatabase cookies(database, cookieFormat(profile.kind));
+            for (const CookieSite& site : cookies.sites(running)) {
+                const QString address = cookieAddress(site.host, site.path);
+                m_entries.append({address, kNormalCacheEntry | kCookieCacheEntry});
+                m_cookieSites[address].append({profile.kind, profile.lockFolder, database, site});
+            }
+        }
+    }
+    m_scanned = true;
+}
+
+QString BrowserUrlCache::cacheFileUrl(BrowserKind kind, const QString& path) {
+    QFile file;
+    if (!BrowserFiles::openForReading(path, file))
+        return {};
+    if (kind == BrowserKind::Chromium) {
+        const auto key = ChromiumCacheEntry::readKey(file);
+        return key ? ChromiumCacheKey::url(*key) : QString();
+    }
+    const auto key = FirefoxCacheEntry::readKey(file);
+    return key ? FirefoxCacheKey::url(*key) : QString();
+}
+
+bool BrowserUrlCache::isRunning(BrowserKind kind, const QString& lockFolder) {
+    return kind == BrowserKind::Chromium ? RunningBrowser::chromiumRuns(lockFolder)
+                                         : RunningBrowser::firefoxRuns(lockFolder);
+}
+
+BrowserUrlCache::~BrowserUrlCache() {
+    commitRemovals();
+}
+
+bool BrowserUrlCache::deleteEntry(const QString& address) {
+    if (!m_scanned)
+        scan();
+    bool deleted = deleteCacheFiles(address);
+    if (address.startsWith(m_cookiePrefix))
+        deleted = deleteCookies(address) || deleted;
+    return deleted;
+}
+
+bool BrowserUrlCache::deleteCacheFiles(const QString& address) {
+    const auto found = m_cacheFiles.find(address);
+    if (found == m_cacheFiles.end())
+        return false;
+    bool deleted = false;
+    QList<CacheFile> kept;
+    for (const CacheFile& file : *found) {
+        if (isRunning(file.kind, file.lockFolder)) {
+            kept.append(file);
+            continue;
+        }
+        // The file may have changed since it was listed: remove it only while it still holds
+        // this address.
+        if (cacheFileUrl(file.kind, file.path) != address)
+            continue;
+        if (file.kind == BrowserKind::Chromium) {
+            const QString stem = file.path.chopped(1);
+            if (BrowserFiles::remove(file.path)) {
+                deleted = true;
+                BrowserFiles::remove(stem + '1');
+                BrowserFiles::remove(stem + 's');
+            }
+        } else if (BrowserFiles::remove(file.path)) {
+            deleted = true;
+        }
+    }
+    if (kept.isEmpty())
+        m_cacheFiles.erase(found);
+    else
+        *found = kept;
+    return deleted;
+}
+
+bool BrowserUrlCache::deleteCookies(const QString& address) {
+    // A domain cookie (".a.test") and a host cookie ("a.test") share an address; both go.
+    bool deleted = false;
+    for (const CookieStore& store : m_cookieSites.value(address)) {
+        if (!isRunning(store.kind, store.lockFolder) &&
+            removalOf(store.database, store.kind).removeSite(store.site))
+            deleted = true;
+    }
+    if (m_batchDepth == 0)
+        commitRemovals();
+    return deleted;
+}
+
+CookieRemoval& BrowserUrlCache::removalOf(const QString& database, BrowserKind kind) {
+    std::unique_ptr<CookieRemoval>& removal = m_removals[database];
+    if (!removal)
+        removal = std::make_unique<CookieRemoval>(database, cookieFormat(kind));
+    return *removal;
+}
+
+void BrowserUrlCache::commitRemovals() {
+    // A removal that does not reach the file fails silently, as any failed deletion does.
+    for (auto& [database, removal] : m_removals)
+        removal->commit();
+    m_removals.clear();
+}
+
+void BrowserUrlCache::beginDeletions() {
+    ++m_batchDepth;
+}
+
+void BrowserUrlCache::endDeletions() {
+    if (m_batchDepth > 0 && --m_batchDepth == 0)
+        commitRemovals();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QProcessEnvironment>
+#include <map>
+#include <memory>
+
+#include "browser/BrowserProfiles.h"
+#include "browser/CookieDatabase.h"
+#include "browser/UrlCache.h"
+
+// The URL cache over the browsers' own stores: each entry file of a Chromium or Firefox disk cache
+// is one entry addressed by its URL, and each (host, path) of a cookie database one cookie entry.
+// Stores of a browser that is running are listed but never changed.
+class BrowserUrlCache : public UrlCache {
+  public:
+    explicit BrowserUrlCache(const QProcessEnvironment& environment);
+    ~BrowserUrlCache() override;
+
+    QList<UrlCacheEntry> entries() override;
+    bool deleteEntry(const QString& address) override;
+    void beginDeletions() override;
+    void endDeletions() override;
+
+    // "Cookie:<login>@<host without its leading dot><path>".
+    QString cookieAddress(const QString& host, const QString& path) const;
+
+  private:
+    struct CacheFile {
+        BrowserKind kind;
+        QString lockFolder;
+        QString path;
+    };
+
+    // A listed cookie site and the database that holds it.
+    struct CookieStore {
+        BrowserKind kind;
+        QString lockFolder;
+        QString database;
+        CookieSite site;
+    };
+
+    void scan();
+    bool deleteCacheFiles(const QString& address);
+    bool deleteCookies(const QString& address);
+    static QString cacheFileUrl(BrowserKind kind, const QString& path);
+    static bool isRunning(BrowserKind kind, const QString& lockFolder);
+    CookieRemoval& removalOf(const QString& database, BrowserKind kind);
+    void commitRemovals();
+
+    QProcessEnvironment m_environment;
+    QString m_cookiePrefix;
+    QList<BrowserProfile> m_profiles;
+    QList<UrlCacheEntry> m_entries;
+    // The files behind each cache address, as the last listing found them.
+    QHash<QString, QList<CacheFile>> m_cacheFiles;
+    // The cookie sites behind each cookie address, as the last listing found them: they are
+    // removed by their stored bytes, which the address (text) may not give back.
+    QHash<QString, QList<CookieStore>> m_cookieSites;
+    bool m_scanned = false;
+    // Cookie removals not yet written, per database file, while deletions are batched.
+    std::map<QString, std::unique_ptr<CookieRemoval>> m_removals;
+    int m_batchDepth = 0;
+};

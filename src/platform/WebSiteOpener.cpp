@@ -1,7 +1,0 @@
-#include "platform/WebSiteOpener.h"
-
-#include <QDesktopServices>
-
-void DesktopWebSiteOpener::open(const QUrl& address) {
-    QDesktopServices::openUrl(address);
-}

@@ -1,0 +1,246 @@
+#include "desktop/KRunnerHistory.h"
+
+#include <QByteArrayList>
+
+#include "desktop/UserStateFile.h"
+
+namespace {
+
+const QByteArray kHistoryGroup = QByteArrayLiteral("[PlasmaRunnerManager][History]");
+
+QString damaged(const QString& path) {
+    return QStringLiteral("%1 is not a text file; it was left alone.").arg(path);
+}
+
+bool readText(const QString& path, UserStateFile::Content* content, QString* error) {
+    *content = UserStateFile::read(path);
+    QString reason;
+    if (content->state == UserStateFile::Content::State::Refused)
+        reason = content->error;
+    else if (!UserStateFile::isText(content->bytes))
+        reason = damaged(path);
+    if (reason.isEmpty())
+        return true;
+    if (error)
+        *error = reason;
+    return false;
+}
+
+// One line of the file as KConfig reads it.
+struct Line {
+    QByteArray bytes;  // without its line end
+    bool isGroup = false;
+    bool isEntry = false;
+    QByteArray key;
+    QByteArray value;  // trimmed, still escaped
+};
+
+Line parse(const QByteArray& bytes) {
+    Line line;
+    line.bytes = bytes;
+    const QByteArray text = bytes.trimmed();
+    if (text.startsWith('[')) {
+        line.isGroup = true;
+        return line;
+    }
+    const qsizetype equals = text.indexOf('=');
+    if (text.isEmpty() || text.startsWith('#') || equals <= 0)
+        return line;
+    line.isEntry = true;
+    line.key = text.left(equals).trimmed();
+    line.value = text.mid(equals + 1).trimmed();
+    return line;
+}
+
+QList<Line> lines(const QByteArray& bytes) {
+    QList<Line> parsed;
+    for (const QByteArray& raw : bytes.split('\n'))
+        parsed << parse(raw);
+    return parsed;
+}
+
+// Calls visit on every entry line of the history group; visit answers what becomes of it.
+template <typename Visit>
+void forEachHistoryLine(QList<Line>& parsed, Visit visit) {
+    bool inHistory = false;
+    for (Line& line : parsed) {
+        if (line.isGroup)
+            inHistory = line.bytes.trimmed() == kHistoryGroup;
+        else if (inHistory && line.isEntry)
+            visit(line);
+    }
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// KConfig's escapes of a value in the file; "\," and "\;" stay for the list reader.
+QByteArray unescape(const QByteArray& value) {
+    QByteArray out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c != '\\' || i + 1 == value.size()) {
+            out += c;
+            continue;
+        }
+        const char next = value[++i];
+        switch (next) {
+            case 's':
+                out += ' ';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case ',':
+            case ';':
+                out += '\\';
+                out += next;
+                break;
+            case 'x':
+                if (i + 2 < value.size() && hexDigit(value[i + 1]) >= 0 &&
+                    hexDigit(value[i + 2]) >= 0) {
+                    out += static_cast<char>(hexDigit(value[i + 1]) * 16 + hexDigit(value[i + 2]));
+                    i += 2;
+                } else {
+                    out += "\\x";
+                }
+                break;
+            default:
+                out += '\\';
+                out += next;
+                break;
+        }
+    }
+    return out;
+}
+
+QByteArray escape(const QByteArray& text) {
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool edge = i == 0 || i + 1 == text.size();
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == ' ' && edge)
+            out += "\\s";
+        else if (static_cast<unsigned char>(c) < 0x20)
+            out += "\\x" +
+                   QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+KRunnerHistory::KRunnerHistory(QString path) : m_path(std::move(path)) {}
+
+QStringList KRunnerHistory::listFromValue(const QByteArray& value) {
+    const QByteArray text = unescape(value);
+    QStringList list;
+    if (text.isEmpty())
+        return list;
+    QByteArray item;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            item += text[++i];
+        } else if (text[i] == ',') {
+            list << QString::fromUtf8(item);
+            item.clear();
+        } else {
+            item += text[i];
+        }
+    }
+    list << QString::fromUtf8(item);
+    return list;
+}
+
+QByteArray KRunnerHistory::valueFromList(const QStringList& list) {
+    QByteArrayList items;
+    for (const QString& entry : list) {
+        QByteArray item = entry.toUtf8();
+        item.replace('\\', "\\\\").replace(',', "\\,");
+        items << item;
+    }
+    return escape(items.join(','));
+}
+
+QStringList KRunnerHistory::entries(QString* error) const {
+    UserStateFile::Content content;
+    if (!readText(m_path, &content, error))
+        return {};
+    QList<Line> parsed = lines(content.bytes);
+    QStringList entries;
+    forEachHistoryLine(parsed, [&entries](const Line& line) {
+        for (const QString& entry : listFromValue(line.value))
+            if (!entry.isEmpty() && !entries.contains(entry))
+                entries << entry;
+    });
+    return entries;
+}
+
+bool KRunnerHistory::rewrite(
+    const std::function<std::optional<QStringList>(const QStringList&)>& change, QString* error) {
+    UserStateFile::Content content;
+    if (!readText(m_path, &content, error))
+        return false;
+    if (content.state == UserStateFile::Content::State::Missing)
+        return true;
+    QList<Line> parsed = lines(content.bytes);
+    bool changed = false;
+    QList<const Line*> dropped;
+    forEachHistoryLine(parsed, [&](Line& line) {
+        const QStringList list = listFromValue(line.value);
+        const std::optional<QStringList> changedList = change(list);
+        if (!changedList) {
+            dropped << &line;
+            changed = true;
+        } else if (*changedList != list) {
+            line.bytes = line.key + '=' + valueFromList(*changedList);
+            changed = true;
+        }
+    });
+    if (!changed)
+        return true;
+    QByteArrayList kept;
+    for (const Line& line : parsed)
+        if (!dropped.contains(&line))
+            kept << line.bytes;
+    return UserStateFile::replace(m_path, kept.join('\n'), error);
+}
+
+bool KRunnerHistory::clear(QString* error) {
+    return rewrite([](const QStringList&) { return std::optional<QStringList>(); }, error);
+}
+
+bool KRunnerHistory::remove(const QString& entry, QString* error) {
+    return rewrite(
+        [&entry](QStringList list) {
+            list.removeAll(entry);
+            return std::optional<QStringList>(list);
+        },
+        error);
+}

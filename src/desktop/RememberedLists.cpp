@@ -1,0 +1,48 @@
+#include "desktop/RememberedLists.h"
+
+namespace {
+
+void note(QString* errors, const QString& error) {
+    if (errors && !error.isEmpty())
+        *errors += (errors->isEmpty() ? QString() : QStringLiteral("\n")) + error;
+}
+
+}  // namespace
+
+RememberedLists::RememberedLists(QList<RememberedList*> lists) : m_lists(std::move(lists)) {}
+
+QStringList RememberedLists::entries(QString* error) const {
+    QStringList all;
+    for (const RememberedList* list : m_lists) {
+        QString listError;
+        for (const QString& entry : list->entries(&listError))
+            if (!all.contains(entry))
+                all << entry;
+        note(error, listError);
+    }
+    return all;
+}
+
+bool RememberedLists::clear(QString* error) {
+    bool cleared = true;
+    for (RememberedList* list : m_lists) {
+        QString listError;
+        if (!list->clear(&listError)) {
+            cleared = false;
+            note(error, listError);
+        }
+    }
+    return cleared;
+}
+
+bool RememberedLists::remove(const QString& entry, QString* error) {
+    bool removed = true;
+    for (RememberedList* list : m_lists) {
+        QString listError;
+        if (!list->remove(entry, &listError)) {
+            removed = false;
+            note(error, listError);
+        }
+    }
+    return removed;
+}

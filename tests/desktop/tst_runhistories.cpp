@@ -5,7 +5,7 @@
 
 #include "TestWorld.h"
 #include "desktop/GSettingsList.h"
-#include "desktop/KRunnerHistory.h"
+#include "desktop/KConfigHistory.h"
 #include "desktop/LineHistoryFile.h"
 
 namespace {
@@ -27,6 +27,20 @@ const QByteArray kKRunnerFile =
     "[Plugins]\n"
     "baloosearchEnabled=false\n";
 
+// KFind's settings as KFind 22.12 writes them (kftabdlg.cpp: the name patterns and folders
+// searched, as lists in [History]; folders as path entries).
+const QByteArray kKFindFile =
+    "[$Version]\n"
+    "update_info=filepicker.upd:filepicker-remove-old-previews-entry\n"
+    "\n"
+    "[History]\n"
+    "Directories[$e]=$HOME/Documents,/srv/share\n"
+    "Patterns=*.pdf,report*\n"
+    "Other=kept\n"
+    "\n"
+    "[KDE]\n"
+    "Patterns=not a history\n";
+
 // xfce4-appfinder's history: the commands it ran, one a line.
 const QByteArray kAppFinderFile = "xterm\nmousepad notes.txt\nthunar /tmp\n";
 
@@ -44,7 +58,9 @@ const QByteArray kShellSchema =
 
 std::unique_ptr<RememberedList> makeList(const QString& kind, const QString& path) {
     if (kind == "krunner")
-        return std::make_unique<KRunnerHistory>(path);
+        return std::make_unique<KConfigHistory>(KConfigHistory::krunner(path));
+    if (kind == "kfind")
+        return std::make_unique<KConfigHistory>(KConfigHistory::kfind(path));
     return std::make_unique<LineHistoryFile>(path);
 }
 
@@ -90,6 +106,14 @@ void RunHistoriesTest::historyFile_data() {
     QTest::newRow("KRunner") << "krunner" << kKRunnerFile
                              << QStringList{"kate", "echo a,b", "firefox", "dolphin"} << "kate"
                              << krunnerWithoutKate << krunnerCleared;
+    QByteArray kfindWithoutPdf = kKFindFile;
+    kfindWithoutPdf.replace("Patterns=*.pdf,report*", "Patterns=report*");
+    QByteArray kfindCleared = kKFindFile;
+    kfindCleared.replace("Directories[$e]=$HOME/Documents,/srv/share\n", "")
+        .replace("Patterns=*.pdf,report*\n", "");
+    QTest::newRow("KFind") << "kfind" << kKFindFile
+                           << QStringList{"$HOME/Documents", "/srv/share", "*.pdf", "report*"}
+                           << "*.pdf" << kfindWithoutPdf << kfindCleared;
     QTest::newRow("Xfce application finder")
         << "lines" << kAppFinderFile << QStringList{"xterm", "mousepad notes.txt", "thunar /tmp"}
         << "mousepad notes.txt" << QByteArray("xterm\nthunar /tmp\n") << QByteArray();
@@ -155,7 +179,7 @@ void RunHistoriesTest::fileLeftAlone() {
 
 void RunHistoriesTest::missingFileIsNoList() {
     TestWorld world;
-    for (const QString kind : {"krunner", "lines"}) {
+    for (const QString kind : {"krunner", "kfind", "lines"}) {
         const std::unique_ptr<RememberedList> list = makeList(kind, world.path("data/none"));
         QString error;
         QCOMPARE(list->entries(&error), QStringList());
@@ -180,8 +204,8 @@ void RunHistoriesTest::kconfigList_data() {
 void RunHistoriesTest::kconfigList() {
     QFETCH(QByteArray, value);
     QFETCH(QStringList, list);
-    QCOMPARE(KRunnerHistory::listFromValue(value), list);
-    QCOMPARE(KRunnerHistory::listFromValue(KRunnerHistory::valueFromList(list)), list);
+    QCOMPARE(KConfigHistory::listFromValue(value), list);
+    QCOMPARE(KConfigHistory::listFromValue(KConfigHistory::valueFromList(list)), list);
 }
 
 void RunHistoriesTest::gsettingsText_data() {

@@ -1,12 +1,10 @@
-#include "desktop/KRunnerHistory.h"
+#include "desktop/KConfigHistory.h"
 
 #include <QByteArrayList>
 
 #include "desktop/UserStateFile.h"
 
 namespace {
-
-const QByteArray kHistoryGroup = QByteArrayLiteral("[PlasmaRunnerManager][History]");
 
 QString damaged(const QString& path) {
     return QStringLiteral("%1 is not a text file; it was left alone.").arg(path);
@@ -59,14 +57,21 @@ QList<Line> lines(const QByteArray& bytes) {
     return parsed;
 }
 
-// Calls visit on every entry line of the history group; visit answers what becomes of it.
+// The key without the locale or flags KConfig may add ("Directories[$e]").
+QByteArray plainKey(const QByteArray& key) {
+    const qsizetype bracket = key.indexOf('[');
+    return bracket < 0 ? key : key.left(bracket).trimmed();
+}
+
+// Calls visit on every line of the lists in group named by keys (none: every key).
 template <typename Visit>
-void forEachHistoryLine(QList<Line>& parsed, Visit visit) {
+void forEachHistoryLine(QList<Line>& parsed, const QByteArray& group, const QByteArrayList& keys,
+                        Visit visit) {
     bool inHistory = false;
     for (Line& line : parsed) {
         if (line.isGroup)
-            inHistory = line.bytes.trimmed() == kHistoryGroup;
-        else if (inHistory && line.isEntry)
+            inHistory = line.bytes.trimmed() == group;
+        else if (inHistory && line.isEntry && (keys.isEmpty() || keys.contains(plainKey(line.key))))
             visit(line);
     }
 }
@@ -156,9 +161,19 @@ QByteArray escape(const QByteArray& text) {
 
 }  // namespace
 
-KRunnerHistory::KRunnerHistory(QString path) : m_path(std::move(path)) {}
+KConfigHistory::KConfigHistory(QString path, QByteArray group, QByteArrayList keys)
+    : m_path(std::move(path)), m_group(std::move(group)), m_keys(std::move(keys)) {}
 
-QStringList KRunnerHistory::listFromValue(const QByteArray& value) {
+KConfigHistory KConfigHistory::krunner(const QString& path) {
+    return KConfigHistory(path, QByteArrayLiteral("[PlasmaRunnerManager][History]"));
+}
+
+KConfigHistory KConfigHistory::kfind(const QString& path) {
+    return KConfigHistory(path, QByteArrayLiteral("[History]"),
+                          {QByteArrayLiteral("Patterns"), QByteArrayLiteral("Directories")});
+}
+
+QStringList KConfigHistory::listFromValue(const QByteArray& value) {
     const QByteArray text = unescape(value);
     QStringList list;
     if (text.isEmpty())
@@ -178,7 +193,7 @@ QStringList KRunnerHistory::listFromValue(const QByteArray& value) {
     return list;
 }
 
-QByteArray KRunnerHistory::valueFromList(const QStringList& list) {
+QByteArray KConfigHistory::valueFromList(const QStringList& list) {
     QByteArrayList items;
     for (const QString& entry : list) {
         QByteArray item = entry.toUtf8();
@@ -188,13 +203,13 @@ QByteArray KRunnerHistory::valueFromList(const QStringList& list) {
     return escape(items.join(','));
 }
 
-QStringList KRunnerHistory::entries(QString* error) const {
+QStringList KConfigHistory::entries(QString* error) const {
     UserStateFile::Content content;
     if (!readText(m_path, &content, error))
         return {};
     QList<Line> parsed = lines(content.bytes);
     QStringList entries;
-    forEachHistoryLine(parsed, [&entries](const Line& line) {
+    forEachHistoryLine(parsed, m_group, m_keys, [&entries](const Line& line) {
         for (const QString& entry : listFromValue(line.value))
             if (!entry.isEmpty() && !entries.contains(entry))
                 entries << entry;
@@ -202,7 +217,7 @@ QStringList KRunnerHistory::entries(QString* error) const {
     return entries;
 }
 
-bool KRunnerHistory::rewrite(
+bool KConfigHistory::rewrite(
     const std::function<std::optional<QStringList>(const QStringList&)>& change, QString* error) {
     UserStateFile::Content content;
     if (!readText(m_path, &content, error))
@@ -212,7 +227,7 @@ bool KRunnerHistory::rewrite(
     QList<Line> parsed = lines(content.bytes);
     bool changed = false;
     QList<const Line*> dropped;
-    forEachHistoryLine(parsed, [&](Line& line) {
+    forEachHistoryLine(parsed, m_group, m_keys, [&](Line& line) {
         const QStringList list = listFromValue(line.value);
         const std::optional<QStringList> changedList = change(list);
         if (!changedList) {
@@ -232,11 +247,11 @@ bool KRunnerHistory::rewrite(
     return UserStateFile::replace(m_path, kept.join('\n'), error);
 }
 
-bool KRunnerHistory::clear(QString* error) {
+bool KConfigHistory::clear(QString* error) {
     return rewrite([](const QStringList&) { return std::optional<QStringList>(); }, error);
 }
 
-bool KRunnerHistory::remove(const QString& entry, QString* error) {
+bool KConfigHistory::remove(const QString& entry, QString* error) {
     return rewrite(
         [&entry](QStringList list) {
             list.removeAll(entry);

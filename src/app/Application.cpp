@@ -27,6 +27,7 @@
 #include "platform/ProgramTitle.h"
 #include "platform/TestWorldDialogs.h"
 #include "platform/UserSettings.h"
+#include "registry/ProviderRegistryStore.h"
 #include "registry/ShellVerbRegistryStore.h"
 #include "registry/SqliteRegistryStore.h"
 #include "session/SystemRestart.h"
@@ -141,7 +142,8 @@ int runDorvane(const QString& commandLine, char* programName) {
     workStop.alsoRequestedWhen([&termination] { return termination.hasArrived(); });
     SqliteRegistryStore store(paths.programFile(QStringLiteral("registry.db")));
     FileManagerActions fileManagers(paths, FileManagerActions::installed(environment));
-    ShellVerbRegistryStore registry(store, fileManagers);
+    ShellVerbRegistryStore shellVerbs(store, fileManagers);
+    ProviderRegistryStore registry(shellVerbs, {});
     DesktopWebSiteOpener webSite;
     QtClipboard clipboard;
     BrowserUrlCache urlCache(environment);

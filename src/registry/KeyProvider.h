@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "registry/Registry.h"
+
+// One value of a provided key, as the provider hands it out.
+struct ProvidedValue {
+    QString name;
+    quint32 type = Registry::REG_SZ;
+    QByteArray data;  // as the store keeps data: Registry::textData() for text
+};
+
+// One registry key whose values are a list the desktop keeps elsewhere (a recent-document list,
+// a command history, a player's recent files). ProviderRegistryStore mounts it at key() and
+// sends there every reading, deleting and writing of that key's values; the key's subkeys, and
+// every value a provider does not take, stay in the private store beneath.
+//
+// The contract, which ProviderRegistryStore relies on:
+// - key(): the root and the path below it ("Software\Microsoft\...\RecentDocs"), fixed for the
+//   provider's life. Compared without regard to case.
+// - values(): the real entries, newest first where the program keeps an order, read afresh on
+//   every call (no cache: another program may have changed its file since). std::nullopt when
+//   no program on this machine keeps such a list (not installed, never written one): the key
+//   then does not exist, unless the private store holds it. An existing but empty list is an
+//   empty list: the key exists without values. Names are unique without regard to case and
+//   stay the same for one entry between calls, so that remove() can name it. A store that cannot
+//   be read (damaged, unreadable) adds nothing to the list; the provider reports it itself
+//   (a warning in its logging category) and leaves it untouched.
+// - clear(): deleting the key: every entry is removed from every real store, each store's file
+//   keeping everything else as the program wrote it. ERROR_SUCCESS when every store is now
+//   empty or absent; ERROR_REGISTRY_IO_FAILED when any store could not be read or written (the
+//   others are still cleared; the failed one is left as it was).
+// - remove(name): deleting one value; ERROR_FILE_NOT_FOUND when values() has no such name,
+//   ERROR_REGISTRY_IO_FAILED when a store could not be changed.
+// - write(name, type, data): a value written to the key. A provider that maps the value onto a
+//   program's setting applies it and answers with the result (the value is then taken: it is not
+//   kept in the private store); std::nullopt leaves the value to the private store, which then
+//   holds it as any other value (creating the key there when needed).
+// Files are only ever replaced atomically, never through a symbolic link out of the user's
+// folders. Everything runs on the one thread of the registry.
+class KeyProvider {
+  public:
+    struct Key {
+        Registry::Handle root = Registry::HKEY_CURRENT_USER;
+        QString path;
+    };
+
+    virtual ~KeyProvider() = default;
+
+    virtual Key key() const = 0;
+    virtual std::optional<QList<ProvidedValue>> values() = 0;
+    virtual Registry::Result clear() = 0;
+    virtual Registry::Result remove(const QString& name) = 0;
+    virtual std::optional<Registry::Result> write(const QString& name, quint32 type,
+                                                  const QByteArray& data) {
+        Q_UNUSED(name);
+        Q_UNUSED(type);
+        Q_UNUSED(data);
+        return std::nullopt;
+    }
+};

@@ -183,8 +183,15 @@ bool GSettingsList::write(const QStringList& list, QString* error) {
     return false;
 }
 
-QStringList GSettingsList::entries(QString* error) const {
-    return read(error).list;
+std::optional<QStringList> GSettingsList::entries(QString* error) const {
+    QString readError;
+    const Reading reading = read(&readError);
+    if (!reading.exists || !readError.isEmpty()) {
+        if (error)
+            *error = readError;
+        return std::nullopt;
+    }
+    return reading.list;
 }
 
 bool GSettingsList::clear(QString* error) {

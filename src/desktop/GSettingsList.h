@@ -15,7 +15,7 @@ class GSettingsList final : public RememberedList {
   public:
     GSettingsList(QString schema, QString key);
 
-    QStringList entries(QString* error = nullptr) const override;
+    std::optional<QStringList> entries(QString* error = nullptr) const override;
     bool clear(QString* error) override;
     bool remove(const QString& entry, QString* error) override;
 

@@ -203,17 +203,22 @@ QByteArray KConfigHistory::valueFromList(const QStringList& list) {
     return escape(items.join(','));
 }
 
-QStringList KConfigHistory::entries(QString* error) const {
+std::optional<QStringList> KConfigHistory::entries(QString* error) const {
     UserStateFile::Content content;
-    if (!readText(m_path, &content, error))
-        return {};
+    if (!readText(m_path, &content, error) ||
+        content.state == UserStateFile::Content::State::Missing)
+        return std::nullopt;
     QList<Line> parsed = lines(content.bytes);
     QStringList entries;
-    forEachHistoryLine(parsed, m_group, m_keys, [&entries](const Line& line) {
+    bool kept = false;
+    forEachHistoryLine(parsed, m_group, m_keys, [&entries, &kept](const Line& line) {
+        kept = true;
         for (const QString& entry : listFromValue(line.value))
             if (!entry.isEmpty() && !entries.contains(entry))
                 entries << entry;
     });
+    if (!kept)
+        return std::nullopt;
     return entries;
 }
 

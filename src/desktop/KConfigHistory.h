@@ -24,7 +24,7 @@ class KConfigHistory final : public RememberedList {
     static KConfigHistory krunner(const QString& path);
     static KConfigHistory kfind(const QString& path);
 
-    QStringList entries(QString* error = nullptr) const override;
+    std::optional<QStringList> entries(QString* error = nullptr) const override;
     bool clear(QString* error) override;
     bool remove(const QString& entry, QString* error) override;
 

@@ -35,10 +35,11 @@ QByteArray withoutLineEnd(QByteArray line) {
 
 LineHistoryFile::LineHistoryFile(QString path) : m_path(std::move(path)) {}
 
-QStringList LineHistoryFile::entries(QString* error) const {
+std::optional<QStringList> LineHistoryFile::entries(QString* error) const {
     UserStateFile::Content content;
-    if (!readText(m_path, &content, error))
-        return {};
+    if (!readText(m_path, &content, error) ||
+        content.state == UserStateFile::Content::State::Missing)
+        return std::nullopt;
     QStringList entries;
     for (const QByteArray& line : content.bytes.split('\n')) {
         const QByteArray text = withoutLineEnd(line);

@@ -11,7 +11,7 @@ class LineHistoryFile final : public RememberedList {
   public:
     explicit LineHistoryFile(QString path);
 
-    QStringList entries(QString* error = nullptr) const override;
+    std::optional<QStringList> entries(QString* error = nullptr) const override;
     bool clear(QString* error) override;
     bool remove(const QString& entry, QString* error) override;
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // A list a desktop program keeps of what the user did (commands run, searches made), wherever it
 // keeps it. A program that keeps no such list (not installed, never used) has no entries, and
@@ -10,9 +11,10 @@ class RememberedList {
   public:
     virtual ~RememberedList() = default;
 
-    // The entries, newest first where the program orders them. *error (optional) is set when the
-    // list is there but could not be read; the answer is then empty.
-    virtual QStringList entries(QString* error = nullptr) const = 0;
+    // The entries, newest first where the program orders them; nothing when the program keeps
+    // no such list here. *error (optional) is set when the list is there but could not be read
+    // (it is then left alone); the answer is then nothing too.
+    virtual std::optional<QStringList> entries(QString* error = nullptr) const = 0;
     // Empties the list; false with *error when it could not, the list then left as it was.
     virtual bool clear(QString* error) = 0;
     // Removes every entry equal to entry; a missing entry is no failure.

@@ -11,14 +11,19 @@ void note(QString* errors, const QString& error) {
 
 RememberedLists::RememberedLists(QList<RememberedList*> lists) : m_lists(std::move(lists)) {}
 
-QStringList RememberedLists::entries(QString* error) const {
-    QStringList all;
+std::optional<QStringList> RememberedLists::entries(QString* error) const {
+    std::optional<QStringList> all;
     for (const RememberedList* list : m_lists) {
         QString listError;
-        for (const QString& entry : list->entries(&listError))
-            if (!all.contains(entry))
-                all << entry;
+        const std::optional<QStringList> entries = list->entries(&listError);
         note(error, listError);
+        if (!entries)
+            continue;
+        if (!all)
+            all.emplace();
+        for (const QString& entry : *entries)
+            if (!all->contains(entry))
+                *all << entry;
     }
     return all;
 }

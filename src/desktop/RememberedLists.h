@@ -11,7 +11,7 @@ class RememberedLists final : public RememberedList {
   public:
     explicit RememberedLists(QList<RememberedList*> lists);
 
-    QStringList entries(QString* error = nullptr) const override;
+    std::optional<QStringList> entries(QString* error = nullptr) const override;
     bool clear(QString* error) override;
     bool remove(const QString& entry, QString* error) override;
 

@@ -134,13 +134,13 @@ void RunHistoriesTest::historyFile() {
     const std::unique_ptr<RememberedList> list = makeList(kind, world.path("data/history"));
 
     QString error;
-    QCOMPARE(list->entries(&error), entries);
+    QCOMPARE(list->entries(&error), std::optional<QStringList>(entries));
     QVERIFY(error.isEmpty());
     QVERIFY2(list->remove(removed, &error), qPrintable(error));
     QCOMPARE(world.readFile("data/history"), afterRemove);
     QVERIFY2(list->clear(&error), qPrintable(error));
     QCOMPARE(world.readFile("data/history"), afterClear);
-    QCOMPARE(list->entries(), QStringList());
+    QCOMPARE(list->entries().value_or(QStringList()), QStringList());
 }
 
 void RunHistoriesTest::fileLeftAlone_data() {
@@ -167,7 +167,7 @@ void RunHistoriesTest::fileLeftAlone() {
     const std::unique_ptr<RememberedList> list = makeList(kind, world.path("data/history"));
 
     QString error;
-    QCOMPARE(list->entries(&error), QStringList());
+    QCOMPARE(list->entries(&error), std::nullopt);
     QVERIFY(error.contains(world.path("data/history")));
     error.clear();
     QVERIFY(!list->clear(&error));
@@ -182,7 +182,7 @@ void RunHistoriesTest::missingFileIsNoList() {
     for (const QString kind : {"krunner", "kfind", "lines"}) {
         const std::unique_ptr<RememberedList> list = makeList(kind, world.path("data/none"));
         QString error;
-        QCOMPARE(list->entries(&error), QStringList());
+        QCOMPARE(list->entries(&error), std::nullopt);
         QVERIFY(list->clear(&error));
         QVERIFY(list->remove("x", &error));
         QVERIFY(error.isEmpty());
@@ -245,7 +245,7 @@ void RunHistoriesTest::gnomeShellHistory() {
 
     GSettingsList history("org.gnome.shell", "command-history");
     QString error;
-    QCOMPARE(history.entries(&error), (QStringList{"gedit", "it's", "ls"}));
+    QCOMPARE(history.entries(&error), std::optional<QStringList>({"gedit", "it's", "ls"}));
     QVERIFY2(history.remove("it's", &error), qPrintable(error));
     QCOMPARE(gsettings({"get", "org.gnome.shell", "command-history"}), "['gedit', 'ls']");
     QVERIFY2(history.clear(&error), qPrintable(error));
@@ -262,7 +262,7 @@ void RunHistoriesTest::gnomeShellWithoutSchema() {
     qputenv("XDG_CONFIG_HOME", world.configHome().toUtf8());
     GSettingsList history("org.gnome.shell", "command-history");
     QString error;
-    QCOMPARE(history.entries(&error), QStringList());
+    QCOMPARE(history.entries(&error), std::nullopt);
     QVERIFY(history.clear(&error));
     QVERIFY(error.isEmpty());
     QVERIFY(!QFileInfo::exists(world.configHome() + "/glib-2.0"));

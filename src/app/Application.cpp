@@ -16,6 +16,8 @@
 #include "browser/BrowserUrlCache.h"
 #include "browser/ChromiumBrowserService.h"
 #include "desktop/Autostart.h"
+#include "desktop/ClipboardManagers.h"
+#include "desktop/ClipboardWithHistories.h"
 #include "desktop/FileManagerActions.h"
 #include "fs/NativePath.h"
 #include "fs/WorkStop.h"
@@ -28,6 +30,7 @@
 #include "platform/TestWorldDialogs.h"
 #include "platform/UserSettings.h"
 #include "registry/ProviderRegistryStore.h"
+#include "registry/RunAndFindHistories.h"
 #include "registry/ShellVerbRegistryStore.h"
 #include "registry/SqliteRegistryStore.h"
 #include "session/SystemRestart.h"
@@ -143,9 +146,12 @@ int runDorvane(const QString& commandLine, char* programName) {
     SqliteRegistryStore store(paths.programFile(QStringLiteral("registry.db")));
     FileManagerActions fileManagers(paths, FileManagerActions::installed(environment));
     ShellVerbRegistryStore shellVerbs(store, fileManagers);
-    ProviderRegistryStore registry(shellVerbs, {});
+    RunAndFindHistories runAndFind(paths);
+    ProviderRegistryStore registry(shellVerbs, runAndFind.providers());
     DesktopWebSiteOpener webSite;
-    QtClipboard clipboard;
+    QtClipboard systemClipboard;
+    ClipboardManagers clipboardManagers(paths.dataHome(), paths.configHome());
+    ClipboardWithHistories clipboard(systemClipboard, clipboardManagers);
     BrowserUrlCache urlCache(environment);
     ChromiumBrowserService browser(environment,
                                    paths.dataHome() + QStringLiteral("/dorvane/browser-profile"));

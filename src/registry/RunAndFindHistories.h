@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "desktop/GSettingsList.h"
+#include "desktop/KConfigHistory.h"
+#include "desktop/LineHistoryFile.h"
+#include "desktop/RememberedLists.h"
+#include "registry/RememberedListProvider.h"
+
+class PlatformPaths;
+
+// The keys of the Explorer's Run and Find histories, served by the desktop's own lists:
+// Explorer\RunMRU by the commands run in GNOME Shell (Alt+F2), KRunner and Xfce's application
+// finder; Explorer\Doc Find Spec MRU by the names and folders searched in KFind, the one file
+// finder on Debian that remembers its searches. Each program's file is looked for where its
+// present version keeps it and where older versions kept it.
+class RunAndFindHistories {
+  public:
+    explicit RunAndFindHistories(const PlatformPaths& paths);
+    RunAndFindHistories(const RunAndFindHistories&) = delete;
+    RunAndFindHistories& operator=(const RunAndFindHistories&) = delete;
+
+    std::vector<KeyProvider*> providers() { return {&m_runKey, &m_findKey}; }
+
+  private:
+    GSettingsList m_gnomeShell;
+    KConfigHistory m_krunner;
+    KConfigHistory m_krunnerBefore520;
+    LineHistoryFile m_appFinder;
+    LineHistoryFile m_appFinderBefore416;
+    RememberedLists m_runs;
+    KConfigHistory m_kfind;
+    RememberedListProvider m_runKey;
+    RememberedListProvider m_findKey;
+};

@@ -134,8 +134,8 @@ bool removeFile(const QString& path, QString* error) {
 
 bool removeMatching(const QString& folder, const QString& pattern, QString* error) {
     bool removed = true;
-    const QStringList names =
-        QDir(folder).entryList({pattern}, QDir::Files | QDir::System | QDir::Hidden);
+    const QStringList names = QDir(folder).entryList(
+        {pattern}, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : names)
         removed = removeFile(folder + '/' + name, error) && removed;
     return removed;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev
-    libsqlite3-dev libsodium-dev
+    libsqlite3-dev libsodium-dev libglib2.0-bin
     xvfb xauth dbus dbus-x11 fonts-dejavu-core
     chromium firefox-esr
     jq strace clang-format libbenchmark-dev clang libclang-rt-14-dev

@@ -18,5 +18,8 @@ RunAndFindHistories::RunAndFindHistories(const PlatformPaths& paths)
       m_appFinderBefore416(paths.cacheHome() + QStringLiteral("/xfce4/xfce4-appfinder/history")),
       m_runs({&m_gnomeShell, &m_krunner, &m_krunnerBefore520, &m_appFinder, &m_appFinderBefore416}),
       m_kfind(KConfigHistory::kfind(paths.configHome() + QStringLiteral("/kfindrc"))),
+      m_nemoFiles(QStringLiteral("org.nemo.search"), QStringLiteral("search-file-history")),
+      m_nemoContents(QStringLiteral("org.nemo.search"), QStringLiteral("search-content-history")),
+      m_searches({&m_kfind, &m_nemoFiles, &m_nemoContents}),
       m_runKey(kExplorer + QStringLiteral("RunMRU"), m_runs),
-      m_findKey(kExplorer + QStringLiteral("Doc Find Spec MRU"), m_kfind) {}
+      m_findKey(kExplorer + QStringLiteral("Doc Find Spec MRU"), m_searches) {}

@@ -12,9 +12,10 @@ class PlatformPaths;
 
 // The keys of the Explorer's Run and Find histories, served by the desktop's own lists:
 // Explorer\RunMRU by the commands run in GNOME Shell (Alt+F2), KRunner and Xfce's application
-// finder; Explorer\Doc Find Spec MRU by the names and folders searched in KFind, the one file
-// finder on Debian that remembers its searches. Each program's file is looked for where its
-// present version keeps it and where older versions kept it.
+// finder; Explorer\Doc Find Spec MRU by the searches that file finders on Debian remember: the
+// names and folders searched in KFind, and Nemo's file and content searches (GSettings
+// org.nemo.search). Each program's file is looked for where its present version keeps it and
+// where older versions kept it.
 class RunAndFindHistories {
   public:
     explicit RunAndFindHistories(const PlatformPaths& paths);
@@ -31,6 +32,9 @@ class RunAndFindHistories {
     LineHistoryFile m_appFinderBefore416;
     RememberedLists m_runs;
     KConfigHistory m_kfind;
+    GSettingsList m_nemoFiles;
+    GSettingsList m_nemoContents;
+    RememberedLists m_searches;
     RememberedListProvider m_runKey;
     RememberedListProvider m_findKey;
 };

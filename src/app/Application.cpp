@@ -27,6 +27,7 @@
 #include "platform/ProgramTitle.h"
 #include "platform/TestWorldDialogs.h"
 #include "platform/UserSettings.h"
+#include "registry/DesktopKeyProviders.h"
 #include "registry/ProviderRegistryStore.h"
 #include "registry/ShellVerbRegistryStore.h"
 #include "registry/SqliteRegistryStore.h"
@@ -143,7 +144,8 @@ int runDorvane(const QString& commandLine, char* programName) {
     SqliteRegistryStore store(paths.programFile(QStringLiteral("registry.db")));
     FileManagerActions fileManagers(paths, FileManagerActions::installed(environment));
     ShellVerbRegistryStore shellVerbs(store, fileManagers);
-    ProviderRegistryStore registry(shellVerbs, {});
+    DesktopKeyProviders desktopLists(paths);
+    ProviderRegistryStore registry(shellVerbs, desktopLists.all());
     DesktopWebSiteOpener webSite;
     QtClipboard clipboard;
     BrowserUrlCache urlCache(environment);

@@ -28,8 +28,8 @@ Content fromErrno(int code, const QString& path) {
     if (code == ENOENT)
         return outcome(State::Missing, QString());
     if (code == ELOOP || code == ENOTDIR)
-        return outcome(State::Refused, QStringLiteral("%1: a symbolic link or something other "
-                                                      "than a folder is on the way")
+        return outcome(State::Refused, QStringLiteral("%1: a symbolic link stands at it or on the "
+                                                      "way to it")
                                            .arg(path));
     return outcome(State::Failed, QStringLiteral("%1: %2").arg(path, qt_error_string(code)));
 }

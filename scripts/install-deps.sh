@@ -10,6 +10,7 @@ packages=(
     xvfb xauth dbus dbus-x11 fonts-dejavu-core
     chromium firefox-esr
     jq strace clang-format libbenchmark-dev clang libclang-rt-14-dev
+    python3-gi gir1.2-gtk-3.0
 )
 if [ "${1:-}" = "--bench" ]; then
     packages+=(hyperfine fd-find bleachbit xdotool x11-utils coreutils bc)

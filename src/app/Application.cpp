@@ -29,8 +29,8 @@
 #include "platform/ProgramTitle.h"
 #include "platform/TestWorldDialogs.h"
 #include "platform/UserSettings.h"
+#include "registry/DesktopKeyProviders.h"
 #include "registry/ProviderRegistryStore.h"
-#include "registry/RunAndFindHistories.h"
 #include "registry/ShellVerbRegistryStore.h"
 #include "registry/SqliteRegistryStore.h"
 #include "session/SystemRestart.h"
@@ -146,8 +146,8 @@ int runDorvane(const QString& commandLine, char* programName) {
     SqliteRegistryStore store(paths.programFile(QStringLiteral("registry.db")));
     FileManagerActions fileManagers(paths, FileManagerActions::installed(environment));
     ShellVerbRegistryStore shellVerbs(store, fileManagers);
-    RunAndFindHistories runAndFind(paths);
-    ProviderRegistryStore registry(shellVerbs, runAndFind.providers());
+    DesktopKeyProviders desktopLists(paths);
+    ProviderRegistryStore registry(shellVerbs, desktopLists.all());
     DesktopWebSiteOpener webSite;
     QtClipboard systemClipboard;
     ClipboardManagers clipboardManagers(paths.dataHome(), paths.configHome());

@@ -64,6 +64,10 @@ QString PlatformPaths::dataHome() const {
     return xdgFolder("XDG_DATA_HOME", homeFolder() + "/.local/share");
 }
 
+QString PlatformPaths::stateHome() const {
+    return xdgFolder("XDG_STATE_HOME", homeFolder() + "/.local/state");
+}
+
 QString PlatformPaths::cacheHome() const {
     return xdgFolder("XDG_CACHE_HOME", homeFolder() + "/.cache");
 }

@@ -31,6 +31,7 @@ class PlatformPaths {
     QString configHome() const;
     QString dataHome() const;
     QString cacheHome() const;
+    QString stateHome() const;
 
     // The real path of the running executable (what command lines and autostart entries name).
     static QString programPath();

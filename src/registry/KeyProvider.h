@@ -22,8 +22,8 @@ struct ProvidedValue {
 // The contract, which ProviderRegistryStore relies on:
 // - key(): the root and the path below it ("Software\Microsoft\...\RecentDocs"), fixed for the
 //   provider's life. Compared without regard to case.
-// - values(): the real entries, newest first where the program keeps an order, read afresh on
-//   every call (no cache: another program may have changed its file since). std::nullopt when
+// - values(): the real entries, in the order the program keeps them, read afresh on every call (no
+// cache: another program may have changed its file since). std::nullopt when
 //   no program on this machine keeps such a list (not installed, never written one): the key
 //   then does not exist, unless the private store holds it. An existing but empty list is an
 //   empty list: the key exists without values. Names are unique without regard to case and

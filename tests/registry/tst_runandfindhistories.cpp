@@ -2,10 +2,10 @@
 #include <QtTest>
 
 #include "TestWorld.h"
+#include "registry/DesktopKeyProviders.h"
 #include "registry/ProviderRegistryStore.h"
 #include "registry/RegistryHelpers.h"
 #include "registry/RegistryRoutines.h"
-#include "registry/RunAndFindHistories.h"
 #include "registry/SqliteRegistryStore.h"
 
 using namespace Registry;
@@ -50,7 +50,7 @@ struct Fixture {
         qputenv("XDG_CONFIG_HOME", world.configHome().toUtf8());
         qputenv("HOME", world.path("home").toUtf8());
         gsettings({"set", "org.gnome.shell", "command-history", "['gedit', 'xterm']"});
-        registry = std::make_unique<ProviderRegistryStore>(store, histories.providers());
+        registry = std::make_unique<ProviderRegistryStore>(store, providers.all());
     }
     QStringList valueNames(const QString& key) {
         RegistryRoutines routines(*registry, QProcessEnvironment());
@@ -62,7 +62,7 @@ struct Fixture {
 
     TestWorld world;
     SqliteRegistryStore store{world.programFile("registry.db")};
-    RunAndFindHistories histories{world.paths()};
+    DesktopKeyProviders providers{world.paths()};
     std::unique_ptr<ProviderRegistryStore> registry;
 };
 

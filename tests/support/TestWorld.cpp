@@ -14,6 +14,7 @@ TestWorld::TestWorld() : m_environment(QProcessEnvironment::systemEnvironment())
     m_environment.insert("XDG_CONFIG_HOME", path("config"));
     m_environment.insert("XDG_DATA_HOME", path("data"));
     m_environment.insert("XDG_CACHE_HOME", path("cache"));
+    m_environment.insert("XDG_STATE_HOME", path("state"));
     m_environment.insert("XDG_RUNTIME_DIR", path("runtime"));
     m_environment.insert("XDG_CONFIG_DIRS", path("xdg"));
     m_environment.insert("DORVANE_HOME", path("program"));

@@ -1,0 +1,67 @@
+#include "registry/ListKeyProvider.h"
+
+#include "registry/SqliteRegistryStore.h"
+
+Q_LOGGING_CATEGORY(lcDesktopLists, "dorvane.desktoplists", QtWarningMsg)
+
+using namespace Registry;
+
+namespace {
+
+bool sameName(const QString& a, const QString& b) {
+    return SqliteRegistryStore::foldName(a) == SqliteRegistryStore::foldName(b);
+}
+
+}  // namespace
+
+ListKeyProvider::ListKeyProvider(Key key, std::vector<std::unique_ptr<ListSource>> sources)
+    : m_key(std::move(key)), m_sources(std::move(sources)) {}
+
+std::optional<QList<ProvidedValue>> ListKeyProvider::values() {
+    bool any = false;
+    QList<ProvidedValue> all;
+    for (const std::unique_ptr<ListSource>& source : m_sources) {
+        QList<ProvidedValue> entries;
+        QString error;
+        const ListSource::State state = source->read(&entries, &error);
+        if (state == ListSource::State::Missing)
+            continue;
+        any = true;
+        if (state == ListSource::State::Damaged)
+            qCWarning(lcDesktopLists) << "left alone:" << error;
+        for (ProvidedValue& entry : entries) {
+            const bool known = std::any_of(all.cbegin(), all.cend(), [&](const ProvidedValue& v) {
+                return sameName(v.name, entry.name);
+            });
+            if (!known)
+                all << std::move(entry);
+        }
+    }
+    if (!any)
+        return std::nullopt;
+    return all;
+}
+
+Result ListKeyProvider::removeWhere(const ListSource::Pick& pick) {
+    Result result = ERROR_SUCCESS;
+    for (const std::unique_ptr<ListSource>& source : m_sources) {
+        QString error;
+        if (!source->removeWhere(pick, &error)) {
+            qCWarning(lcDesktopLists) << "could not clean:" << error;
+            result = ERROR_REGISTRY_IO_FAILED;
+        }
+    }
+    return result;
+}
+
+Result ListKeyProvider::clear() {
+    return removeWhere([](const QString&) { return true; });
+}
+
+Result ListKeyProvider::remove(const QString& name) {
+    const std::optional<QList<ProvidedValue>> listed = values();
+    if (!listed || std::none_of(listed->cbegin(), listed->cend(),
+                                [&](const ProvidedValue& v) { return sameName(v.name, name); }))
+        return ERROR_FILE_NOT_FOUND;
+    return removeWhere([&](const QString& entry) { return sameName(entry, name); });
+}

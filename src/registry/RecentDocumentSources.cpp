@@ -1,0 +1,70 @@
+#include "registry/RecentDocumentSources.h"
+
+namespace {
+
+ListSource::State stateOf(RecentlyUsedFile::State state) {
+    switch (state) {
+        case RecentlyUsedFile::State::Missing:
+            return ListSource::State::Missing;
+        case RecentlyUsedFile::State::Read:
+            return ListSource::State::Read;
+        case RecentlyUsedFile::State::Damaged:
+            break;
+    }
+    return ListSource::State::Damaged;
+}
+
+ProvidedValue textValue(const QString& text) {
+    return {text, Registry::REG_SZ, Registry::textData(text)};
+}
+
+}  // namespace
+
+GtkRecentSource::GtkRecentSource(const QString& dataHome, Filter filter)
+    : m_file(dataHome), m_filter(std::move(filter)) {}
+
+ListSource::State GtkRecentSource::read(QList<ProvidedValue>* entries, QString* error) {
+    QList<RecentBookmarks::Bookmark> bookmarks;
+    const RecentlyUsedFile::State state = m_file.read(&bookmarks, error);
+    for (const RecentBookmarks::Bookmark& bookmark : bookmarks) {
+        if (!m_filter || m_filter(bookmark))
+            entries->append(textValue(bookmark.href));
+    }
+    return stateOf(state);
+}
+
+bool GtkRecentSource::removeWhere(const Pick& pick, QString* error) {
+    return m_file.removeWhere(
+        [&](const RecentBookmarks::Bookmark& bookmark) {
+            return (!m_filter || m_filter(bookmark)) && pick(bookmark.href);
+        },
+        error);
+}
+
+KdeRecentSource::KdeRecentSource(const QString& dataHome) : m_documents(dataHome) {}
+
+QString KdeRecentSource::nameOf(const KdeRecentDocuments::Document& document) {
+    return document.url.isEmpty() ? document.fileName : document.url;
+}
+
+ListSource::State KdeRecentSource::read(QList<ProvidedValue>* entries, QString* error) {
+    QList<KdeRecentDocuments::Document> documents;
+    const KdeRecentDocuments::State state = m_documents.read(&documents, error);
+    for (const KdeRecentDocuments::Document& document : documents)
+        entries->append(textValue(nameOf(document)));
+    switch (state) {
+        case KdeRecentDocuments::State::Missing:
+            return State::Missing;
+        case KdeRecentDocuments::State::Read:
+            return State::Read;
+        case KdeRecentDocuments::State::Damaged:
+            break;
+    }
+    return State::Damaged;
+}
+
+bool KdeRecentSource::removeWhere(const Pick& pick, QString* error) {
+    return m_documents.removeWhere(
+        [&](const KdeRecentDocuments::Document& document) { return pick(nameOf(document)); },
+        error);
+}

@@ -26,6 +26,8 @@
 #include "desktop/FileManagerActions.h"
 #include "fs/WorkStop.h"
 #include "popup/PopupBlocker.h"
+#include "registry/DesktopKeyProviders.h"
+#include "registry/ProviderRegistryStore.h"
 #include "registry/ShellVerbRegistryStore.h"
 #include "registry/SqliteRegistryStore.h"
 #include "views/KeyedStatusBar.h"
@@ -43,11 +45,16 @@ inline const QByteArray kBrowserCategoriesPmIni =
 // stores are a fake unless the real ones of the world are asked for.
 struct WindowFixture {
     enum class BrowserStores { Fake, OfTheWorld };
+    // Whether the keys that stand for the desktop's lists (recent documents, run and find
+    // histories) are served from the world's desktop files, or all kept in the private store.
+    enum class DesktopLists { Private, OfTheWorld };
 
-    explicit WindowFixture(BrowserStores stores = BrowserStores::Fake)
+    explicit WindowFixture(BrowserStores stores = BrowserStores::Fake,
+                           DesktopLists lists = DesktopLists::Private)
         : worldStores(stores == BrowserStores::OfTheWorld
                           ? std::make_unique<BrowserUrlCache>(world.environment())
-                          : nullptr) {}
+                          : nullptr),
+          listsOfTheWorld(lists == DesktopLists::OfTheWorld) {}
 
     TestWorld world;
     ScriptedDialogs dialogs;
@@ -61,11 +68,14 @@ struct WindowFixture {
         FileManagerActions::FileManagers(FileManagerActions::Nautilus |
                                          FileManagerActions::Dolphin | FileManagerActions::Thunar)};
     ShellVerbRegistryStore registry{store, fileManagers};
+    DesktopKeyProviders desktopLists{world.paths()};
+    ProviderRegistryStore desktopRegistry{registry, desktopLists.all()};
     FakeWebSiteOpener webSite;
     FakeClipboard clipboard;
     FakeUrlCache urlCache;
     std::unique_ptr<BrowserUrlCache> worldStores;
     FakeBrowserService browser;
+    bool listsOfTheWorld = false;
     WorkStop workStop;
     int quits = 0;
     // The login answers from here instead of a modal dialog; how often it was asked is counted.
@@ -79,7 +89,8 @@ struct WindowFixture {
                          autostart,
                          restart,
                          clock,
-                         registry,
+                         listsOfTheWorld ? static_cast<RegistryStore&>(desktopRegistry)
+                                         : static_cast<RegistryStore&>(registry),
                          clipboard,
                          worldStores ? static_cast<UrlCache&>(*worldStores) : urlCache,
                          [this] { ++quits; },

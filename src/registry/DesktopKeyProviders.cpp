@@ -5,6 +5,7 @@
 #include "desktop/LineHistoryFile.h"
 #include "platform/PlatformPaths.h"
 #include "registry/ListKeyProvider.h"
+#include "registry/PlayerListSources.h"
 #include "registry/RecentDocumentSources.h"
 #include "registry/RememberedListSource.h"
 
@@ -61,12 +62,63 @@ std::unique_ptr<KeyProvider> findHistory(const PlatformPaths& paths) {
         std::move(sources));
 }
 
+const QString kPlayer = QStringLiteral("Software\\Microsoft\\MediaPlayer\\Player");
+
+// The GNOME players record what they play in GTK's recent-document list.
+bool playedByGnomePlayer(const RecentBookmarks::Bookmark& bookmark) {
+    for (const QString& application : bookmark.applications) {
+        for (const char* player : {"totem", "celluloid", "gnome-mpv"}) {
+            if (application.compare(QLatin1String(player), Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The recent lists of the players: the files played, or the network addresses opened.
+// SMPlayer keeps the files it played, and the addresses opened with "Open URL" apart too.
+enum class Played { Files, Addresses };
+
+std::unique_ptr<KeyProvider> playerList(const PlatformPaths& paths, const QString& keyName,
+                                        Played played) {
+    const QString config = paths.configHome();
+    const PlayerEntries::Filter kind =
+        played == Played::Files ? PlayerEntries::files() : PlayerEntries::addresses();
+    const QList<QByteArray> smplayerKeys = played == Played::Files
+                                               ? QList<QByteArray>{"recents"}
+                                               : QList<QByteArray>{"recents", "urls"};
+    std::vector<std::unique_ptr<ListSource>> sources;
+    sources.push_back(
+        std::make_unique<QtIniListSource>(config, QStringLiteral("vlc/vlc-qt-interface.conf"),
+                                          "RecentsMRL", QList<QByteArray>{"list"}, "times", kind));
+    sources.push_back(
+        std::make_unique<QtIniListSource>(config, QStringLiteral("smplayer/smplayer.ini"),
+                                          "history", smplayerKeys, QByteArray(), kind));
+    sources.push_back(std::make_unique<WatchLaterSource>(paths.stateHome(),
+                                                         QStringLiteral("mpv/watch_later"), kind));
+    sources.push_back(
+        std::make_unique<WatchLaterSource>(config, QStringLiteral("mpv/watch_later"), kind));
+    sources.push_back(std::make_unique<GtkRecentSource>(
+        paths.dataHome(), [kind](const RecentBookmarks::Bookmark& bookmark) {
+            return playedByGnomePlayer(bookmark) && kind(bookmark.href);
+        }));
+    return std::make_unique<ListKeyProvider>(
+        KeyProvider::Key{Registry::HKEY_CURRENT_USER, kPlayer + '\\' + keyName},
+        std::move(sources));
+}
+
 }  // namespace
 
 DesktopKeyProviders::DesktopKeyProviders(const PlatformPaths& paths) {
     m_providers.push_back(recentDocuments(paths));
     m_providers.push_back(runHistory(paths));
     m_providers.push_back(findHistory(paths));
+    m_providers.push_back(playerList(paths, QStringLiteral("RecentFileList"), Played::Files));
+    m_providers.push_back(playerList(paths, QStringLiteral("RecentURLList"), Played::Addresses));
+    m_providers.push_back(std::make_unique<PlayerSettingsProvider>(
+        KeyProvider::Key{Registry::HKEY_CURRENT_USER,
+                         QStringLiteral("Software\\Microsoft\\MediaPlayer")},
+        paths.configHome()));
 }
 
 DesktopKeyProviders::~DesktopKeyProviders() = default;

@@ -22,10 +22,10 @@ struct ProvidedValue {
 // The contract, which ProviderRegistryStore relies on:
 // - key(): the root and the path below it ("Software\Microsoft\...\RecentDocs"), fixed for the
 //   provider's life. Compared without regard to case.
-// - values(): the real entries, in the order the program keeps them, read afresh on every call (no
-// cache: another program may have changed its file since). std::nullopt when
-//   no program on this machine keeps such a list (not installed, never written one): the key
-//   then does not exist, unless the private store holds it. An existing but empty list is an
+// - values(): the real entries, in the order the program keeps them, read afresh on every call
+//   (no cache: another program may have changed its file since). std::nullopt when no program
+//   on this machine keeps such a list (not installed, never written one): the key then does
+//   not exist, unless the private store holds it. An existing but empty list is an
 //   empty list: the key exists without values. Names are unique without regard to case and
 //   stay the same for one entry between calls, so that remove() can name it. A store that cannot
 //   be read (damaged, unreadable) adds nothing to the list; the provider reports it itself
@@ -36,10 +36,11 @@ struct ProvidedValue {
 //   others are still cleared; the failed one is left as it was).
 // - remove(name): deleting one value; ERROR_FILE_NOT_FOUND when values() has no such name,
 //   ERROR_REGISTRY_IO_FAILED when a store could not be changed.
-// - write(name, type, data): a value written to the key. A provider that maps the value onto a
-//   program's setting applies it and answers with the result (the value is then taken: it is not
-//   kept in the private store); std::nullopt leaves the value to the private store, which then
-//   holds it as any other value (creating the key there when needed).
+// - write(name, type, data): a value written to the key. std::nullopt: the private store keeps
+//   the value as any other (creating the key there when needed); the provider may have acted on
+//   it first (switched a program's own setting). A result: the value is taken, not stored, and
+//   that is the write's answer (ERROR_REGISTRY_IO_FAILED when the program's setting could not
+//   be changed).
 // Files are only ever replaced atomically, never through a symbolic link out of the user's
 // folders. Everything runs on the one thread of the registry.
 class KeyProvider {

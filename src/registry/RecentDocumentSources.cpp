@@ -26,10 +26,16 @@ GtkRecentSource::GtkRecentSource(const QString& dataHome, Filter filter)
 ListSource::State GtkRecentSource::read(QList<ProvidedValue>* entries, QString* error) {
     QList<RecentBookmarks::Bookmark> bookmarks;
     const RecentlyUsedFile::State state = m_file.read(&bookmarks, error);
+    bool any = false;
     for (const RecentBookmarks::Bookmark& bookmark : bookmarks) {
-        if (!m_filter || m_filter(bookmark))
+        if (!m_filter || m_filter(bookmark)) {
             entries->append(textValue(bookmark.href));
+            any = true;
+        }
     }
+    // A program that never wrote into the file keeps no list there.
+    if (m_filter && !any && state == RecentlyUsedFile::State::Read)
+        return State::Missing;
     return stateOf(state);
 }
 

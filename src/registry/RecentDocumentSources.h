@@ -7,7 +7,8 @@
 #include "registry/ListKeyProvider.h"
 
 // GTK's recently-used.xbel as a list: one value per bookmark, named by and holding its URL.
-// With a filter, only the bookmarks it picks are listed and removed (a player's entries).
+// With a filter, only the bookmarks it picks are listed and removed (a player's entries), and
+// without any of them the program keeps no list here.
 class GtkRecentSource final : public ListSource {
   public:
     using Filter = std::function<bool(const RecentBookmarks::Bookmark&)>;

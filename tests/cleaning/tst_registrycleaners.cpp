@@ -10,6 +10,8 @@
 #include "desktop/Clipboard.h"
 #include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
+#include "registry/DesktopKeyProviders.h"
+#include "registry/ProviderRegistryStore.h"
 #include "registry/SqliteRegistryStore.h"
 
 using namespace Registry;
@@ -260,6 +262,54 @@ class TestRegistryCleaners : public QObject {
         // Values are written only into keys that exist: nothing was created.
         QString name;
         QCOMPARE(m_store->enumKey(HKEY_CURRENT_USER, 0, &name), ERROR_NO_MORE_ITEMS);
+    }
+
+    // Mounted over the desktop's real lists, the cleaners empty them and still show exactly their
+    // lines; the user-identifier text stays in the private store.
+    void theDesktopsRealListsAreCleaned() {
+        const QByteArray xbelHead =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\"\n"
+            "      xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\"\n"
+            "      xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\"\n>\n";
+        const auto bookmark = [](const char* href, const char* program) {
+            return QByteArray("  <bookmark href=\"") + href +
+                   "\">\n    <info>\n      <metadata owner=\"http://freedesktop.org\">\n"
+                   "        <bookmark:applications>\n"
+                   "          <bookmark:application name=\"x\" exec=\"&apos;" +
+                   program +
+                   " %u&apos;\" count=\"1\"/>\n        </bookmark:applications>\n"
+                   "      </metadata>\n    </info>\n  </bookmark>\n";
+        };
+        m_world->writeFile("data/recently-used.xbel",
+                           xbelHead + bookmark("file:///a.txt", "gedit") +
+                               bookmark("file:///b.mp4", "totem") + "</xbel>");
+        m_world->writeFile("data/RecentDocuments/a.txt.desktop",
+                           "[Desktop Entry]\nType=Link\nURL[$e]=file:///a.txt\n");
+        const QByteArray vlcOther = "[General]\nfiledialog-path=/home\n\n[RecentsMRL]\n";
+        m_world->writeFile("config/vlc/vlc-qt-interface.conf",
+                           vlcOther + "list=file:///c.mkv, http://example.org/s\ntimes=0, 0\n");
+        m_world->writeFile("config/vlc/vlcrc", "[qt] # Qt interface\n#qt-recentplay=1\n");
+
+        DesktopKeyProviders providers(m_world->paths());
+        ProviderRegistryStore registry(*m_store, providers.all());
+        WorkStop stop;
+        CleanRun run(m_window, m_options, m_status, m_dialogs, m_restart, m_clock, stop);
+        RegistryCleaners::plugInto(run, registry, m_status, m_clipboard);
+        tickOnly(m_options,
+                 {Box::RecentDocuments, Box::MediaPlayerRecentFiles, Box::MediaPlayerPlaylist,
+                  Box::DisableMediaPlayerRecentFiles, Box::DisableMediaPlayerUserIdentifier});
+        run.RunCleaners();
+
+        QCOMPARE(m_status.lines, (QStringList{"Cleaned Recent Document List",
+                                              "Cleaned the Media Player Most Recently Used Files",
+                                              "Cleaned the Media Player Recently Played List"}));
+        QCOMPARE(m_world->readFile("data/recently-used.xbel"), xbelHead + "</xbel>");
+        QVERIFY(QDir(m_world->path("data/RecentDocuments")).isEmpty());
+        QCOMPARE(m_world->readFile("config/vlc/vlc-qt-interface.conf"), vlcOther);
+        QCOMPARE(m_world->readFile("config/vlc/vlcrc"), "[qt] # Qt interface\nqt-recentplay=0\n");
+        const RegistryValue value = valueOf(kMediaPlayer, "Preferences");
+        QCOMPARE(value.type, quint32(REG_SZ));
+        QCOMPARE(value.data, textData("00 00 00 00"));
     }
 };
 

@@ -92,4 +92,67 @@ inline QByteArray kdeEntry(const QByteArray& url, const QByteArray& name,
            "\nX-KDE-LastOpenedWith=" + program + "\n";
 }
 
+// $XDG_CONFIG_HOME/vlc/vlc-qt-interface.conf, the QSettings INI file (Qt 5, no codec: text
+// outside ASCII as \x escapes) of VLC 3's Qt interface (modules/gui/qt/recents.cpp saves
+// "RecentsMRL/list" and the play positions "RecentsMRL/times", newest first). An item with a
+// comma is quoted, as QSettings writes it.
+inline const QByteArray kVlcHead =
+    "[General]\n"
+    "filedialog-path=@Variant(\\0\\0\\0\\x11\\0\\0\\0\\x1b\\x66ile:///home/u/Videos)\n"
+    "\n"
+    "[MainWindow]\n"
+    "adv-controls=0\n"
+    "status-bar-visible=true\n"
+    "\n"
+    "[RecentsMRL]\n";
+inline const QByteArray kVlcList =
+    "list=file:///home/u/Videos/holiday.mp4, https://example.org/live.m3u8, "
+    "\"file:///home/u/Videos/a,b.mkv\", file:///home/u/Videos/\\x10d7\\x5d9.mkv\n";
+inline const QByteArray kVlcTimes = "times=0, 0, 12000, 500\n";
+inline const QByteArray kVlcTail =
+    "\n"
+    "[OpenDialog]\n"
+    "size=@Size(800 600)\n";
+
+// $XDG_CONFIG_HOME/vlc/vlcrc as VLC 3 writes it: options left at their default commented out.
+inline const QByteArray kVlcrc =
+    "###\n"
+    "###  vlc 3.0.21\n"
+    "###\n"
+    "\n"
+    "[qt] # Qt interface\n"
+    "\n"
+    "# Show notification popup on track change (integer)\n"
+    "#qt-notification=1\n"
+    "\n"
+    "# Save the recently played items in the menu (boolean)\n"
+    "#qt-recentplay=1\n"
+    "\n"
+    "# List of words separated by | to filter (string)\n"
+    "#qt-recentplay-filter=\n";
+
+// $XDG_CONFIG_HOME/smplayer/smplayer.ini, SMPlayer's QSettings INI file: Preferences::save writes
+// the group "history" with "recents" and "urls" and their sizes ("recents/max_items", which
+// QSettings writes with a backslash).
+inline const QByteArray kSmplayerHead =
+    "[General]\n"
+    "mplayer_bin=mpv\n"
+    "\n"
+    "[history]\n";
+inline const QByteArray kSmplayerRecents =
+    "recents=/home/u/Music/song.ogg, https://example.org/talk.webm\n";
+inline const QByteArray kSmplayerMax = "recents\\max_items=10\n";
+inline const QByteArray kSmplayerUrls = "urls=https://example.org/radio.pls\n";
+inline const QByteArray kSmplayerTail =
+    "urls\\max_items=50\n"
+    "\n"
+    "[instances]\n"
+    "single_instance_enabled=true\n";
+
+// A file of mpv's watch_later folder (mpv's manual, --write-filename-in-watch-later-config:
+// the file played as a comment on the first line, then the options to resume with).
+inline QByteArray watchLater(const QByteArray& played) {
+    return (played.isEmpty() ? QByteArray() : "# " + played + "\n") + "start=123.456000\n";
+}
+
 }  // namespace DesktopListFixtures

@@ -6,24 +6,6 @@
 
 namespace {
 
-QString damaged(const QString& path) {
-    return QStringLiteral("%1 is not a text file; it was left alone.").arg(path);
-}
-
-bool readText(const QString& path, UserStateFile::Content* content, QString* error) {
-    *content = UserStateFile::read(path);
-    QString reason;
-    if (content->state == UserStateFile::Content::State::Refused)
-        reason = content->error;
-    else if (!UserStateFile::isText(content->bytes))
-        reason = damaged(path);
-    if (reason.isEmpty())
-        return true;
-    if (error)
-        *error = reason;
-    return false;
-}
-
 // One line of the file as KConfig reads it.
 struct Line {
     QByteArray bytes;  // without its line end
@@ -161,15 +143,19 @@ QByteArray escape(const QByteArray& text) {
 
 }  // namespace
 
-KConfigHistory::KConfigHistory(QString path, QByteArray group, QByteArrayList keys)
-    : m_path(std::move(path)), m_group(std::move(group)), m_keys(std::move(keys)) {}
+KConfigHistory::KConfigHistory(QString base, QString relative, QByteArray group,
+                               QByteArrayList keys)
+    : m_base(std::move(base)),
+      m_relative(std::move(relative)),
+      m_group(std::move(group)),
+      m_keys(std::move(keys)) {}
 
-KConfigHistory KConfigHistory::krunner(const QString& path) {
-    return KConfigHistory(path, QByteArrayLiteral("[PlasmaRunnerManager][History]"));
+KConfigHistory KConfigHistory::krunner(const QString& base, const QString& relative) {
+    return KConfigHistory(base, relative, QByteArrayLiteral("[PlasmaRunnerManager][History]"));
 }
 
-KConfigHistory KConfigHistory::kfind(const QString& path) {
-    return KConfigHistory(path, QByteArrayLiteral("[History]"),
+KConfigHistory KConfigHistory::kfind(const QString& base, const QString& relative) {
+    return KConfigHistory(base, relative, QByteArrayLiteral("[History]"),
                           {QByteArrayLiteral("Patterns"), QByteArrayLiteral("Directories")});
 }
 
@@ -204,9 +190,9 @@ QByteArray KConfigHistory::valueFromList(const QStringList& list) {
 }
 
 std::optional<QStringList> KConfigHistory::entries(QString* error) const {
-    UserStateFile::Content content;
-    if (!readText(m_path, &content, error) ||
-        content.state == UserStateFile::Content::State::Missing)
+    UserFiles::Content content;
+    if (!UserStateFile::readText(m_base, m_relative, &content, error) ||
+        content.state == UserFiles::Content::State::Missing)
         return std::nullopt;
     QList<Line> parsed = lines(content.bytes);
     QStringList entries;
@@ -224,10 +210,10 @@ std::optional<QStringList> KConfigHistory::entries(QString* error) const {
 
 bool KConfigHistory::rewrite(
     const std::function<std::optional<QStringList>(const QStringList&)>& change, QString* error) {
-    UserStateFile::Content content;
-    if (!readText(m_path, &content, error))
+    UserFiles::Content content;
+    if (!UserStateFile::readText(m_base, m_relative, &content, error))
         return false;
-    if (content.state == UserStateFile::Content::State::Missing)
+    if (content.state == UserFiles::Content::State::Missing)
         return true;
     QList<Line> parsed = lines(content.bytes);
     bool changed = false;
@@ -249,7 +235,7 @@ bool KConfigHistory::rewrite(
     for (const Line& line : parsed)
         if (!dropped.contains(&line))
             kept << line.bytes;
-    return UserStateFile::replace(m_path, kept.join('\n'), error);
+    return UserFiles::replace(m_base, m_relative, kept.join('\n'), error);
 }
 
 bool KConfigHistory::clear(QString* error) {

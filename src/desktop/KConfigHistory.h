@@ -19,10 +19,11 @@ class KConfigHistory final : public RememberedList {
   public:
     // group as its header line reads ("[PlasmaRunnerManager][History]"); keys names the lists,
     // none meaning every key of the group.
-    KConfigHistory(QString path, QByteArray group, QByteArrayList keys = {});
+    // The file base/relative; base is one of the user's folders.
+    KConfigHistory(QString base, QString relative, QByteArray group, QByteArrayList keys = {});
 
-    static KConfigHistory krunner(const QString& path);
-    static KConfigHistory kfind(const QString& path);
+    static KConfigHistory krunner(const QString& base, const QString& relative);
+    static KConfigHistory kfind(const QString& base, const QString& relative);
 
     std::optional<QStringList> entries(QString* error = nullptr) const override;
     bool clear(QString* error) override;
@@ -37,7 +38,8 @@ class KConfigHistory final : public RememberedList {
     bool rewrite(const std::function<std::optional<QStringList>(const QStringList&)>& change,
                  QString* error);
 
-    QString m_path;
+    QString m_base;
+    QString m_relative;
     QByteArray m_group;
     QByteArrayList m_keys;
 };

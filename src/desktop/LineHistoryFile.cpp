@@ -6,25 +6,6 @@
 
 namespace {
 
-QString damaged(const QString& path) {
-    return QStringLiteral("%1 is not a text file; it was left alone.").arg(path);
-}
-
-// The file's text, or false with *error when it is there but must be left alone.
-bool readText(const QString& path, UserStateFile::Content* content, QString* error) {
-    *content = UserStateFile::read(path);
-    QString reason;
-    if (content->state == UserStateFile::Content::State::Refused)
-        reason = content->error;
-    else if (!UserStateFile::isText(content->bytes))
-        reason = damaged(path);
-    if (reason.isEmpty())
-        return true;
-    if (error)
-        *error = reason;
-    return false;
-}
-
 QByteArray withoutLineEnd(QByteArray line) {
     if (line.endsWith('\r'))
         line.chop(1);
@@ -33,12 +14,13 @@ QByteArray withoutLineEnd(QByteArray line) {
 
 }  // namespace
 
-LineHistoryFile::LineHistoryFile(QString path) : m_path(std::move(path)) {}
+LineHistoryFile::LineHistoryFile(QString base, QString relative)
+    : m_base(std::move(base)), m_relative(std::move(relative)) {}
 
 std::optional<QStringList> LineHistoryFile::entries(QString* error) const {
-    UserStateFile::Content content;
-    if (!readText(m_path, &content, error) ||
-        content.state == UserStateFile::Content::State::Missing)
+    UserFiles::Content content;
+    if (!UserStateFile::readText(m_base, m_relative, &content, error) ||
+        content.state == UserFiles::Content::State::Missing)
         return std::nullopt;
     QStringList entries;
     for (const QByteArray& line : content.bytes.split('\n')) {
@@ -50,19 +32,19 @@ std::optional<QStringList> LineHistoryFile::entries(QString* error) const {
 }
 
 bool LineHistoryFile::clear(QString* error) {
-    UserStateFile::Content content;
-    if (!readText(m_path, &content, error))
+    UserFiles::Content content;
+    if (!UserStateFile::readText(m_base, m_relative, &content, error))
         return false;
-    if (content.state == UserStateFile::Content::State::Missing || content.bytes.isEmpty())
+    if (content.state == UserFiles::Content::State::Missing || content.bytes.isEmpty())
         return true;
-    return UserStateFile::replace(m_path, QByteArray(), error);
+    return UserFiles::replace(m_base, m_relative, QByteArray(), error);
 }
 
 bool LineHistoryFile::remove(const QString& entry, QString* error) {
-    UserStateFile::Content content;
-    if (!readText(m_path, &content, error))
+    UserFiles::Content content;
+    if (!UserStateFile::readText(m_base, m_relative, &content, error))
         return false;
-    if (content.state == UserStateFile::Content::State::Missing)
+    if (content.state == UserFiles::Content::State::Missing)
         return true;
     const QByteArray unwanted = entry.toUtf8();
     const QByteArrayList lines = content.bytes.split('\n');
@@ -78,5 +60,5 @@ bool LineHistoryFile::remove(const QString& entry, QString* error) {
         if (!last)
             kept += '\n';
     }
-    return !changed || UserStateFile::replace(m_path, kept, error);
+    return !changed || UserFiles::replace(m_base, m_relative, kept, error);
 }

@@ -9,14 +9,14 @@
 // taken as damaged and left alone.
 class LineHistoryFile final : public RememberedList {
   public:
-    explicit LineHistoryFile(QString path);
+    // The file base/relative; base is one of the user's folders ($XDG_CACHE_HOME).
+    LineHistoryFile(QString base, QString relative);
 
     std::optional<QStringList> entries(QString* error = nullptr) const override;
     bool clear(QString* error) override;
     bool remove(const QString& entry, QString* error) override;
 
-    const QString& path() const { return m_path; }
-
   private:
-    QString m_path;
+    QString m_base;
+    QString m_relative;
 };

@@ -34,13 +34,13 @@ std::unique_ptr<KeyProvider> runHistory(const PlatformPaths& paths) {
     sources.push_back(remembered(std::make_unique<GSettingsList>(
         QStringLiteral("org.gnome.shell"), QStringLiteral("command-history"))));
     sources.push_back(remembered(std::make_unique<KConfigHistory>(
-        KConfigHistory::krunner(paths.dataHome() + QStringLiteral("/krunnerstaterc")))));
+        KConfigHistory::krunner(paths.dataHome(), QStringLiteral("krunnerstaterc")))));
     sources.push_back(remembered(std::make_unique<KConfigHistory>(
-        KConfigHistory::krunner(paths.configHome() + QStringLiteral("/krunnerrc")))));
+        KConfigHistory::krunner(paths.configHome(), QStringLiteral("krunnerrc")))));
     sources.push_back(remembered(std::make_unique<LineHistoryFile>(
-        paths.cacheHome() + QStringLiteral("/xfce4/appfinder/history"))));
+        paths.cacheHome(), QStringLiteral("xfce4/appfinder/history"))));
     sources.push_back(remembered(std::make_unique<LineHistoryFile>(
-        paths.cacheHome() + QStringLiteral("/xfce4/xfce4-appfinder/history"))));
+        paths.cacheHome(), QStringLiteral("xfce4/xfce4-appfinder/history"))));
     return std::make_unique<ListKeyProvider>(
         KeyProvider::Key{Registry::HKEY_CURRENT_USER, kExplorer + QStringLiteral("\\RunMRU")},
         std::move(sources));
@@ -51,7 +51,7 @@ std::unique_ptr<KeyProvider> runHistory(const PlatformPaths& paths) {
 std::unique_ptr<KeyProvider> findHistory(const PlatformPaths& paths) {
     std::vector<std::unique_ptr<ListSource>> sources;
     sources.push_back(remembered(std::make_unique<KConfigHistory>(
-        KConfigHistory::kfind(paths.configHome() + QStringLiteral("/kfindrc")))));
+        KConfigHistory::kfind(paths.configHome(), QStringLiteral("kfindrc")))));
     sources.push_back(remembered(std::make_unique<GSettingsList>(
         QStringLiteral("org.nemo.search"), QStringLiteral("search-file-history"))));
     sources.push_back(remembered(std::make_unique<GSettingsList>(

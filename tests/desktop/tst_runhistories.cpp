@@ -56,12 +56,15 @@ const QByteArray kShellSchema =
     "  </schema>\n"
     "</schemalist>\n";
 
-std::unique_ptr<RememberedList> makeList(const QString& kind, const QString& path) {
+// The list kept in the world's data/<relative>.
+std::unique_ptr<RememberedList> makeList(const QString& kind, const TestWorld& world,
+                                         const QString& relative) {
+    const QString base = world.path("data");
     if (kind == "krunner")
-        return std::make_unique<KConfigHistory>(KConfigHistory::krunner(path));
+        return std::make_unique<KConfigHistory>(KConfigHistory::krunner(base, relative));
     if (kind == "kfind")
-        return std::make_unique<KConfigHistory>(KConfigHistory::kfind(path));
-    return std::make_unique<LineHistoryFile>(path);
+        return std::make_unique<KConfigHistory>(KConfigHistory::kfind(base, relative));
+    return std::make_unique<LineHistoryFile>(base, relative);
 }
 
 // Runs gsettings in the world the test has set up.
@@ -131,7 +134,7 @@ void RunHistoriesTest::historyFile() {
     QFETCH(QByteArray, afterClear);
     TestWorld world;
     world.writeFile("data/history", fixture);
-    const std::unique_ptr<RememberedList> list = makeList(kind, world.path("data/history"));
+    const std::unique_ptr<RememberedList> list = makeList(kind, world, "history");
 
     QString error;
     QCOMPARE(list->entries(&error), std::optional<QStringList>(entries));
@@ -164,7 +167,7 @@ void RunHistoriesTest::fileLeftAlone() {
     if (link)
         QVERIFY(QFile::link(world.path("elsewhere/history"), world.path("data/history")));
     const QString stored = link ? "elsewhere/history" : "data/history";
-    const std::unique_ptr<RememberedList> list = makeList(kind, world.path("data/history"));
+    const std::unique_ptr<RememberedList> list = makeList(kind, world, "history");
 
     QString error;
     QCOMPARE(list->entries(&error), std::nullopt);
@@ -180,7 +183,7 @@ void RunHistoriesTest::fileLeftAlone() {
 void RunHistoriesTest::missingFileIsNoList() {
     TestWorld world;
     for (const QString kind : {"krunner", "kfind", "lines"}) {
-        const std::unique_ptr<RememberedList> list = makeList(kind, world.path("data/none"));
+        const std::unique_ptr<RememberedList> list = makeList(kind, world, "none");
         QString error;
         QCOMPARE(list->entries(&error), std::nullopt);
         QVERIFY(list->clear(&error));

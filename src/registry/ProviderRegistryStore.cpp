@@ -10,24 +10,6 @@ namespace {
 
 constexpr Handle kFirstHandle = 0x100;
 
-// The parts of a key path: one trailing backslash is allowed, a leading or doubled one is not.
-Result splitPath(const QString& path, QStringList* parts) {
-    parts->clear();
-    if (path.isEmpty())
-        return ERROR_SUCCESS;
-    QStringList split = path.split(QLatin1Char('\\'));
-    if (split.size() > 1 && split.last().isEmpty())
-        split.removeLast();
-    for (const QString& part : split) {
-        if (part.isEmpty())
-            return ERROR_BAD_PATHNAME;
-        if (part.size() > MaxKeyNameLength)
-            return ERROR_INVALID_PARAMETER;
-    }
-    *parts = split;
-    return ERROR_SUCCESS;
-}
-
 bool sameName(const QString& a, const QString& b) {
     return SqliteRegistryStore::foldName(a) == SqliteRegistryStore::foldName(b);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The program's registry: a tree of keys under a few root keys, each key holding named, typed
@@ -86,6 +87,24 @@ inline QByteArray dwordData(quint32 number) {
     for (int i = 0; i < 4; ++i)
         bytes[i] = static_cast<char>((number >> (8 * i)) & 0xFFu);
     return bytes;
+}
+
+// The parts of a key path. One trailing backslash is allowed; a leading or doubled one is not.
+inline Result splitPath(const QString& path, QStringList* parts) {
+    parts->clear();
+    if (path.isEmpty())
+        return ERROR_SUCCESS;
+    QStringList split = path.split(QLatin1Char('\\'));
+    if (split.size() > 1 && split.last().isEmpty())
+        split.removeLast();
+    for (const QString& part : split) {
+        if (part.isEmpty())
+            return ERROR_BAD_PATHNAME;
+        if (part.size() > MaxKeyNameLength)
+            return ERROR_INVALID_PARAMETER;
+    }
+    *parts = split;
+    return ERROR_SUCCESS;
 }
 
 }  // namespace Registry

@@ -42,24 +42,6 @@ const char* const kSchema[] = {
     "PRAGMA user_version = 1",
 };
 
-// The parts of a key path. One trailing backslash is allowed; a leading or doubled one is not.
-Result splitPath(const QString& path, QStringList* parts) {
-    parts->clear();
-    if (path.isEmpty())
-        return ERROR_SUCCESS;
-    QStringList split = path.split(QLatin1Char('\\'));
-    if (split.size() > 1 && split.last().isEmpty())
-        split.removeLast();
-    for (const QString& part : split) {
-        if (part.isEmpty())
-            return ERROR_BAD_PATHNAME;
-        if (part.size() > MaxKeyNameLength)
-            return ERROR_INVALID_PARAMETER;
-    }
-    *parts = split;
-    return ERROR_SUCCESS;
-}
-
 Result fillValue(quint32 type, const QByteArray& data, quint32 room, RegistryValue* value) {
     value->type = type;
     value->size = quint32(data.size());

@@ -118,6 +118,7 @@ void BrowserProfiles::addChromium(const QString& userDataFolder,
         BrowserProfile profile;
         profile.kind = BrowserKind::Chromium;
         profile.lockFolder = userDataFolder;
+        profile.folder = userDataFolder + '/' + name;
         const QString cache = BrowserFiles::folderWithin(cacheRoot, name + "/Cache/Cache_Data");
         if (!cache.isEmpty())
             profile.cacheFolders.append(cache);
@@ -149,6 +150,7 @@ void BrowserProfiles::addFirefox(const QString& root, QList<BrowserProfile>& pro
             relative ? BrowserFiles::folderWithin(root, path) : QDir::cleanPath(path);
         if (profile.lockFolder.isEmpty() || !BrowserFiles::isRealFolder(profile.lockFolder))
             continue;
+        profile.folder = profile.lockFolder;
         QStringList caches;
         if (relative)
             caches << BrowserFiles::folderWithin(m_cacheHome,

@@ -1,5 +1,7 @@
 #include "browser/RunningBrowser.h"
 
+#include "browser/BrowserProfiles.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -34,6 +36,11 @@ QByteArray hostName() {
 }
 
 }  // namespace
+
+bool RunningBrowser::runs(const BrowserProfile& profile) {
+    return profile.kind == BrowserKind::Chromium ? chromiumRuns(profile.lockFolder)
+                                                 : firefoxRuns(profile.lockFolder);
+}
 
 bool RunningBrowser::chromiumRuns(const QString& userDataFolder) {
     const QByteArray target = linkTarget(userDataFolder + "/SingletonLock");

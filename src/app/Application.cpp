@@ -19,6 +19,7 @@
 #include "desktop/ClipboardManagers.h"
 #include "desktop/ClipboardWithHistories.h"
 #include "desktop/FileManagerActions.h"
+#include "fs/BusyLock.h"
 #include "fs/NativePath.h"
 #include "fs/WorkStop.h"
 #include "gui/DesktopWebSiteOpener.h"
@@ -143,6 +144,8 @@ int runDorvane(const QString& commandLine, char* programName) {
     SystemClock clock;
     WorkStop workStop;
     workStop.alsoRequestedWhen([&termination] { return termination.hasArrived(); });
+    BusyLock busyLock(paths.runtimeFolder() + '/' + BusyLock::fileName());
+    workStop.setBusyLock(&busyLock);
     SqliteRegistryStore store(paths.programFile(QStringLiteral("registry.db")));
     FileManagerActions fileManagers(paths, FileManagerActions::installed(environment));
     ShellVerbRegistryStore shellVerbs(store, fileManagers);

@@ -4,6 +4,7 @@
 #include <QScopedValueRollback>
 
 #include "cleaning/CleanRunWindow.h"
+#include "fs/BusyLock.h"
 #include "fs/WorkStop.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -39,6 +40,7 @@ void CleanRun::CleanNow() {
 
     {
         QScopedValueRollback running(m_running, true);
+        const BusyLock::Scope busy(m_stop.busyLock());
         m_window.setWindowEnabled(false);
         m_window.setBusyPointer(true);
         m_unreadableFolders = 0;
@@ -80,8 +82,11 @@ void CleanRun::RunCleaners() {
         if (category.box && !m_options.isTicked(*category.box))
             continue;
         const auto cleaner = m_cleaners.find(category.step);
-        if (cleaner != m_cleaners.end() && cleaner->second)
-            cleaner->second();
+        if (cleaner == m_cleaners.end() || !cleaner->second)
+            continue;
+        if (m_stepStarted)
+            m_stepStarted(category.step);
+        cleaner->second();
     }
     m_window.setBusyPointer(false);
 }

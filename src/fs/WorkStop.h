@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+class BusyLock;
+
 // How closing the program reaches long work (a shred of many files, a search, a clean run).
 // Such work runs on the window's thread and lets the window's events through at fixed points;
 // a close, or a termination signal, handled at one of them asks the work to stop. The work looks
@@ -26,6 +28,11 @@ class WorkStop : public QObject {
         m_alsoRequested = std::move(requested);
     }
 
+    // The lock that tells other programs that files are being destroyed; work that destroys
+    // holds it through a BusyLock::Scope. None in tests and where nobody needs telling.
+    void setBusyLock(BusyLock* lock) { m_busyLock = lock; }
+    BusyLock* busyLock() const { return m_busyLock; }
+
     // Lets the window's pending events through on behalf of long work.
     void letEventsThrough();
     // Runs serve (an event loop of its own, say) on behalf of long work, counted as above.
@@ -47,4 +54,5 @@ class WorkStop : public QObject {
     bool m_waiting = false;  // the action came due inside work and waits for it to end
     std::function<void()> m_afterWork;
     std::function<bool()> m_alsoRequested;
+    BusyLock* m_busyLock = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QScopedValueRollback>
 
+#include "fs/BusyLock.h"
 #include "patterns/PatternList.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramTitle.h"
@@ -52,6 +53,9 @@ void PatternSearch::StartFileSearch() {
 
     {
         QScopedValueRollback searching(m_searching, true);
+        // A search that cleans as it finds destroys files all along.
+        const BusyLock::Scope busy(m_autoClean && m_pump.workStop() ? m_pump.workStop()->busyLock()
+                                                                    : nullptr);
         m_view.setSideBarPageEnabled(false);
         // The list is still growing: nothing is cleaned from it before the walk is over.
         m_view.setCleanEnabled(false);
@@ -91,6 +95,7 @@ void PatternSearch::Clean() {
     m_kept.clear();
     {
         QScopedValueRollback cleaning(m_cleaning, true);
+        const BusyLock::Scope busy(m_pump.workStop() ? m_pump.workStop()->busyLock() : nullptr);
         m_view.setCleanEnabled(false);
         m_view.setCancelEnabled(false);
         m_view.letEventsThrough();

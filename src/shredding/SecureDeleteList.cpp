@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <cstdlib>
 
+#include "fs/BusyLock.h"
 #include "fs/FolderWalk.h"
 #include "fs/NativePath.h"
 #include "platform/Dialogs.h"
@@ -154,6 +155,7 @@ void SecureDeleteList::DeleteNow() {
         m_stop.isRequested())
         return;
     QScopedValueRollback deleting(m_deleting, true);
+    const BusyLock::Scope busy(m_stop.busyLock());
     m_showCleanStatusPanel();
 
     // The rows as they were when the user said yes: the list may change while events are let

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "browser/BrowserFiles.h"
@@ -119,6 +120,31 @@ bool BrowserUrlCache::deleteEntry(const QString& address) {
     if (address.startsWith(m_cookiePrefix))
         deleted = deleteCookies(address) || deleted;
     return deleted;
+}
+
+UrlCacheEntryFacts BrowserUrlCache::factsOf(const QString& address) {
+    UrlCacheEntryFacts facts;
+    bool anyFree = false;
+    bool anyPlace = false;
+    const auto sizeOf = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.isFile() && !info.isSymLink() ? info.size() : qint64(0);
+    };
+    for (const CacheFile& file : m_cacheFiles.value(address)) {
+        anyPlace = true;
+        anyFree = anyFree || !isRunning(file.kind, file.lockFolder);
+        facts.bytes = std::max<qint64>(facts.bytes, 0) + sizeOf(file.path);
+        if (file.kind == BrowserKind::Chromium) {
+            const QString stem = file.path.chopped(1);
+            facts.bytes += sizeOf(stem + '1') + sizeOf(stem + 's');
+        }
+    }
+    for (const CookieStore& store : m_cookieSites.value(address)) {
+        anyPlace = true;
+        anyFree = anyFree || !isRunning(store.kind, store.lockFolder);
+    }
+    facts.heldByRunningBrowser = anyPlace && !anyFree;
+    return facts;
 }
 
 bool BrowserUrlCache::deleteCacheFiles(const QString& address) {

@@ -19,6 +19,8 @@ class BrowserUrlCache : public UrlCache {
 
     QList<UrlCacheEntry> entries() override;
     bool deleteEntry(const QString& address) override;
+    // The cache files' sizes (a cookie counts no bytes: it is a row of a shared database).
+    UrlCacheEntryFacts factsOf(const QString& address) override;
     void beginDeletions() override;
     void endDeletions() override;
 

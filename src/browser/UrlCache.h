@@ -14,6 +14,14 @@ struct UrlCacheEntry {
     bool operator==(const UrlCacheEntry&) const = default;
 };
 
+// What a listed entry holds on disk and whether a deletion now could reach it, for a preview.
+struct UrlCacheEntryFacts {
+    qint64 bytes = -1;                  // the bytes of its files; -1 where a store does not tell
+    bool heldByRunningBrowser = false;  // every place of it is a running browser's store
+
+    bool operator==(const UrlCacheEntryFacts&) const = default;
+};
+
 // The browsers' caches and cookies, seen as one list of addressed entries. Cookie entries carry
 // addresses of the form "Cookie:<login>@<host><path>".
 class UrlCache {
@@ -26,6 +34,12 @@ class UrlCache {
     // Deletes every entry with this address wherever it is; true when at least one went. Entries of
     // a browser that is running are left alone.
     virtual bool deleteEntry(const QString& address) = 0;
+    // The facts of an address of the last listing; a store that cannot tell answers the
+    // defaults.
+    virtual UrlCacheEntryFacts factsOf(const QString& address) {
+        (void)address;
+        return {};
+    }
 
     // Deletions made between these two calls may be written together at the end, so that a
     // database takes one transaction instead of one per entry. Calls may nest; the outermost end

@@ -31,12 +31,17 @@ class CleanRun {
 
     // Plugs in the cleaner of a category; a category without one has nothing to do.
     void setCleaner(CleanCategories::Step step, Cleaner cleaner);
+    // Told of each category just before its cleaner runs, for a progress display.
+    void setStepStarted(std::function<void(CleanCategories::Step)> started) {
+        m_stepStarted = std::move(started);
+    }
 
     void CleanNow();
     void RunCleaners();
     // For the cleaners that walk folders: folders they could not read. The run's closing
     // status says how many there were in all.
     void noteUnreadableFolders(int count) { m_unreadableFolders += count; }
+    int unreadableFolders() const { return m_unreadableFolders; }
     void RebootSystem();
     bool isRunning() const { return m_running; }
     // The files of this run whose content is still on disk; the cleaners that shred note them
@@ -57,6 +62,7 @@ class CleanRun {
     const Clock& m_clock;
     WorkStop& m_stop;
     std::map<CleanCategories::Step, Cleaner> m_cleaners;
+    std::function<void(CleanCategories::Step)> m_stepStarted;
     bool m_running = false;
     int m_unreadableFolders = 0;
     KeptFiles m_kept;

@@ -176,3 +176,26 @@ bool TrashCans::emptyDriveCans(const QString& root) const {
         complete = emptyCan(own.get(), m_unreadableFolders) && complete;
     return complete;
 }
+
+QStringList TrashCans::cans() const {
+    QStringList found;
+    const FileDescriptor home(
+        open(QFile::encodeName(m_homeTrash).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (home.isValid() && passes(home.get(), Check::OwnedByUser, m_user))
+        found << m_homeTrash;
+    const std::string uid = std::to_string(m_user);
+    for (const QString& root : m_driveRoots) {
+        const FileDescriptor top(
+            open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        FolderOpening::MountId mount = 0;
+        if (!top.isValid() || !FolderOpening::mountOf(top.get(), mount))
+            continue;
+        const FileDescriptor shared = openBelow(top.get(), mount, ".Trash", Check::Sticky, m_user);
+        if (shared.isValid() &&
+            openBelow(shared.get(), mount, uid, Check::OwnedByUser, m_user).isValid())
+            found << root + QStringLiteral("/.Trash/") + QString::fromStdString(uid);
+        if (openBelow(top.get(), mount, ".Trash-" + uid, Check::OwnedByUser, m_user).isValid())
+            found << root + QStringLiteral("/.Trash-") + QString::fromStdString(uid);
+    }
+    return found;
+}

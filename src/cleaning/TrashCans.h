@@ -25,6 +25,8 @@ class TrashCans {
     bool emptyAll() const;
     // Empties the cans of the drive at root only (not the home trash).
     bool emptyDrive(const QString& root) const;
+    // The cans an emptying would empty now, by path, the home trash first.
+    QStringList cans() const;
     // The folders in the cans the last emptying could not open or read.
     int unreadableFolders() const { return m_unreadableFolders; }
 

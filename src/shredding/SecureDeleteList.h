@@ -34,6 +34,8 @@ class SecureDeleteList {
                      std::function<void()> showCleanStatusPanel, WorkStop& stop);
 
     const QStringList& paths() const { return m_paths; }
+    // The listed files, one for each path, as "Delete Now" destroys them.
+    const std::vector<ListedFile>& files() const { return m_files; }
 
     // One row with the path as given.
     void append(const QString& path);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "cleaning/CleanPreview.h"
+
+class PlatformPaths;
+class RegistryStore;
+class UrlCacheListing;
+class WorkStop;
+
+// The preview of every category of a clean run, over the services its cleaners use. The
+// browser's typed addresses, visited history and form data have no listing yet: their
+// cleaners are being moved onto the browsers' own stores.
+class CleanPreviews {
+  public:
+    CleanPreviews(RegistryStore& registry, UrlCacheListing& urlCache, const PlatformPaths& paths,
+                  WorkStop& stop, bool reachesDesktopClipboard);
+    ~CleanPreviews();
+
+    CategoryPreview& of(CleanCategories::Step step);
+
+  private:
+    std::map<CleanCategories::Step, std::unique_ptr<CategoryPreview>> m_previews;
+};

@@ -1,0 +1,89 @@
+#include "cleaning/SweepPreview.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "fs/WorkStop.h"
+#include "patterns/PatternList.h"
+#include "shredding/DriveWalker.h"
+#include "shredding/KeptFiles.h"
+
+namespace {
+
+class ListingListener : public DriveWalkListener {
+  public:
+    ListingListener(CategoryListing& listing, WorkStop& stop) : m_listing(listing), m_stop(stop) {}
+    void setWalker(DriveWalker& walker) { m_walker = &walker; }
+    void yieldPoint(const WalkPosition&) override {
+        if (m_stop.isRequested())
+            m_walker->cancel();
+    }
+    void fileMatched(const MatchedFile& file) override {
+        if (m_stop.isRequested())
+            return;
+        const std::string name(file.nativeName);
+        m_listing.items.append(
+            SweepPreview::itemOf(file.folderDescriptor, name.c_str(), file.path, file.size));
+    }
+
+  private:
+    CategoryListing& m_listing;
+    WorkStop& m_stop;
+    DriveWalker* m_walker = nullptr;
+};
+
+}  // namespace
+
+PreviewItem SweepPreview::itemOf(int folderFd, const char* name, const QString& path, qint64 size) {
+    PreviewItem item{path, size, PreviewItem::State::WillGo, {}};
+    struct stat status {};
+    if (fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return {path, size, PreviewItem::State::LeftAlone,
+                QStringLiteral("gone since it was found")};
+    KeptReason kept = KeptReason::None;
+    if (S_ISLNK(status.st_mode))
+        kept = KeptReason::SymbolicLink;
+    else if (!S_ISREG(status.st_mode))
+        kept = KeptReason::NotRegularFile;
+    else if (status.st_nlink > 1)
+        kept = KeptReason::HardLinked;
+    else if (faccessat(folderFd, name, W_OK, AT_EACCESS) != 0) {
+        // The shredder makes the user's own read-only file writable for its passes.
+        if (errno == EROFS)
+            kept = KeptReason::ReadOnlyFileSystem;
+        else if (errno == EPERM)
+            kept = KeptReason::Immutable;
+        else if (errno == ETXTBSY)
+            kept = KeptReason::RunningProgram;
+        else if (status.st_uid != geteuid())
+            kept = KeptReason::NoRightToWrite;
+    }
+    if (kept == KeptReason::ReadOnlyFileSystem || kept == KeptReason::Immutable) {
+        item.state = PreviewItem::State::LeftAlone;
+    } else if (faccessat(folderFd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        item.state = PreviewItem::State::LeftAlone;
+        item.reason = QStringLiteral("its folder does not let it be removed");
+        return item;
+    }
+    if (kept != KeptReason::None)
+        item.reason = KeptFiles::reasonText(kept);
+    return item;
+}
+
+CategoryListing SweepPreview::list() {
+    CategoryListing listing;
+    listing.step = CleanCategories::Step::PatternSweep;
+    m_unreadableFolders = 0;
+    const PatternList patterns(m_readPatterns());
+    if (patterns.isEmpty())
+        return listing;
+    ListingListener listener(listing, m_stop);
+    DriveWalker walker(m_driveRoots(), patterns, listener);
+    listener.setWalker(walker);
+    walker.walk();
+    m_unreadableFolders = walker.unreadableFolders();
+    return listing;
+}

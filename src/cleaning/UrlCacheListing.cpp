@@ -1,0 +1,64 @@
+#include "cleaning/UrlCacheListing.h"
+
+#include <QSet>
+
+#include "browser/UrlCache.h"
+#include "cleaning/UrlCacheCleaner.h"
+
+using Step = CleanCategories::Step;
+
+UrlCacheListing::UrlCacheListing(UrlCache& cache, KeepRule keep)
+    : m_cache(cache), m_keep(std::move(keep)) {
+    m_cacheListing.step = Step::Cache;
+    m_cookieListing.step = Step::Cookies;
+}
+
+CategoryListing UrlCacheListing::listing(CleanCategories::Step step) {
+    listOnce();
+    return step == Step::Cookies ? m_cookieListing : m_cacheListing;
+}
+
+const PlainCheckList& UrlCacheListing::everyAddress() {
+    listOnce();
+    return m_addresses;
+}
+
+const PlainCheckList& UrlCacheListing::cookiesWithKeptTicked() {
+    listOnce();
+    return m_cookies;
+}
+
+void UrlCacheListing::listOnce() {
+    if (m_listed)
+        return;
+    m_listed = true;
+    QList<CheckListView::Line> addresses;
+    QList<CheckListView::Line> cookies;
+    QSet<QString> listed;
+    const QString& cookiePrefix = UrlCacheCleaner::kCookiePrefix;
+    for (const UrlCacheEntry& entry : m_cache.entries()) {
+        // As the cleaners list: normal entries, each address once.
+        if (!(entry.type & kNormalCacheEntry) || listed.contains(entry.address))
+            continue;
+        listed.insert(entry.address);
+        addresses.append({entry.address, false});
+        const UrlCacheEntryFacts facts = m_cache.factsOf(entry.address);
+        PreviewItem item{entry.address, facts.bytes, PreviewItem::State::WillGo, {}};
+        if (facts.heldByRunningBrowser)
+            item = {entry.address, facts.bytes, PreviewItem::State::LeftAlone, runningReason()};
+        if (entry.address.startsWith(cookiePrefix, Qt::CaseInsensitive)) {
+            const bool kept = m_keep && m_keep(entry.address);
+            cookies.append({entry.address, kept});
+            if (kept)
+                item = {entry.address, facts.bytes, PreviewItem::State::LeftAlone, keptReason()};
+            m_cookieListing.items.append(item);
+        } else {
+            if (entry.address.contains(cookiePrefix, Qt::CaseInsensitive))
+                item = {entry.address, facts.bytes, PreviewItem::State::LeftAlone,
+                        QStringLiteral("its address names a cookie: the cache clean passes it by")};
+            m_cacheListing.items.append(item);
+        }
+    }
+    m_addresses.setLines(std::move(addresses));
+    m_cookies.setLines(std::move(cookies));
+}

@@ -39,6 +39,6 @@ function(dorvane_tests)
         endif()
         set_tests_properties(${name} PROPERTIES
             TIMEOUT 300
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DORVANE_TEST_WORLD=1;HOME=${sandbox}/home;XDG_CONFIG_HOME=${sandbox}/config;XDG_DATA_HOME=${sandbox}/data;XDG_CACHE_HOME=${sandbox}/cache;XDG_RUNTIME_DIR=${sandbox}/runtime;DORVANE_HOME=${sandbox}/program;DORVANE_DRIVES=${sandbox}/drive;DORVANE_BINARY=$<TARGET_FILE:dorvane>;DBUS_SESSION_BUS_ADDRESS=disabled:;ASAN_OPTIONS=detect_leaks=0")
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DORVANE_TEST_WORLD=1;HOME=${sandbox}/home;XDG_CONFIG_HOME=${sandbox}/config;XDG_DATA_HOME=${sandbox}/data;XDG_CACHE_HOME=${sandbox}/cache;XDG_RUNTIME_DIR=${sandbox}/runtime;DORVANE_HOME=${sandbox}/program;DORVANE_DRIVES=${sandbox}/drive;DORVANE_BINARY=$<TARGET_FILE:dorvane>;DORVANE_CLI_BINARY=$<TARGET_FILE:dorvane-cli>;DBUS_SESSION_BUS_ADDRESS=disabled:;ASAN_OPTIONS=detect_leaks=0")
     endforeach()
 endfunction()

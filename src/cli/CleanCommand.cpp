@@ -1,0 +1,303 @@
+#include "cli/CleanCommand.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "browser/BrowserUrlCache.h"
+#include "cleaning/CleanPreviews.h"
+#include "cleaning/CleanRun.h"
+#include "cleaning/CleanRunWindow.h"
+#include "cleaning/FolderCleaners.h"
+#include "cleaning/RegistryCleaners.h"
+#include "cleaning/SweepPreview.h"
+#include "cleaning/UrlCacheCleaner.h"
+#include "cleaning/UrlCacheListing.h"
+#include "cli/CategoryNames.h"
+#include "cli/CliDialogs.h"
+#include "cli/CliServices.h"
+#include "cli/CommandOutput.h"
+#include "cli/TerminalProgress.h"
+#include "desktop/ClipboardWithHistories.h"
+#include "fs/BusyLock.h"
+#include "platform/Clock.h"
+#include "session/SystemRestart.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
+#include "shredding/KeptFiles.h"
+
+namespace {
+
+using Step = CleanCategories::Step;
+
+// The run's window, which the command line does not have.
+class NoWindow : public CleanRunWindow {
+  public:
+    void setWindowEnabled(bool) override {}
+    void setBusyPointer(bool) override {}
+    void showCleanStatusPanel() override {}
+    void refillKeepCookies() override {}
+    void saveSettings() override {}
+};
+
+// The command line never offers a restart.
+class NoRestart : public SystemRestart {
+  public:
+    void restart() override {}
+};
+
+bool isRegistryStep(Step step) {
+    for (const RegistryCleaners::Cleaner& row : RegistryCleaners::table()) {
+        if (row.step == step)
+            return true;
+    }
+    return false;
+}
+
+// "Cookie:<login>@<host><path>": the host of a cookie address.
+QString cookieHost(const QString& address) {
+    const qsizetype at = address.indexOf('@');
+    const QString rest = at < 0 ? address : address.mid(at + 1);
+    const qsizetype slash = rest.indexOf('/');
+    return slash < 0 ? rest : rest.left(slash);
+}
+
+UrlCacheListing::KeepRule keepRule(const QStringList& keptHosts) {
+    return [keptHosts](const QString& address) {
+        const QString host = cookieHost(address);
+        for (const QString& kept : keptHosts) {
+            if (host.compare(kept, Qt::CaseInsensitive) == 0 ||
+                host.endsWith('.' + kept, Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    };
+}
+
+QJsonObject itemJson(const PreviewItem& item) {
+    QJsonObject object{{QStringLiteral("what"), item.what},
+                       {QStringLiteral("state"), item.state == PreviewItem::State::WillGo
+                                                     ? QStringLiteral("will-go")
+                                                     : QStringLiteral("left-alone")}};
+    if (item.bytes >= 0)
+        object.insert(QStringLiteral("bytes"), double(item.bytes));
+    if (!item.reason.isEmpty())
+        object.insert(QStringLiteral("reason"), item.reason);
+    return object;
+}
+
+QJsonObject listingJson(const CategoryListing& listing) {
+    QJsonArray items;
+    for (const PreviewItem& item : listing.items)
+        items.append(itemJson(item));
+    return {{QStringLiteral("name"), CategoryNames::of(listing.step)},
+            {QStringLiteral("listed"), listing.previewed},
+            {QStringLiteral("willGo"), double(listing.count(PreviewItem::State::WillGo))},
+            {QStringLiteral("leftAlone"), double(listing.count(PreviewItem::State::LeftAlone))},
+            {QStringLiteral("bytes"), double(listing.bytesToGo())},
+            {QStringLiteral("items"), items}};
+}
+
+QString notReadText(int folders) {
+    return folders == 1 ? QStringLiteral("1 folder could not be read; its files were not looked at")
+                        : QStringLiteral(
+                              "%1 folders could not be read; their files were not "
+                              "looked at")
+                              .arg(folders);
+}
+
+}  // namespace
+
+ExitStatus CleanCommand::run(const CliRequest& request) {
+    Options settings;
+    CliDialogs dialogs([this](const QString& text) { m_output.problem(text); });
+    SettingsStore store(m_services.paths().programFolder(), settings, dialogs);
+    // Before the window's first save there is no pm.ini: its defaults are the settings.
+    if (QFile::exists(store.iniPath()))
+        store.LoadSettings();
+    const QList<Step> steps = selection(request, settings);
+    if (request.preview)
+        return preview(request, steps);
+    if (!m_services.busyLock().take()) {
+        m_output.problem(QStringLiteral(
+            "Dorvane is cleaning or shredding right now; nothing was cleaned. Try again once it "
+            "has finished."));
+        return m_output.finish({{QStringLiteral("command"), QStringLiteral("clean")},
+                                {QStringLiteral("preview"), false},
+                                {QStringLiteral("refused"), true}},
+                               QStringLiteral("Nothing cleaned."));
+    }
+    const ExitStatus status = clean(request, steps, settings);
+    if (!m_services.workStop().isRequested())
+        store.SaveSettings();
+    m_services.busyLock().release();
+    return status;
+}
+
+QList<Step> CleanCommand::selection(const CliRequest& request, const Options& options) const {
+    QList<Step> steps;
+    for (const CleanCategories::Category& category : CleanCategories::inRunOrder()) {
+        const bool chosen = request.categories.isEmpty()
+                                ? !category.box || options.isTicked(*category.box)
+                                : request.categories.contains(CategoryNames::of(category.step));
+        if (chosen)
+            steps << category.step;
+    }
+    return steps;
+}
+
+void CleanCommand::printListing(const CategoryListing& listing) {
+    const QString name = CategoryNames::of(listing.step);
+    if (!listing.previewed) {
+        m_output.line(name + QStringLiteral(": (not previewed)"));
+        return;
+    }
+    m_output.line(QStringLiteral("%1: %2 to delete (%3), %4 left alone")
+                      .arg(name)
+                      .arg(listing.count(PreviewItem::State::WillGo))
+                      .arg(CommandOutput::size(listing.bytesToGo()))
+                      .arg(listing.count(PreviewItem::State::LeftAlone)));
+    for (const PreviewItem& item : listing.items) {
+        const QString size = item.bytes >= 0
+                                 ? QStringLiteral(" (") + CommandOutput::size(item.bytes) + ')'
+                                 : QString();
+        if (item.state == PreviewItem::State::WillGo)
+            m_output.line(QStringLiteral("  delete  ") + item.what + size +
+                          (item.reason.isEmpty() ? QString() : QStringLiteral(", ") + item.reason));
+        else
+            m_output.line(QStringLiteral("  keep    ") + item.what + QStringLiteral(" (") +
+                          item.reason + ')');
+    }
+}
+
+ExitStatus CleanCommand::preview(const CliRequest& request, const QList<Step>& steps) {
+    UrlCacheListing urlCache(m_services.urlCache(), keepRule(request.keptCookies));
+    CleanPreviews previews(m_services.registry(), urlCache, m_services.paths(),
+                           m_services.workStop(), false);
+    QJsonArray categories;
+    qsizetype willGo = 0;
+    qsizetype leftAlone = 0;
+    qint64 bytes = 0;
+    int unlisted = 0;
+    m_progress.setTotal(int(steps.size()));
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (m_services.workStop().isRequested())
+            break;
+        m_progress.setLabel(CategoryNames::of(steps[i]));
+        m_progress.setDone(int(i));
+        CategoryPreview& category = previews.of(steps[i]);
+        const CategoryListing listing = category.list();
+        if (const auto* sweep = dynamic_cast<SweepPreview*>(&category);
+            sweep != nullptr && sweep->unreadableFolders() > 0)
+            m_output.problem(notReadText(sweep->unreadableFolders()));
+        printListing(listing);
+        categories.append(listingJson(listing));
+        willGo += listing.count(PreviewItem::State::WillGo);
+        leftAlone += listing.count(PreviewItem::State::LeftAlone);
+        bytes += listing.bytesToGo();
+        unlisted += listing.previewed ? 0 : 1;
+    }
+    if (m_services.workStop().isRequested())
+        m_output.problem(QStringLiteral("stopped by a signal before the end"));
+    QString summary = QStringLiteral(
+                          "Preview: %1 items to delete (%2), %3 left alone, in %4 "
+                          "categories")
+                          .arg(willGo)
+                          .arg(CommandOutput::size(bytes))
+                          .arg(leftAlone)
+                          .arg(categories.size());
+    if (unlisted > 0)
+        summary += QStringLiteral("; %1 not previewed").arg(unlisted);
+    return m_output.finish({{QStringLiteral("command"), QStringLiteral("clean")},
+                            {QStringLiteral("preview"), true},
+                            {QStringLiteral("categories"), categories}},
+                           summary + '.');
+}
+
+ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& steps,
+                               Options& settings) {
+    // The run reads its own copy of the boxes: a --category choice is not saved to pm.ini.
+    Options chosen;
+    for (const CleanCategories::Category& category : CleanCategories::inRunOrder()) {
+        if (category.box)
+            chosen.setTicked(*category.box, steps.contains(category.step));
+    }
+    NoWindow window;
+    CliDialogs dialogs([this](const QString& text) { m_output.problem(text); });
+    NoRestart restart;
+    SystemClock clock;
+    CleanRun run(window, chosen, m_progress, dialogs, restart, clock, m_services.workStop());
+
+    const bool registrySteps =
+        std::any_of(steps.begin(), steps.end(), [](Step step) { return isRegistryStep(step); });
+    if (registrySteps)
+        RegistryCleaners::plugInto(run, m_services.registry(), m_progress, m_services.clipboard());
+    FolderCleaners::plugInto(run, m_services.paths(), m_progress);
+    if (!steps.contains(Step::PatternSweep))
+        run.setCleaner(Step::PatternSweep, {});
+
+    const bool urlSteps = steps.contains(Step::Cache) || steps.contains(Step::Cookies);
+    std::unique_ptr<UrlCacheListing> urlCache;
+    std::unique_ptr<UrlCacheCleaner> urlCleaner;
+    if (urlSteps) {
+        urlCache =
+            std::make_unique<UrlCacheListing>(m_services.urlCache(), keepRule(request.keptCookies));
+        urlCleaner = std::make_unique<UrlCacheCleaner>(
+            m_services.urlCache(), m_progress,
+            EventPump([] {}, EventPump::kDefaultIntervalMs, &m_services.workStop()));
+        run.setCleaner(Step::Cache,
+                       [&] { urlCleaner->DeleteCacheHistory(urlCache->everyAddress()); });
+        run.setCleaner(Step::Cookies,
+                       [&] { urlCleaner->DeleteCookies(urlCache->cookiesWithKeptTicked()); });
+    }
+
+    QJsonArray categories;
+    m_progress.setTotal(int(steps.size()));
+    int started = 0;
+    run.setStepStarted([&](Step step) {
+        m_progress.setDone(started++);
+        m_progress.setLabel(CategoryNames::of(step));
+    });
+    run.RunCleaners();
+    m_progress.setDone(started);
+
+    for (const Step step : steps) {
+        if (urlCache && (step == Step::Cache || step == Step::Cookies)) {
+            const CategoryListing listing = urlCache->listing(step);
+            categories.append(listingJson(listing));
+            m_output.line(QStringLiteral("%1: %2 deleted (%3), %4 left alone")
+                              .arg(CategoryNames::of(step))
+                              .arg(listing.count(PreviewItem::State::WillGo))
+                              .arg(CommandOutput::size(listing.bytesToGo()))
+                              .arg(listing.count(PreviewItem::State::LeftAlone)));
+            for (const PreviewItem& item : listing.items) {
+                if (item.reason == UrlCacheListing::runningReason())
+                    m_output.problem(item.what + QStringLiteral(": ") + item.reason);
+            }
+        } else {
+            categories.append(QJsonObject{{QStringLiteral("name"), CategoryNames::of(step)},
+                                          {QStringLiteral("listed"), false}});
+            m_output.line(CategoryNames::of(step) + QStringLiteral(": cleaned"));
+        }
+    }
+    for (const KeptFiles::Entry& kept : run.keptFiles().entries())
+        m_output.problem(kept.path + QStringLiteral(": ") + KeptFiles::reasonText(kept.reason));
+    if (run.unreadableFolders() > 0)
+        m_output.problem(notReadText(run.unreadableFolders()));
+    if (steps.contains(Step::Clipboard) && !m_services.clipboard().lastError().isEmpty())
+        m_output.problem(m_services.clipboard().lastError());
+    const bool stopped = m_services.workStop().isRequested();
+    if (stopped) {
+        m_output.problem(QStringLiteral("stopped by a signal before the end"));
+    } else {
+        settings.setLastScan(CleanRun::stamp(clock.now()));
+    }
+    return m_output.finish({{QStringLiteral("command"), QStringLiteral("clean")},
+                            {QStringLiteral("preview"), false},
+                            {QStringLiteral("categories"), categories},
+                            {QStringLiteral("deletedFiles"), double(m_progress.deletedFiles())},
+                            {QStringLiteral("stopped"), stopped}},
+                           QStringLiteral("Cleaned %1 categories: %2 files and entries deleted.")
+                               .arg(steps.size())
+                               .arg(m_progress.deletedFiles()));
+}

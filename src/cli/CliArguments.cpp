@@ -1,0 +1,199 @@
+#include "cli/CliArguments.h"
+
+#include <QCommandLineParser>
+
+#include "cli/CategoryNames.h"
+
+namespace CliArguments {
+namespace {
+
+using Command = CliRequest::Command;
+
+CliRequest badUsage(const QString& error) {
+    CliRequest request;
+    request.command = Command::BadUsage;
+    request.usageError = error;
+    return request;
+}
+
+const QCommandLineOption kHelp({QStringLiteral("h"), QStringLiteral("help")},
+                               QStringLiteral("Show the help."));
+const QCommandLineOption kJson(QStringLiteral("json"),
+                               QStringLiteral("One JSON document on standard output."));
+const QCommandLineOption kPreview(QStringLiteral("preview"), QStringLiteral("Delete nothing."));
+const QCommandLineOption kCategory(QStringLiteral("category"), QStringLiteral("A category."),
+                                   QStringLiteral("name"));
+const QCommandLineOption kListCategories(QStringLiteral("list-categories"),
+                                         QStringLiteral("List the category names."));
+const QCommandLineOption kKeepCookie(QStringLiteral("keep-cookie"),
+                                     QStringLiteral("Keep the cookies of a host."),
+                                     QStringLiteral("host"));
+const QCommandLineOption kVerify(QStringLiteral("verify"),
+                                 QStringLiteral("Read each file back after the last pass."));
+const QCommandLineOption kClean(QStringLiteral("clean"), QStringLiteral("Shred what is found."));
+
+CliRequest parseClean(QCommandLineParser& parser, const QStringList& arguments) {
+    parser.addOptions({kHelp, kJson, kPreview, kCategory, kListCategories, kKeepCookie});
+    if (!parser.parse(arguments))
+        return badUsage(parser.errorText());
+    if (parser.isSet(kHelp)) {
+        CliRequest request;
+        request.command = Command::Help;
+        return request;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return badUsage(QStringLiteral("clean takes no operand: ") +
+                        parser.positionalArguments().constFirst());
+    CliRequest request;
+    request.json = parser.isSet(kJson);
+    if (parser.isSet(kListCategories)) {
+        request.command = Command::ListCategories;
+        return request;
+    }
+    request.command = Command::Clean;
+    request.preview = parser.isSet(kPreview);
+    request.categories = parser.values(kCategory);
+    for (const QString& name : std::as_const(request.categories)) {
+        if (!CategoryNames::step(name))
+            return badUsage(QStringLiteral("no such category: ") + name +
+                            QStringLiteral(" (see dorvane-cli clean --list-categories)"));
+    }
+    request.keptCookies = parser.values(kKeepCookie);
+    return request;
+}
+
+CliRequest parseShred(QCommandLineParser& parser, const QStringList& arguments) {
+    parser.addOptions({kHelp, kJson, kVerify});
+    if (!parser.parse(arguments))
+        return badUsage(parser.errorText());
+    CliRequest request;
+    if (parser.isSet(kHelp)) {
+        request.command = Command::Help;
+        return request;
+    }
+    request.command = Command::Shred;
+    request.json = parser.isSet(kJson);
+    request.verify = parser.isSet(kVerify);
+    request.paths = parser.positionalArguments();
+    if (request.paths.isEmpty())
+        return badUsage(QStringLiteral("shred needs at least one path"));
+    return request;
+}
+
+CliRequest parseSearch(QCommandLineParser& parser, const QStringList& arguments) {
+    parser.addOptions({kHelp, kJson, kClean});
+    if (!parser.parse(arguments))
+        return badUsage(parser.errorText());
+    CliRequest request;
+    if (parser.isSet(kHelp)) {
+        request.command = Command::Help;
+        return request;
+    }
+    request.command = Command::Search;
+    request.json = parser.isSet(kJson);
+    request.cleanFound = parser.isSet(kClean);
+    for (const QString& pattern : parser.positionalArguments()) {
+        if (!pattern.trimmed().isEmpty())
+            request.patterns << pattern.trimmed();
+    }
+    if (request.patterns.isEmpty())
+        return badUsage(QStringLiteral("search needs at least one pattern"));
+    return request;
+}
+
+}  // namespace
+
+CliRequest parse(const QStringList& arguments) {
+    if (arguments.isEmpty())
+        return badUsage(QStringLiteral("no command given"));
+    const QString& command = arguments.constFirst();
+    CliRequest request;
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
+        command == QLatin1String("help")) {
+        request.command = Command::Help;
+        return request;
+    }
+    if (command == QLatin1String("--version")) {
+        request.command = Command::Version;
+        return request;
+    }
+    QCommandLineParser parser;
+    // "-abc" is one unknown option, not three.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // QCommandLineParser::parse skips the first argument as the program's name.
+    const QStringList rest = QStringList{command} + arguments.mid(1);
+    if (command == QLatin1String("clean"))
+        return parseClean(parser, rest);
+    if (command == QLatin1String("shred"))
+        return parseShred(parser, rest);
+    if (command == QLatin1String("search"))
+        return parseSearch(parser, rest);
+    return badUsage(QStringLiteral("no such command: ") + command);
+}
+
+QString helpText() {
+    static const char kText[] = R"help(Usage: dorvane-cli COMMAND [OPTION]... [OPERAND]...
+
+Dorvane without its window: the clean run and its preview, the shredder and the file search,
+over the same settings as the window (pm.ini, SearchPattern.txt and the key store in the
+program folder). It never asks a question and never offers to restart the computer.
+
+Commands:
+  clean [--preview] [--category NAME]... [--keep-cookie HOST]... [--json]
+      Runs the clean run's categories in the run's order: without --category, those ticked
+      in pm.ini, then the pattern sweep (as the window's run does); with --category, only
+      the named ones (the sweep is named pattern-sweep). --preview deletes nothing and lists,
+      per category, every item that would go, with counts and sizes, and every item that
+      would have to stay, with the reason (its browser is running, a kept cookie, a file you
+      may not write). A clean right after a preview deletes what the preview listed as going
+      and nothing else. Categories whose items cannot be listed yet show "(not previewed)".
+      --keep-cookie HOST keeps the cookies of HOST and of its subdomains; the window's own
+      keep list lives only in the window and is not read.
+  clean --list-categories
+      Prints the category names, one for each check box of the window, in run order.
+  shred [--verify] PATH...
+      Destroys each file (fifteen passes, each flushed, then a random name, then the
+      delete); a folder stands for every file in its tree. No symbolic link is followed.
+      --verify asks for each file to be read back after its last pass.
+  search PATTERN... [--clean]
+      Lists every file below the top-level folders of the drives whose name matches one of
+      the patterns (* and ? wildcards, case ignored). --clean shreds each one as it is
+      found.
+
+Options:
+  --json       One JSON document on standard output instead of the text; progress and
+               messages still go to standard error.
+  -h, --help   This help.
+  --version    The version.
+
+Progress shows on standard error as a bar with counts when standard error is a terminal,
+and a summary line ends every command. Ctrl+C (SIGINT) or SIGTERM stops after the file or
+entry under way.
+
+clean, shred and search --clean refuse to run while the window is cleaning, shredding or
+cleaning a search's results (the lock file dorvane-busy.lock in the runtime folder tells);
+a window that is merely open does not stop them.
+
+Exit status:
+  0  everything asked for was done
+  1  something could not be done (each listed on standard error and in the JSON), or the
+     window was busy, or a signal stopped the work
+  2  bad usage
+
+Environment:
+  DORVANE_HOME     the program folder (default $XDG_CONFIG_HOME/dorvane)
+  DORVANE_DRIVES   colon-separated folders that stand for the drives of the sweep and the
+                   search (default: the mounted volumes a file manager shows)
+  XDG_RUNTIME_DIR  where the busy lock is
+
+Examples:
+  dorvane-cli clean --preview
+  dorvane-cli clean --category cache --category cookies --keep-cookie example.org
+  dorvane-cli clean --json | jq '.problems'
+  dorvane-cli shred ~/old-statement.pdf ~/Private
+  DORVANE_DRIVES=/home/me dorvane-cli search '*.tmp' '~*' --clean
+)help";
+    return QString::fromUtf8(kText);
+}
+
+}  // namespace CliArguments

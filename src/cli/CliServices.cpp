@@ -1,0 +1,70 @@
+#include "cli/CliServices.h"
+
+#include "browser/BrowserUrlCache.h"
+#include "desktop/ClipboardManagers.h"
+#include "desktop/ClipboardWithHistories.h"
+#include "desktop/FileManagerActions.h"
+#include "registry/DesktopKeyProviders.h"
+#include "registry/ProviderRegistryStore.h"
+#include "registry/ShellVerbRegistryStore.h"
+#include "registry/SqliteRegistryStore.h"
+
+namespace {
+
+// No display connection: the desktop's clipboard is out of reach.
+class UnreachableClipboard : public Clipboard {
+  public:
+    void clear() override {}
+};
+
+}  // namespace
+
+// Built in the window's order: each layer stands on the one before.
+struct CliServices::Registry {
+    explicit Registry(const PlatformPaths& paths)
+        : store(paths.programFile(QStringLiteral("registry.db"))),
+          fileManagers(paths, FileManagerActions::installed(paths.environment())),
+          shellVerbs(store, fileManagers),
+          desktopLists(paths),
+          providers(shellVerbs, desktopLists.all()) {}
+
+    SqliteRegistryStore store;
+    FileManagerActions fileManagers;
+    ShellVerbRegistryStore shellVerbs;
+    DesktopKeyProviders desktopLists;
+    ProviderRegistryStore providers;
+};
+
+struct CliServices::Clipboards {
+    explicit Clipboards(const PlatformPaths& paths)
+        : managers(paths.dataHome(), paths.configHome()), withHistories(desktop, managers) {}
+
+    UnreachableClipboard desktop;
+    ClipboardManagers managers;
+    ClipboardWithHistories withHistories;
+};
+
+CliServices::CliServices(const QProcessEnvironment& environment)
+    : m_paths(environment), m_busyLock(m_paths.runtimeFolder() + '/' + BusyLock::fileName()) {
+    m_workStop.alsoRequestedWhen([this] { return m_termination.hasArrived(); });
+}
+
+CliServices::~CliServices() = default;
+
+RegistryStore& CliServices::registry() {
+    if (!m_registry)
+        m_registry = std::make_unique<Registry>(m_paths);
+    return m_registry->providers;
+}
+
+BrowserUrlCache& CliServices::urlCache() {
+    if (!m_urlCache)
+        m_urlCache = std::make_unique<BrowserUrlCache>(m_paths.environment());
+    return *m_urlCache;
+}
+
+ClipboardWithHistories& CliServices::clipboard() {
+    if (!m_clipboards)
+        m_clipboards = std::make_unique<Clipboards>(m_paths);
+    return m_clipboards->withHistories;
+}

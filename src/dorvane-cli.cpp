@@ -1,0 +1,5 @@
+#include "cli/CommandLineProgram.h"
+
+int main(int argc, char** argv) {
+    return runDorvaneCli(argc, argv);
+}

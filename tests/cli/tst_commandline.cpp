@@ -1,0 +1,310 @@
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include "../browser/UrlCacheFixtures.h"
+#include "Fakes.h"
+#include "ScriptedDialogs.h"
+#include "TestWorld.h"
+#include "cleaning/CleanRun.h"
+#include "fs/BusyLock.h"
+#include "fs/WorkStop.h"
+#include "session/InstanceLock.h"
+#include "settings/Options.h"
+
+using namespace fixtures;
+
+namespace {
+
+const QString kChromiumCache = "cache/chromium/Default/Cache/Cache_Data/";
+const QString kRunningCache = "cache/thorium/Default/Cache/Cache_Data/";
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+    QJsonObject json;
+    bool jsonParsed = false;
+};
+
+QString binary() {
+    return qEnvironmentVariable("DORVANE_CLI_BINARY");
+}
+
+Outcome runCli(const TestWorld& world, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = world.environment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(world.root());
+    process.start(binary(), arguments);
+    Outcome outcome;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return outcome;
+    outcome.exitCode = process.exitCode();
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    if (arguments.contains("--json")) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(outcome.out, &error);
+        outcome.jsonParsed = error.error == QJsonParseError::NoError && document.isObject();
+        outcome.json = document.object();
+    }
+    return outcome;
+}
+
+// The items of each category of a clean's JSON, by state.
+struct Listed {
+    QSet<QString> willGo;
+    QSet<QString> leftAlone;
+};
+
+QHash<QString, Listed> listedByCategory(const QJsonObject& document) {
+    QHash<QString, Listed> listed;
+    for (const QJsonValue& category : document["categories"].toArray()) {
+        Listed& items = listed[category["name"].toString()];
+        for (const QJsonValue& item : category["items"].toArray()) {
+            (item["state"].toString() == "will-go" ? items.willGo : items.leftAlone)
+                << item["what"].toString();
+        }
+    }
+    return listed;
+}
+
+// A world with something in every category the preview lists exactly: two Chromium profiles
+// (one of them running), the trash, files for the sweep and a run history.
+void fill(const TestWorld& world) {
+    world.writeFile("config/chromium/Local State", "{}");
+    createChromiumCookies(
+        world.path("config/chromium/Default/Cookies"),
+        {{".a.test", "id", "/"}, {"kept.test", "id", "/"}, {"www.kept.test", "id", "/"}});
+    world.writeFile(kChromiumCache + "0000000000000001_0",
+                    chromiumEntry("1/0/https://a.test/page"));
+    world.writeFile(kChromiumCache + "0000000000000001_1", "body of the page");
+    // The cache clean passes by an address that names a cookie.
+    world.writeFile(kChromiumCache + "0000000000000002_0",
+                    chromiumEntry("1/0/https://a.test/cookie.js"));
+
+    world.writeFile("config/thorium/Local State", "{}");
+    createChromiumCookies(world.path("config/thorium/Default/Cookies"), {{"run.test", "id", "/"}});
+    world.writeFile(kRunningCache + "0000000000000003_0", chromiumEntry("1/0/https://run.test/"));
+    QFile::link("elsewhere-host-1", world.path("config/thorium/SingletonLock"));
+
+    world.writeFile("data/Trash/files/old.txt", "old");
+    world.writeFile("data/Trash/info/old.txt.trashinfo", "[Trash Info]\nPath=/old.txt\n");
+    world.writeFile("data/Trash/files/folder/inner.txt", "inner");
+    world.writeFile("data/Trash/info/folder.trashinfo", "[Trash Info]\nPath=/folder\n");
+
+    world.writeFile("program/SearchPattern.txt", "*.tmp\r\n");
+    world.writeFile("drive/docs/a.tmp", "secret");
+    world.writeFile("drive/docs/deep/c.tmp", "secret too");
+    world.writeFile("drive/docs/b.txt", "stays");
+    world.writeFile("drive/docs/linked.tmp", "shared content");
+    ::link(QFile::encodeName(world.path("drive/docs/linked.tmp")).constData(),
+           QFile::encodeName(world.path("drive/docs/other-name")).constData());
+
+    world.writeFile("cache/xfce4/xfce4-appfinder/history", "firefox\nvim\n");
+}
+
+const QStringList kExactCategories = {"--category", "cache",         "--category",    "cookies",
+                                      "--category", "trash",         "--category",    "run-history",
+                                      "--category", "pattern-sweep", "--keep-cookie", "kept.test"};
+
+}  // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QVERIFY2(QFile::exists(binary()), "DORVANE_CLI_BINARY is not set"); }
+
+    // One name for each check box, in run order; names are what scripts hold on to.
+    void listsOneNamePerCheckBoxInRunOrder() {
+        TestWorld world;
+        const Outcome outcome = runCli(world, {"clean", "--list-categories"});
+        QCOMPARE(outcome.exitCode, 0);
+        const QStringList expected = {"auto-complete",
+                                      "cache",
+                                      "cookies",
+                                      "typed-urls",
+                                      "visited-history",
+                                      "clipboard",
+                                      "recent-documents",
+                                      "run-history",
+                                      "trash",
+                                      "find-history",
+                                      "media-player-recent-files",
+                                      "media-player-playlist",
+                                      "disable-media-player-recent-files",
+                                      "disable-media-player-user-identifier",
+                                      "kazaa-recent-files",
+                                      "kazaa-searches"};
+        QCOMPARE(QString::fromUtf8(outcome.out).split('\n', Qt::SkipEmptyParts), expected);
+        qsizetype boxes = 0;
+        for (const CleanCategories::Category& category : CleanCategories::inRunOrder())
+            boxes += category.box ? 1 : 0;
+        QCOMPARE(boxes, expected.size());
+    }
+
+    void exitStatus_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::newRow("no command") << QStringList() << 2;
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2;
+        QTest::newRow("unknown option") << QStringList{"clean", "--frobnicate"} << 2;
+        QTest::newRow("unknown category") << QStringList{"clean", "--category", "nope"} << 2;
+        QTest::newRow("operand to clean") << QStringList{"clean", "extra"} << 2;
+        QTest::newRow("shred without path") << QStringList{"shred"} << 2;
+        QTest::newRow("search without pattern") << QStringList{"search"} << 2;
+        QTest::newRow("help") << QStringList{"--help"} << 0;
+        QTest::newRow("help of a command") << QStringList{"shred", "--help"} << 0;
+        QTest::newRow("preview") << QStringList{"clean", "--preview", "--category", "trash"} << 0;
+        QTest::newRow("clean") << QStringList{"clean", "--category", "trash"} << 0;
+        QTest::newRow("shred") << QStringList{"shred", "drive/docs/b.txt"} << 0;
+        QTest::newRow("shred a folder") << QStringList{"shred", "drive/docs/deep"} << 0;
+        QTest::newRow("shred a missing file") << QStringList{"shred", "drive/missing"} << 1;
+        QTest::newRow("shred a hard link") << QStringList{"shred", "drive/docs/linked.tmp"} << 1;
+        QTest::newRow("search") << QStringList{"search", "*.tmp"} << 0;
+        QTest::newRow("search and clean") << QStringList{"search", "a.tmp", "--clean"} << 0;
+        QTest::newRow("sweep keeps a hard link")
+            << QStringList{"clean", "--category", "pattern-sweep"} << 1;
+        QTest::newRow("running browser") << QStringList{"clean", "--category", "cookies"} << 1;
+    }
+
+    void exitStatus() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        TestWorld world;
+        fill(world);
+        const Outcome outcome = runCli(world, arguments << "--json");
+        QCOMPARE(outcome.exitCode, status);
+        if (status == 2) {
+            QVERIFY(outcome.err.contains("dorvane-cli: "));
+            return;
+        }
+        if (arguments.contains("--help")) {
+            QVERIFY(outcome.out.contains("Exit status:"));
+            return;
+        }
+        QVERIFY2(outcome.jsonParsed, outcome.out.constData());
+        QCOMPARE(outcome.json["problems"].toArray().isEmpty(), status == 0);
+        QVERIFY(!outcome.json["summary"].toString().isEmpty());
+    }
+
+    // The preview lists what the clean then deletes, and nothing else: what goes is what a
+    // second listing no longer finds, what stays is still there, and a second run finds nothing
+    // more to delete.
+    void previewListsExactlyWhatTheCleanDeletes() {
+        TestWorld world;
+        fill(world);
+        const Outcome before =
+            runCli(world, QStringList{"clean", "--preview", "--json"} + kExactCategories);
+        QVERIFY2(before.jsonParsed, before.out.constData());
+        const QHash<QString, Listed> listed = listedByCategory(before.json);
+        QCOMPARE(listed.size(), 5);
+        QCOMPARE(listed["cache"].willGo, QSet<QString>{"https://a.test/page"});
+        QCOMPARE(listed["cache"].leftAlone,
+                 (QSet<QString>{"https://a.test/cookie.js", "https://run.test/"}));
+        QCOMPARE(listed["trash"].willGo.size(), 2);
+        // A hard link loses its name, and the preview says that the content stays.
+        QCOMPARE(listed["pattern-sweep"].willGo,
+                 (QSet<QString>{world.path("drive/docs/a.tmp"), world.path("drive/docs/deep/c.tmp"),
+                                world.path("drive/docs/linked.tmp")}));
+        QVERIFY(before.out.contains("it has other names"));
+        QCOMPARE(listed["run-history"].willGo.size(), 2);
+        QCOMPARE(listed["cookies"].willGo.size(), 1);
+        QCOMPARE(listed["cookies"].leftAlone.size(), 3);  // two kept, one of a running browser
+
+        const Outcome clean = runCli(world, QStringList{"clean", "--json"} + kExactCategories);
+        QVERIFY2(clean.jsonParsed, clean.out.constData());
+        QCOMPARE(clean.exitCode, 1);  // the running browser's entries and the hard link stay
+
+        const Outcome after =
+            runCli(world, QStringList{"clean", "--preview", "--json"} + kExactCategories);
+        QVERIFY2(after.jsonParsed, after.out.constData());
+        const QHash<QString, Listed> left = listedByCategory(after.json);
+        for (auto category = listed.begin(); category != listed.end(); ++category) {
+            const Listed& now = left[category.key()];
+            const QSet<QString> stillThere = now.willGo + now.leftAlone;
+            QVERIFY2(now.willGo.isEmpty(), qPrintable(category.key()));
+            QCOMPARE(category->willGo & stillThere, QSet<QString>());
+            QCOMPARE(stillThere, category->leftAlone);
+        }
+        QVERIFY(QFile::exists(world.path("drive/docs/b.txt")));
+        QVERIFY(QFile::exists(world.path("drive/docs/other-name")));
+    }
+
+    void refusesWhileDorvaneDestroysFiles_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("clean") << QStringList{"clean", "--category", "trash"} << true;
+        QTest::newRow("shred") << QStringList{"shred", "drive/docs/a.tmp"} << true;
+        QTest::newRow("search and clean") << QStringList{"search", "a.tmp", "--clean"} << true;
+        QTest::newRow("preview") << QStringList{"clean", "--preview", "--category", "trash"}
+                                 << false;
+        QTest::newRow("search") << QStringList{"search", "a.tmp"} << false;
+    }
+
+    void refusesWhileDorvaneDestroysFiles() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, refused);
+        TestWorld world;
+        fill(world);
+        BusyLock window(world.runtimeFolder() + '/' + BusyLock::fileName());
+        QVERIFY(window.take());
+        const Outcome outcome = runCli(world, arguments);
+        QCOMPARE(outcome.exitCode, refused ? 1 : 0);
+        QCOMPARE(outcome.err.contains("Dorvane is cleaning or shredding right now"), refused);
+        QVERIFY(QFile::exists(world.path("drive/docs/a.tmp")));
+        QVERIFY(QFile::exists(world.path("data/Trash/files/old.txt")));
+        window.release();
+        QCOMPARE(runCli(world, arguments).exitCode, 0);
+    }
+
+    // The window holds the busy lock for exactly the length of its clean run.
+    void windowCleanRunHoldsTheBusyLock() {
+        TestWorld world;
+        fill(world);
+        BusyLock busy(world.runtimeFolder() + '/' + BusyLock::fileName());
+        WorkStop stop;
+        stop.setBusyLock(&busy);
+        Options options;
+        tickOnly(options, {});
+        QuietWindow window;
+        RecordingStatus status;
+        ScriptedDialogs dialogs;
+        dialogs.answerQuestion(true);
+        FakeRestart restart;
+        FakeClock clock;
+        CleanRun run(window, options, status, dialogs, restart, clock, stop);
+        int during = -1;
+        run.setCleaner(CleanCategories::Step::PatternSweep, [&] {
+            during = runCli(world, {"clean", "--category", "trash"}).exitCode;
+        });
+        run.CleanNow();
+        QCOMPARE(during, 1);
+        QVERIFY(QFile::exists(world.path("data/Trash/files/old.txt")));
+        QCOMPARE(runCli(world, {"clean", "--category", "trash"}).exitCode, 0);
+    }
+
+    // A merely open window holds nothing: the instance lock is another file.
+    void anOpenWindowDoesNotBlock() {
+        TestWorld world;
+        fill(world);
+        InstanceLock instance;
+        QVERIFY(instance.acquire(world.runtimeFolder() + "/dorvane.lock"));
+        QVERIFY(instance.isHeld());
+        QCOMPARE(runCli(world, {"clean", "--category", "trash"}).exitCode, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "tst_commandline.moc"

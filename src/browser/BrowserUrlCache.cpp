@@ -65,6 +65,7 @@ void BrowserUrlCache::scan() {
     m_entries.clear();
     m_cacheFiles.clear();
     m_cookieSites.clear();
+    m_runningAtScan.clear();
     for (const BrowserProfile& profile : m_profiles) {
         const bool chromium = profile.kind == BrowserKind::Chromium;
         for (const QString& folder : profile.cacheFolders) {
@@ -80,6 +81,7 @@ void BrowserUrlCache::scan() {
             }
         }
         const bool running = isRunning(profile.kind, profile.lockFolder);
+        m_runningAtScan.insert(profile.lockFolder, running);
         for (const QString& database : profile.cookieDatabases) {
             const CookieDatabase cookies(database, cookieFormat(profile.kind));
             for (const CookieSite& site : cookies.sites(running)) {
@@ -132,7 +134,7 @@ UrlCacheEntryFacts BrowserUrlCache::factsOf(const QString& address) {
     };
     for (const CacheFile& file : m_cacheFiles.value(address)) {
         anyPlace = true;
-        anyFree = anyFree || !isRunning(file.kind, file.lockFolder);
+        anyFree = anyFree || !m_runningAtScan.value(file.lockFolder);
         facts.bytes = std::max<qint64>(facts.bytes, 0) + sizeOf(file.path);
         if (file.kind == BrowserKind::Chromium) {
             const QString stem = file.path.chopped(1);
@@ -141,7 +143,7 @@ UrlCacheEntryFacts BrowserUrlCache::factsOf(const QString& address) {
     }
     for (const CookieStore& store : m_cookieSites.value(address)) {
         anyPlace = true;
-        anyFree = anyFree || !isRunning(store.kind, store.lockFolder);
+        anyFree = anyFree || !m_runningAtScan.value(store.lockFolder);
     }
     facts.heldByRunningBrowser = anyPlace && !anyFree;
     return facts;

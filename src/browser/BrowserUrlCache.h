@@ -19,7 +19,8 @@ class BrowserUrlCache : public UrlCache {
 
     QList<UrlCacheEntry> entries() override;
     bool deleteEntry(const QString& address) override;
-    // The cache files' sizes (a cookie counts no bytes: it is a row of a shared database).
+    // The cache files' sizes (a cookie counts no bytes: it is a row of a shared database), and
+    // whether the browsers ran when the stores were listed.
     UrlCacheEntryFacts factsOf(const QString& address) override;
     void beginDeletions() override;
     void endDeletions() override;
@@ -60,6 +61,8 @@ class BrowserUrlCache : public UrlCache {
     // removed by their stored bytes, which the address (text) may not give back.
     QHash<QString, QList<CookieStore>> m_cookieSites;
     bool m_scanned = false;
+    // Whether each profile's browser ran at the last listing, by its lock folder.
+    QHash<QString, bool> m_runningAtScan;
     // Cookie removals not yet written, per database file, while deletions are batched.
     std::map<QString, std::unique_ptr<CookieRemoval>> m_removals;
     int m_batchDepth = 0;

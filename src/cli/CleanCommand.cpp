@@ -109,6 +109,8 @@ QString notReadText(int folders) {
 }  // namespace
 
 ExitStatus CleanCommand::run(const CliRequest& request) {
+    // The window makes the program folder on its first start; a clean saves its stamp there.
+    m_services.paths().ensureProgramFolder();
     Options settings;
     CliDialogs dialogs([this](const QString& text) { m_output.problem(text); });
     SettingsStore store(m_services.paths().programFolder(), settings, dialogs);

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <unistd.h>
+#include <csignal>
 
 #include "../browser/UrlCacheFixtures.h"
 #include "Fakes.h"
@@ -18,6 +19,7 @@
 #include "fs/WorkStop.h"
 #include "session/InstanceLock.h"
 #include "settings/Options.h"
+#include "shredding/SecureDeleteList.h"
 
 using namespace fixtures;
 
@@ -242,6 +244,37 @@ class CommandLineTest : public QObject {
         QVERIFY(QFile::exists(world.path("drive/docs/other-name")));
     }
 
+    // Ctrl+C lets the file under way be finished and touches no further one: every file that
+    // is still there still has its own content.
+    void aSignalStopsAfterTheFileUnderWay() {
+        TestWorld world;
+        constexpr int kFiles = 200;
+        const QByteArray content(256 * 1024, 'c');
+        for (int i = 0; i < kFiles; ++i)
+            world.writeFile(QString("drive/many/%1.dat").arg(i, 3, 10, QChar('0')), content);
+        QProcess process;
+        QProcessEnvironment environment = world.environment();
+        environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+        process.setProcessEnvironment(environment);
+        process.start(binary(), {"shred", "--json", world.path("drive/many")});
+        QVERIFY(process.waitForStarted());
+        const QDir folder(world.path("drive/many"));
+        QTRY_VERIFY_WITH_TIMEOUT(folder.entryList(QDir::Files).size() < kFiles, 60000);
+        ::kill(pid_t(process.processId()), SIGINT);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        const QJsonObject document =
+            QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+        QVERIFY(document["stopped"].toBool());
+        const QStringList left = folder.entryList(QDir::Files);
+        QVERIFY(!left.isEmpty());
+        for (const QString& name : left) {
+            if (name.endsWith(".dat"))
+                QCOMPARE(world.readFile("drive/many/" + name), content);
+        }
+        QVERIFY(left.filter(".TMP").isEmpty());
+    }
+
     void refusesWhileDorvaneDestroysFiles_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("refused");
@@ -293,6 +326,47 @@ class CommandLineTest : public QObject {
         QCOMPARE(during, 1);
         QVERIFY(QFile::exists(world.path("data/Trash/files/old.txt")));
         QCOMPARE(runCli(world, {"clean", "--category", "trash"}).exitCode, 0);
+    }
+
+    // "Delete Now" holds it while it shreds, and gives it back.
+    void deleteNowHoldsTheBusyLock() {
+        TestWorld world;
+        world.writeFile("drive/a.dat", "a");
+        const QString lockPath = world.runtimeFolder() + '/' + BusyLock::fileName();
+        BusyLock busy(lockPath);
+        WorkStop stop;
+        stop.setBusyLock(&busy);
+        // Looks at the lock from outside while the window reports the file it shreds.
+        class LockWatcher : public RecordingStatus {
+          public:
+            explicit LockWatcher(QString path) : m_path(std::move(path)) {}
+            void showCleanStatus(const QString& text) override {
+                BusyLock other(m_path);
+                heldWhileShredding = !other.take();
+                RecordingStatus::showCleanStatus(text);
+            }
+            bool heldWhileShredding = false;
+
+          private:
+            QString m_path;
+        } status(lockPath);
+        class NoRows : public DeleteListView {
+          public:
+            void appendRow(int, const QString&) override {}
+            void removeRow(int) override {}
+            void setRowNumber(int, int) override {}
+            void clearRows() override {}
+        } rows;
+        ScriptedDialogs dialogs;
+        dialogs.answerQuestion(true);
+        SecureDeleteList list(
+            rows, dialogs, status, [] {}, stop);
+        list.append(world.path("drive/a.dat"));
+        list.DeleteNow();
+        QVERIFY(status.heldWhileShredding);
+        QVERIFY(!QFile::exists(world.path("drive/a.dat")));
+        BusyLock after(lockPath);
+        QVERIFY(after.take());
     }
 
     // A merely open window holds nothing: the instance lock is another file.

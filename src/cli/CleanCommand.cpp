@@ -129,9 +129,7 @@ ExitStatus CleanCommand::run(const CliRequest& request) {
                                 {QStringLiteral("refused"), true}},
                                QStringLiteral("Nothing cleaned."));
     }
-    const ExitStatus status = clean(request, steps, settings);
-    if (!m_services.workStop().isRequested())
-        store.SaveSettings();
+    const ExitStatus status = clean(request, steps, settings, store);
     m_services.busyLock().release();
     return status;
 }
@@ -217,7 +215,7 @@ ExitStatus CleanCommand::preview(const CliRequest& request, const QList<Step>& s
 }
 
 ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& steps,
-                               Options& settings) {
+                               Options& settings, SettingsStore& store) {
     // The run reads its own copy of the boxes: a --category choice is not saved to pm.ini.
     Options chosen;
     for (const CleanCategories::Category& category : CleanCategories::inRunOrder()) {
@@ -293,6 +291,7 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
         m_output.problem(QStringLiteral("stopped by a signal before the end"));
     } else {
         settings.setLastScan(CleanRun::stamp(clock.now()));
+        store.SaveSettings();
     }
     return m_output.finish({{QStringLiteral("command"), QStringLiteral("clean")},
                             {QStringLiteral("preview"), false},

@@ -8,6 +8,7 @@
 class CliServices;
 class CommandOutput;
 class Options;
+class SettingsStore;
 class TerminalProgress;
 struct CategoryListing;
 
@@ -26,7 +27,7 @@ class CleanCommand {
     QList<CleanCategories::Step> selection(const CliRequest& request, const Options& options) const;
     ExitStatus preview(const CliRequest& request, const QList<CleanCategories::Step>& steps);
     ExitStatus clean(const CliRequest& request, const QList<CleanCategories::Step>& steps,
-                     Options& settings);
+                     Options& settings, SettingsStore& store);
     void printListing(const CategoryListing& listing);
 
     CliServices& m_services;

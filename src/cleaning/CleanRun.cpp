@@ -54,15 +54,15 @@ void CleanRun::CleanNow() {
             QStringLiteral("Finished cleaning the system\r\nPlease restart your pc"),
             m_unreadableFolders);
         m_status.showCleanStatus(
-            m_kept.isEmpty() ? finished : finished + QStringLiteral("\r\n") + m_kept.report());
+            m_kept.isEmpty() ? finished : finished + QStringLiteral("\r\n") + m_kept.text());
         m_options.setLastScan(stamp(m_clock.now()));
         m_window.saveSettings();
         m_window.setWindowEnabled(true);
         m_window.setBusyPointer(false);
     }
 
-    if (!m_kept.isEmpty())
-        m_dialogs.information(m_kept.report(), programTitle(), DialogIcon::Warning);
+    if (const QString warning = m_kept.warning(); !warning.isEmpty())
+        m_dialogs.information(warning, programTitle(), DialogIcon::Warning);
     const QString restartQuestion = QStringLiteral(
         "Finished cleaning files. The system needs to be rebooted to complete the cleaning "
         "process. Press Yes to reboot now!");

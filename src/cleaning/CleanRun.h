@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "cleaning/CleanCategories.h"
-#include "shredding/KeptFiles.h"
+#include "shredding/ShredReport.h"
 
 class CleanRunWindow;
 class Clock;
@@ -39,9 +39,9 @@ class CleanRun {
     void noteUnreadableFolders(int count) { m_unreadableFolders += count; }
     void RebootSystem();
     bool isRunning() const { return m_running; }
-    // The files of this run whose content is still on disk; the cleaners that shred note them
-    // here, and the run tells the user at its end.
-    KeptFiles& keptFiles() { return m_kept; }
+    // What the run's shreds did to each file; the cleaners that shred note their results here,
+    // and the run tells the user at its end.
+    ShredReport& shredReport() { return m_kept; }
     // What the cleaners look at between files and let the window's events through by.
     WorkStop& workStop() { return m_stop; }
 
@@ -59,5 +59,5 @@ class CleanRun {
     std::map<CleanCategories::Step, Cleaner> m_cleaners;
     bool m_running = false;
     int m_unreadableFolders = 0;
-    KeptFiles m_kept;
+    ShredReport m_kept;
 };

@@ -43,7 +43,7 @@ void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& stat
         const auto patterns = [&paths] {
             return PatternFile::inProgramFolder(paths).readPatterns().value_or(QStringList());
         };
-        PatternSweep sweep(drives, patterns, status, cleanRun.keptFiles(), stop);
+        PatternSweep sweep(drives, patterns, status, cleanRun.shredReport(), stop);
         sweep.SweepPatternFiles();
         cleanRun.noteUnreadableFolders(sweep.unreadableFolders());
     });

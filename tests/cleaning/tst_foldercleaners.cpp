@@ -6,6 +6,7 @@
 
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
+#include "ShredReportText.h"
 #include "TestWorld.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
@@ -195,8 +196,9 @@ class TestFolderCleaners : public QObject {
         const QString told = "This file was not destroyed; its content is still on disk:\r\n" +
                              world.path(kMatch) + " (" +
                              KeptFiles::reasonText(KeptReason::HardLinked) + ")";
-        QCOMPARE(report.lines.last(),
-                 "Finished cleaning the system\r\nPlease restart your pc\r\n" + told);
+        QCOMPARE(beforeShredReport(report.lines.last()),
+                 "Finished cleaning the system\r\nPlease restart your pc");
+        QVERIFY(report.lines.last().endsWith("\r\nNot overwritten: 1\r\n" + told));
         QCOMPARE(dialogs.shown().size(), 3);
         QCOMPARE(dialogs.shown()[1].text, told);
         QCOMPARE(dialogs.shown()[1].icon, DialogIcon::Warning);

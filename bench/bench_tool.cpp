@@ -2,7 +2,7 @@
 // find, fd and shred:
 //   dorvane-bench-tool maketree DIR
 //   dorvane-bench-tool walk DIR PATTERN...     (DIR is walked as one drive)
-//   dorvane-bench-tool shred FILE
+//   dorvane-bench-tool shred [--verify] FILE   (prints the shred report)
 //   dorvane-bench-tool makeprofile WORLD      (a Chromium profile of a heavy user)
 //   dorvane-bench-tool cleanbrowsers          (the cache and cookies categories of a clean run,
 //                                             on the browsers the XDG variables lead to)
@@ -18,6 +18,7 @@
 #include "patterns/PatternList.h"
 #include "platform/StatusReport.h"
 #include "shredding/FileShredder.h"
+#include "shredding/ShredReport.h"
 
 namespace {
 
@@ -74,15 +75,22 @@ int main(int argc, char** argv) {
         out << counter.matches << " matches\n";
         return 0;
     }
-    if (arguments.size() == 2 && arguments[0] == "shred") {
-        SilentReport report;
-        return FileShredder(report).shred(arguments[1]).removed ? 0 : 1;
+    if ((arguments.size() == 2 || (arguments.size() == 3 && arguments[1] == "--verify")) &&
+        arguments[0] == "shred") {
+        SilentReport status;
+        FileShredder shredder(status);
+        shredder.setVerification(arguments.size() == 3);
+        ShredReport report;
+        const ShredResult result = shredder.shred(arguments.last());
+        report.note(arguments.last(), result);
+        out << report.text() << '\n';
+        return result.removed ? 0 : 1;
     }
     if (arguments.size() == 2 && arguments[0] == "makeprofile")
         return BenchBrowserProfile::create(arguments[1]) ? 0 : 1;
     if (arguments.size() == 1 && arguments[0] == "cleanbrowsers")
         return cleanBrowsers();
     QTextStream(stderr) << "usage: dorvane-bench-tool maketree DIR | walk DIR PATTERN... | "
-                           "shred FILE | makeprofile WORLD | cleanbrowsers\n";
+                           "shred [--verify] FILE | makeprofile WORLD | cleanbrowsers\n";
     return 2;
 }

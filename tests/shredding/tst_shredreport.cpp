@@ -2,11 +2,13 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -335,12 +337,21 @@ class tst_ShredReport : public QObject {
         QFETCH(QString, second);
         QFETCH(int, doubts);
         QFETCH(int, outcome);
-        const QString folder = m_world->path("mounted");
-        if (const QString why = mount(kind, folder); !why.isEmpty())
+        QString folder = m_world->path("mounted");
+        // Without root, /dev/shm is a tmpfs of its own to borrow a folder of.
+        QTemporaryDir shared(QStringLiteral("/dev/shm/dorvane-test-XXXXXX"));
+        struct statfs shm {};
+        if (kind == "tmpfs" && geteuid() != 0 && shared.isValid() &&
+            statfs(QFile::encodeName(shared.path()).constData(), &shm) == 0 &&
+            shm.f_type == 0x01021994)
+            folder = shared.path();
+        else if (const QString why = mount(kind, folder); !why.isEmpty())
             QSKIP(qPrintable(why));
         const QString file = folder + "/secret.txt";
         const QByteArray content(300000, 's');
-        m_world->writeFile("mounted/secret.txt", content);
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::WriteOnly) && written.write(content) == content.size());
+        written.close();
         if (second == "reflink")
             QVERIFY(run("cp", {"--reflink=always", file, folder + "/copy.txt"}));
         if (second == "hardlink")
@@ -360,7 +371,9 @@ class tst_ShredReport : public QObject {
         QCOMPARE(report.count(ShredReport::Outcome(outcome)), 1);
         if (outcome == int(ShredReport::Outcome::NotOverwritten)) {
             QCOMPARE(result.kept, KeptReason::HardLinked);
-            QCOMPARE(m_world->readFile("mounted/other.txt"), content);
+            QFile other(folder + "/other.txt");
+            QVERIFY(other.open(QIODevice::ReadOnly));
+            QCOMPARE(other.readAll(), content);
             return;
         }
         QCOMPARE(result.reach.doubts & ~std::uint16_t(Doubt::RemappingDevice), doubts);

@@ -28,7 +28,8 @@ class ShredObserver {
     // the removal step (see runLongStep).
     virtual void renamed(const QString& temporaryName) { (void)temporaryName; }
     // Runs one step whose time grows with the file and answers what it answered: a pass
-    // (writing bytes bytes and flushing them), or removing the name of a file of bytes bytes
+    // (writing bytes bytes and flushing them), reading them back after the last pass when
+    // verification is on, or removing the name of a file of bytes bytes
     // (freeing a large file's blocks and flushing its folder). Over a large file such a step
     // takes from a fraction of a second to seconds; the window's observers serve the window
     // meanwhile.

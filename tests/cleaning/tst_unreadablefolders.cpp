@@ -11,6 +11,7 @@
 
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
+#include "ShredReportText.h"
 #include "TestWorld.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/FolderCleaners.h"
@@ -211,6 +212,8 @@ class TestUnreadableFolders : public QObject {
         }
 
         const QString line = QStringLiteral("\r\n1 folder could not be read.");
+        // The shred report that follows is tested on its own.
+        shown = beforeShredReport(shown);
         switch (operation) {
             case Operation::Search:
                 QCOMPARE(shown, "Search Completed..." + line);

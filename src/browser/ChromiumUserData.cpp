@@ -43,7 +43,6 @@ QList<BrowserProfile> ChromiumUserData::profiles() const {
         if (!candidates.contains(name))
             candidates.append(name);
     }
-    QList<BrowserProfile> found;
     for (const QString& name : candidates) {
         if (names.contains(name))
             continue;
@@ -56,6 +55,7 @@ QList<BrowserProfile> ChromiumUserData::profiles() const {
     }
     names.sort();
     const QString lastUsed = listed.names.contains(listed.lastUsed) ? listed.lastUsed : "Default";
+    QList<BrowserProfile> found;
     for (const QString& name : names) {
         BrowserProfile one = profile(name);
         one.isDefault = name == lastUsed;

@@ -16,7 +16,10 @@ StoreOutcome StoreDatabase::begin(const QString& path) {
         return StoreOutcome::Failed;
     // A rollback journal is truncated after the commit, not left to be unlinked with the old
     // pages in it; a database in WAL mode stays in WAL mode (the browser chose it).
-    if (!execute("PRAGMA secure_delete=ON") ||
+    // A large history changes most of its pages: kept in memory until the commit, they are
+    // written once instead of spilled (with a sync of the journal each time) along the way.
+    if (!execute("PRAGMA secure_delete=ON") || !execute("PRAGMA cache_size=-131072") ||
+        !execute("PRAGMA temp_store=MEMORY") ||
         (journalMode() == QLatin1String("delete") && !execute("PRAGMA journal_mode=TRUNCATE")))
         return failure();
     m_transaction = std::make_unique<SqliteTransaction>(m_database);

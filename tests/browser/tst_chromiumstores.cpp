@@ -148,6 +148,10 @@ void TestChromiumStores::listsTypedAddresses() {
     const ChromiumHistory history(m_profile);
     QCOMPARE(history.typedAddresses(),
              QStringList({url("/typed-b"), url("/bookmarked"), url("/typed-a")}));
+    // A typed visit counts even when the count was never raised (imported or synced history).
+    QVERIFY(run(file("History"), "UPDATE urls SET typed_count = 0 WHERE url LIKE '%/typed-b'"));
+    QCOMPARE(history.typedAddresses(),
+             QStringList({url("/typed-b"), url("/bookmarked"), url("/typed-a")}));
     addShortcut("sho", url("/shortcut"));
     addShortcut("typ", url("/typed-a"));
     QCOMPARE(history.typedAddresses(),

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -117,9 +118,11 @@ void TestChromiumStores::initTestCase() {
 }
 
 void TestChromiumStores::init() {
-    m_profile = m_world.path(QStringLiteral("profile-%1").arg(QTest::currentTestFunction()));
+    // A user-data folder of its own, so that the browser can be started on the copy.
+    QString userData = m_world.path(QStringLiteral("copy-%1").arg(QTest::currentTestFunction()));
     if (const char* row = QTest::currentDataTag())
-        m_profile += '-' + QString::number(qHash(QLatin1String(row)));
+        userData += '-' + QString::number(qHash(QLatin1String(row)));
+    m_profile = userData + "/Default";
     QDir(m_profile).removeRecursively();
     QVERIFY(QDir().mkpath(m_profile));
     for (const QString& name : QDir(m_fixture).entryList(QDir::Files))
@@ -204,6 +207,14 @@ void TestChromiumStores::removeVisitedKeepsOnlyBookmarks() {
         QVERIFY2(bytes(file(kept)) == before.value(kept), kept);
     QVERIFY(!bytes(file("History")).contains("/linked"));
     QVERIFY(!bytes(file("History")).contains("Springfield"));
+
+    // The browser takes the cleaned file as its own: it adds to it, bookmarked row and all.
+    DrivenChromium browser(QFileInfo(m_profile).path());
+    QVERIFY(browser.start());
+    QVERIFY(browser.navigate(url("/after"), "typed"));
+    QVERIFY(browser.close());
+    QCOMPARE(rows(file("History"), "SELECT url FROM urls ORDER BY id"),
+             QStringList({url("/bookmarked"), url("/after")}));
 }
 
 void TestChromiumStores::removeEntriesKeepsPasswords() {

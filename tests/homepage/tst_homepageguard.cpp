@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Fakes.h"
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
 #include "homepage/HomePageGuard.h"
@@ -41,9 +42,11 @@ class TestHomePageGuard : public QObject {
     std::unique_ptr<SqliteRegistryStore> m_store;
     ScriptedDialogs m_dialogs;
     FakeView m_view;
+    FakeHomePageWrites m_browserWrites;
 
     std::unique_ptr<HomePageGuard> makeGuard() {
-        return std::make_unique<HomePageGuard>(m_world->paths(), *m_store, m_dialogs, m_view);
+        return std::make_unique<HomePageGuard>(m_world->paths(), *m_store, m_dialogs, m_view,
+                                               m_browserWrites);
     }
     QString homePageFile() const { return m_world->programFile("HomePage.txt"); }
     QByteArray fileContent() const { return m_world->readFile("program/HomePage.txt"); }
@@ -79,6 +82,7 @@ class TestHomePageGuard : public QObject {
         QVERIFY(m_store->isOpen());
         m_dialogs = ScriptedDialogs();
         m_view = FakeView();
+        m_browserWrites = FakeHomePageWrites();
     }
     void cleanup() {
         m_store.reset();

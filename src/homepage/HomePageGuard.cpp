@@ -1,5 +1,7 @@
 #include "homepage/HomePageGuard.h"
 
+#include <QSet>
+
 #include "browser/HomePageBrowsers.h"
 #include "homepage/HomePageView.h"
 #include "platform/Dialogs.h"
@@ -58,9 +60,14 @@ SaveReport saveReport(const QList<HomePageWrite>& writes, const QString& fileErr
             "No web browser profile was found, so no browser's home page was changed. The "
             "address is guarded and will be set in the browsers once they have a profile.");
     }
-    if (!waiting.isEmpty())
-        report.paragraphs << QStringLiteral("The home page will be set in %1 once it is closed.")
+    if (!waiting.isEmpty()) {
+        report.paragraphs << (QSet<QString>(waiting.begin(), waiting.end()).size() == 1
+                                  ? QStringLiteral("The home page will be set in %1 once it is "
+                                                   "closed.")
+                                  : QStringLiteral("The home page will be set in %1 once they "
+                                                   "are closed."))
                                  .arg(joinedNames(waiting));
+    }
     if (!failed.isEmpty())
         report.paragraphs
             << QStringLiteral("The home page could not be set in %1.").arg(joinedNames(failed));

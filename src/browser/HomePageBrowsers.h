@@ -42,7 +42,8 @@ class HomePageBrowsers final : public HomePageWrites {
     Reading homePage() const;
 
     // Makes every profile open url at start and as its home page; one whose settings already
-    // say so is not written again. Remembered for takeLastWrite().
+    // say so is not written again. The outcome of each profile that has settings, remembered for
+    // takeLastWrite().
     QList<HomePageWrite> setHomePage(const QString& url);
 
     std::optional<QList<HomePageWrite>> takeLastWrite() override;

@@ -114,7 +114,10 @@ class TestStartPageProvider : public QObject {
         const BrowserProfile running = Fixtures::chromium(*m_world, chromiumSettings("https://a/"));
         const BrowserProfile idle = brave(chromiumSettings(""));
         const BrowserProfile firefox = Fixtures::firefox(*m_world, "user_pref(\"a.b\", 1);\n");
-        m_profiles << running << idle << firefox;
+        // A profile folder without settings (a cache left behind) is passed over.
+        BrowserProfile leftover = idle;
+        leftover.folder = idle.lockFolder + "/Profile 3";
+        m_profiles << running << leftover << idle << firefox;
         QVERIFY(Fixtures::lockChromium(running));
         const QByteArray runningSettings = m_world->readFile("config/chromium/Default/Preferences");
 

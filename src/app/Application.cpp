@@ -171,7 +171,8 @@ int runDorvane(const QString& commandLine, char* programName) {
                          webSite,
                          PlatformPaths::programPath(),
                          browser,
-                         workStop};
+                         workStop,
+                         desktopLists.homePageWrites()};
 
     MainWindow window(services, instance);
     windowDialogs.setParentWindow(&window);

@@ -9,6 +9,7 @@ class BrowserService;
 class Clipboard;
 class Clock;
 class Dialogs;
+class HomePageWrites;
 class PasswordStore;
 class RegistryStore;
 class SystemRestart;
@@ -41,4 +42,6 @@ struct AppServices {
     BrowserService& browser;
     // How closing the program reaches long work; one for the whole run.
     WorkStop& workStop;
+    // What the browsers made of the start page the registry was given last.
+    HomePageWrites& homePageWrites;
 };

@@ -1,5 +1,7 @@
 #include "registry/DesktopKeyProviders.h"
 
+#include "browser/BrowserProfiles.h"
+#include "browser/HomePageBrowsers.h"
 #include "desktop/GSettingsList.h"
 #include "desktop/KConfigHistory.h"
 #include "desktop/LineHistoryFile.h"
@@ -8,6 +10,7 @@
 #include "registry/PlayerListSources.h"
 #include "registry/RecentDocumentSources.h"
 #include "registry/RememberedListSource.h"
+#include "registry/StartPageProvider.h"
 
 namespace {
 
@@ -109,7 +112,9 @@ std::unique_ptr<KeyProvider> playerList(const PlatformPaths& paths, const QStrin
 
 }  // namespace
 
-DesktopKeyProviders::DesktopKeyProviders(const PlatformPaths& paths) {
+DesktopKeyProviders::DesktopKeyProviders(const PlatformPaths& paths)
+    : m_homePages(std::make_unique<HomePageBrowsers>(
+          [environment = paths.environment()] { return BrowserProfiles(environment).find(); })) {
     m_providers.push_back(recentDocuments(paths));
     m_providers.push_back(runHistory(paths));
     m_providers.push_back(findHistory(paths));
@@ -119,9 +124,17 @@ DesktopKeyProviders::DesktopKeyProviders(const PlatformPaths& paths) {
         KeyProvider::Key{Registry::HKEY_CURRENT_USER,
                          QStringLiteral("Software\\Microsoft\\MediaPlayer")},
         paths.configHome()));
+    m_providers.push_back(std::make_unique<StartPageProvider>(
+        KeyProvider::Key{Registry::HKEY_CURRENT_USER,
+                         QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main")},
+        *m_homePages));
 }
 
 DesktopKeyProviders::~DesktopKeyProviders() = default;
+
+HomePageWrites& DesktopKeyProviders::homePageWrites() {
+    return *m_homePages;
+}
 
 std::vector<KeyProvider*> DesktopKeyProviders::all() const {
     std::vector<KeyProvider*> providers;

@@ -105,7 +105,8 @@ struct WindowFixture {
                          webSite,
                          "/opt/Dorvane Tools/dorvane",
                          browser,
-                         workStop};
+                         workStop,
+                         desktopLists.homePageWrites()};
     SingleInstance instance{world.runtimeFolder()};
     std::unique_ptr<MainWindow> window;
 

@@ -9,6 +9,7 @@ class BrowserService;
 class Clipboard;
 class Clock;
 class Dialogs;
+class LeftAloneStores;
 class PasswordStore;
 class RegistryStore;
 class SystemRestart;
@@ -41,4 +42,6 @@ struct AppServices {
     BrowserService& browser;
     // How closing the program reaches long work; one for the whole run.
     WorkStop& workStop;
+    // The browsers' stores that cleaning left as they were, for the clean run to tell.
+    LeftAloneStores& leftAloneStores;
 };

@@ -10,6 +10,7 @@ class Clipboard;
 class Clock;
 class Dialogs;
 class HomePageWrites;
+class LeftAloneStores;
 class PasswordStore;
 class RegistryStore;
 class SystemRestart;
@@ -44,4 +45,6 @@ struct AppServices {
     WorkStop& workStop;
     // What the browsers made of the start page the registry was given last.
     HomePageWrites& homePageWrites;
+    // The browsers' stores that cleaning left as they were, for the clean run to tell.
+    LeftAloneStores& leftAloneStores;
 };

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 
+#include "browser/LeftAloneStores.h"
 #include "cleaning/CleanRunWindow.h"
 #include "fs/WorkStop.h"
 #include "platform/Clock.h"
@@ -53,16 +54,17 @@ void CleanRun::CleanNow() {
         const QString finished = UnreadableFolders::appendedTo(
             QStringLiteral("Finished cleaning the system\r\nPlease restart your pc"),
             m_unreadableFolders);
-        m_status.showCleanStatus(
-            m_kept.isEmpty() ? finished : finished + QStringLiteral("\r\n") + m_kept.report());
+        const QString notDone = notDoneReport();
+        m_status.showCleanStatus(notDone.isEmpty() ? finished
+                                                   : finished + QStringLiteral("\r\n") + notDone);
         m_options.setLastScan(stamp(m_clock.now()));
         m_window.saveSettings();
         m_window.setWindowEnabled(true);
         m_window.setBusyPointer(false);
     }
 
-    if (!m_kept.isEmpty())
-        m_dialogs.information(m_kept.report(), programTitle(), DialogIcon::Warning);
+    if (const QString notDone = notDoneReport(); !notDone.isEmpty())
+        m_dialogs.information(notDone, programTitle(), DialogIcon::Warning);
     const QString restartQuestion = QStringLiteral(
         "Finished cleaning files. The system needs to be rebooted to complete the cleaning "
         "process. Press Yes to reboot now!");
@@ -72,6 +74,8 @@ void CleanRun::CleanNow() {
 
 void CleanRun::RunCleaners() {
     m_kept.clear();
+    if (m_leftAlone)
+        m_leftAlone->clear();
     m_window.setBusyPointer(true);
     m_window.showCleanStatusPanel();
     for (const CleanCategories::Category& category : CleanCategories::inRunOrder()) {
@@ -84,6 +88,15 @@ void CleanRun::RunCleaners() {
             cleaner->second();
     }
     m_window.setBusyPointer(false);
+}
+
+QString CleanRun::notDoneReport() const {
+    QStringList parts;
+    if (!m_kept.isEmpty())
+        parts << m_kept.report();
+    if (m_leftAlone && !m_leftAlone->isEmpty())
+        parts << m_leftAlone->report();
+    return parts.join(QStringLiteral("\r\n"));
 }
 
 void CleanRun::RebootSystem() {

@@ -11,6 +11,7 @@
 #include "shredding/KeptFiles.h"
 
 class CleanRunWindow;
+class LeftAloneStores;
 class Clock;
 class Dialogs;
 class Options;
@@ -42,6 +43,9 @@ class CleanRun {
     // The files of this run whose content is still on disk; the cleaners that shred note them
     // here, and the run tells the user at its end.
     KeptFiles& keptFiles() { return m_kept; }
+    // Where the cleaners note the browsers' stores they left as they were (a running browser);
+    // the run empties it when it starts and tells the user at its end. Must outlive the run.
+    void reportLeftAloneStores(LeftAloneStores& stores) { m_leftAlone = &stores; }
     // What the cleaners look at between files and let the window's events through by.
     WorkStop& workStop() { return m_stop; }
 
@@ -49,6 +53,10 @@ class CleanRun {
     static QString stamp(const QDateTime& time, const QLocale& locale = QLocale::system());
 
   private:
+    // What the run could not do, for the closing status and message: the files whose content
+    // stayed on disk, then the browsers' stores left as they were. Empty when all went.
+    QString notDoneReport() const;
+
     CleanRunWindow& m_window;
     Options& m_options;
     StatusReport& m_status;
@@ -60,4 +68,5 @@ class CleanRun {
     bool m_running = false;
     int m_unreadableFolders = 0;
     KeptFiles m_kept;
+    LeftAloneStores* m_leftAlone = nullptr;
 };

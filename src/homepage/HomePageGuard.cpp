@@ -108,8 +108,9 @@ void HomePageGuard::SetIEStartPage(const QString& url) {
                       kStartPage, url);
 }
 
-QString HomePageGuard::addressToGuard(QString* error) const {
+QString HomePageGuard::addressToGuard(QString* error) {
     const QString saved = GetHomeUrlFromFile(error);
+    m_guardingSavedAddress = !saved.isEmpty();
     return saved.isEmpty() ? GetIEStartPage() : saved;
 }
 
@@ -130,8 +131,14 @@ void HomePageGuard::refresh() {
 void HomePageGuard::tick() {
     if (m_sGuardedHomeUrl.isEmpty())
         m_sGuardedHomeUrl = addressToGuard();
-    if (!m_sGuardedHomeUrl.isEmpty())
-        SetIEStartPage(m_sGuardedHomeUrl);
+    if (m_sGuardedHomeUrl.isEmpty())
+        return;
+    // The user's saved address is written every time. One only found in the browser is written
+    // back only once something has changed it there: writing it sets it, and opening it at
+    // start, in every other profile too, which the user never asked for.
+    if (!m_guardingSavedAddress && GetIEStartPage() == m_sGuardedHomeUrl)
+        return;
+    SetIEStartPage(m_sGuardedHomeUrl);
 }
 
 void HomePageGuard::save() {
@@ -149,6 +156,7 @@ void HomePageGuard::save() {
     const QList<HomePageWrite> writes =
         m_browserWrites.takeLastWrite().value_or(QList<HomePageWrite>());
     m_sGuardedHomeUrl = typed;
+    m_guardingSavedAddress = true;
     QString error;
     if (!WriteHomeUrlToFile(typed, &error) && error.isEmpty())
         error = QStringLiteral("HomePage.txt could not be written.");

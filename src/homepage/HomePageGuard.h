@@ -13,8 +13,9 @@ class RegistryStore;
 
 // Keeps the browser's start page at the address the user chose. The guarded address
 // (sGuardedHomeUrl) comes from HomePage.txt when the user saved one, else from the start page
-// found in the registry at the last refresh; each tick writes it back into the registry.
-// Without any address, nothing is enforced until one turns up.
+// found in the registry at the last refresh; each tick writes a saved address back into the
+// registry, and a found one once the registry's page has moved away from it. Without any
+// address, nothing is enforced until one turns up.
 //
 // The registry's start page stands for the home page of the user's browsers (its provider
 // writes every profile), and what each browser made of it reaches the guard through
@@ -56,7 +57,7 @@ class HomePageGuard {
 
   private:
     // The saved address, else the browser's current start page; *error as for the file.
-    QString addressToGuard(QString* error = nullptr) const;
+    QString addressToGuard(QString* error = nullptr);
 
     HomePageFile m_file;
     RegistryStore& m_store;
@@ -65,5 +66,7 @@ class HomePageGuard {
     HomePageWrites& m_browserWrites;
     QProcessEnvironment m_environment;
     QString m_sGuardedHomeUrl;
+    // Whether m_sGuardedHomeUrl is the user's own (saved), not one found in the browser.
+    bool m_guardingSavedAddress = false;
     QString m_reportedReadError;
 };

@@ -6,6 +6,7 @@
 #include "desktop/KConfigHistory.h"
 #include "desktop/LineHistoryFile.h"
 #include "platform/PlatformPaths.h"
+#include "registry/BrowserKeyProviders.h"
 #include "registry/ListKeyProvider.h"
 #include "registry/PlayerListSources.h"
 #include "registry/RecentDocumentSources.h"
@@ -110,11 +111,22 @@ std::unique_ptr<KeyProvider> playerList(const PlatformPaths& paths, const QStrin
         std::move(sources));
 }
 
+std::unique_ptr<KeyProvider> typedAddresses(const PlatformPaths& paths,
+                                            LeftAloneStores& leftAlone) {
+    std::vector<std::unique_ptr<ListSource>> sources;
+    sources.push_back(std::make_unique<TypedAddressSource>(
+        BrowserTraces::ofUser(paths.environment()), leftAlone));
+    return std::make_unique<ListKeyProvider>(
+        KeyProvider::Key{Registry::HKEY_CURRENT_USER,
+                         QStringLiteral("Software\\Microsoft\\Internet Explorer\\TypedURLs")},
+        std::move(sources));
+}
+
 }  // namespace
 
-DesktopKeyProviders::DesktopKeyProviders(const PlatformPaths& paths)
+DesktopKeyProviders::DesktopKeyProviders(const PlatformPaths& paths, LeftAloneStores& leftAlone)
     : m_homePages(std::make_unique<HomePageBrowsers>(
-          [environment = paths.environment()] { return BrowserProfiles(environment).find(); })) {
+          [environment = paths.environment()] { return BrowserProfiles(environment).findDefaultFirst(); })) {
     m_providers.push_back(recentDocuments(paths));
     m_providers.push_back(runHistory(paths));
     m_providers.push_back(findHistory(paths));
@@ -128,6 +140,9 @@ DesktopKeyProviders::DesktopKeyProviders(const PlatformPaths& paths)
         KeyProvider::Key{Registry::HKEY_CURRENT_USER,
                          QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main")},
         *m_homePages));
+    m_providers.push_back(typedAddresses(paths, leftAlone));
+    m_providers.push_back(std::make_unique<FormSuggestionsProvider>(
+        BrowserTraces::ofUser(paths.environment()), leftAlone));
 }
 
 DesktopKeyProviders::~DesktopKeyProviders() = default;

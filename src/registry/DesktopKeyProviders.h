@@ -7,14 +7,18 @@
 
 class HomePageBrowsers;
 class HomePageWrites;
+class LeftAloneStores;
 class PlatformPaths;
 
 // The keys of the current user's registry that stand for lists and settings the desktop keeps
-// (recent documents, command histories, players' recent files, the browsers' home page), each
-// served by its provider from the user's real files, for ProviderRegistryStore to mount.
+// (recent documents, command histories, players' recent files, the browsers' typed addresses,
+// form suggestions and home page), each served by its provider from the user's real files, for
+// ProviderRegistryStore to mount.
 class DesktopKeyProviders {
   public:
-    explicit DesktopKeyProviders(const PlatformPaths& paths);
+    // The browsers' stores that a change left as they were are noted in leftAlone, which must
+    // outlive the providers.
+    DesktopKeyProviders(const PlatformPaths& paths, LeftAloneStores& leftAlone);
     ~DesktopKeyProviders();
 
     std::vector<KeyProvider*> all() const;

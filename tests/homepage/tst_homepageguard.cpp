@@ -15,6 +15,7 @@
 #include "browser/FirefoxPrefs.h"
 #include "homepage/HomePageGuard.h"
 #include "homepage/HomePageView.h"
+#include "browser/LeftAloneStores.h"
 #include "registry/DesktopKeyProviders.h"
 #include "registry/ProviderRegistryStore.h"
 #include "registry/SqliteRegistryStore.h"
@@ -193,7 +194,8 @@ class TestHomePageGuard : public QObject {
             Fixtures::chromium(*m_world, "{\"homepage\":\"https://a/\"}");
         const BrowserProfile firefox = Fixtures::firefox(*m_world);
         QVERIFY(Fixtures::lockChromium(chromium));
-        DesktopKeyProviders providers(m_world->paths());
+        LeftAloneStores leftAlone;
+        DesktopKeyProviders providers(m_world->paths(), leftAlone);
         ProviderRegistryStore registry(*m_store, providers.all());
         HomePageGuard guard(m_world->paths(), registry, m_dialogs, m_view,
                             providers.homePageWrites());
@@ -226,7 +228,8 @@ class TestHomePageGuard : public QObject {
     }
 
     void saveWithoutBrowsersSaysSo() {
-        DesktopKeyProviders providers(m_world->paths());
+        LeftAloneStores leftAlone;
+        DesktopKeyProviders providers(m_world->paths(), leftAlone);
         ProviderRegistryStore registry(*m_store, providers.all());
         HomePageGuard guard(m_world->paths(), registry, m_dialogs, m_view,
                             providers.homePageWrites());

@@ -212,6 +212,8 @@ class FirefoxStoresTest : public QObject {
     void unknownSchemaLeftAlone();
     void lockedDatabaseLeftAlone_data();
     void lockedDatabaseLeftAlone();
+    void linkedDatabaseNotFollowed_data();
+    void linkedDatabaseNotFollowed();
 };
 
 void FirefoxStoresTest::initTestCase() {
@@ -504,6 +506,42 @@ void FirefoxStoresTest::lockedDatabaseLeftAlone() {
     QCOMPARE(perform(operation, profile), expected);
     QCOMPARE(contents(profile), before);
     QVERIFY(firefox.execute("ROLLBACK"));
+}
+
+void FirefoxStoresTest::linkedDatabaseNotFollowed_data() {
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("linked");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("typed addresses") << Operation::TypedAddresses << "places.sqlite"
+                                     << "none";
+    QTest::newRow("typed") << Operation::RemoveTyped << "places.sqlite"
+                           << "Failed";
+    QTest::newRow("visited") << Operation::RemoveVisited << "places.sqlite"
+                             << "Failed";
+    // The history is cleaned; only the icons behind the link are left.
+    QTest::newRow("visited, favicons linked") << Operation::RemoveVisited << "favicons.sqlite"
+                                              << "Changed";
+    QTest::newRow("form entries") << Operation::RemoveEntries << "formhistory.sqlite"
+                                  << "Failed";
+}
+
+// A store that is a symbolic link to a file elsewhere is not one of the profile's own.
+void FirefoxStoresTest::linkedDatabaseNotFollowed() {
+    QFETCH(Operation, operation);
+    QFETCH(QString, linked);
+    QFETCH(QString, expected);
+    requireFirefox();
+    const auto world = copyOfProfile();
+    QVERIFY(world);
+    const QString profile = profileIn(*world);
+    const QString elsewhere = world->path("elsewhere.sqlite");
+    QVERIFY(QFile::rename(profile + '/' + linked, elsewhere));
+    QVERIFY(QFile::link(elsewhere, profile + '/' + linked));
+    const QByteArray before = bytesOf(elsewhere);
+
+    QCOMPARE(perform(operation, profile), expected);
+    QCOMPARE(bytesOf(elsewhere), before);
+    QVERIFY(!QFile::exists(elsewhere + "-wal") && !QFile::exists(elsewhere + "-journal"));
 }
 
 QTEST_GUILESS_MAIN(FirefoxStoresTest)

@@ -212,7 +212,8 @@ bool FirefoxPlaces::removeOrphans(FirefoxDatabaseChange& change, bool withFavico
         return true;
     }
     // A root icon (the site's /favicon.ico) serves every page of its host, with or without
-    // "www.": it is kept while an origin of that host is left.
+    // "www.": it is kept while an origin of that host is left. (moz_icons_to_pages has no index
+    // on icon_id: NOT IN reads it once.)
     return change.run(
                "DELETE FROM favicons.moz_pages_w_icons WHERE NOT EXISTS (SELECT 1 FROM "
                "main.moz_places p WHERE p.url_hash = page_url_hash AND p.url = page_url)") &&
@@ -220,8 +221,8 @@ bool FirefoxPlaces::removeOrphans(FirefoxDatabaseChange& change, bool withFavico
                "DELETE FROM favicons.moz_icons_to_pages WHERE page_id NOT IN"
                " (SELECT id FROM favicons.moz_pages_w_icons)") &&
            change.run(
-               "DELETE FROM favicons.moz_icons WHERE NOT EXISTS (SELECT 1 FROM "
-               "favicons.moz_icons_to_pages t WHERE t.icon_id = moz_icons.id) AND (root = 0 OR "
+               "DELETE FROM favicons.moz_icons WHERE id NOT IN (SELECT icon_id FROM "
+               "favicons.moz_icons_to_pages) AND (root = 0 OR "
                "NOT EXISTS (SELECT 1 FROM main.moz_origins o WHERE substr(moz_icons.icon_url, "
                "instr(moz_icons.icon_url, '://') + 3) IN (o.host || '/favicon.ico', 'www.' || "
                "o.host || '/favicon.ico', substr(o.host, 5) || '/favicon.ico')))");

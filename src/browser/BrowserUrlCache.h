@@ -26,16 +26,15 @@ class BrowserUrlCache : public UrlCache {
     QString cookieAddress(const QString& host, const QString& path) const;
 
   private:
+    // profile: the index in m_profiles of the profile that holds the file or site.
     struct CacheFile {
-        BrowserKind kind;
-        QString lockFolder;
+        qsizetype profile;
         QString path;
     };
 
     // A listed cookie site and the database that holds it.
     struct CookieStore {
-        BrowserKind kind;
-        QString lockFolder;
+        qsizetype profile;
         QString database;
         CookieSite site;
     };
@@ -44,7 +43,6 @@ class BrowserUrlCache : public UrlCache {
     bool deleteCacheFiles(const QString& address);
     bool deleteCookies(const QString& address);
     static QString cacheFileUrl(BrowserKind kind, const QString& path);
-    static bool isRunning(BrowserKind kind, const QString& lockFolder);
     CookieRemoval& removalOf(const QString& database, BrowserKind kind);
     void commitRemovals();
 

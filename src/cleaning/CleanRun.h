@@ -11,6 +11,7 @@
 #include "shredding/ShredReport.h"
 
 class CleanRunWindow;
+class LeftAloneStores;
 class Clock;
 class Dialogs;
 class Options;
@@ -42,6 +43,9 @@ class CleanRun {
     // What the run's shreds did to each file; the cleaners that shred note their results here,
     // and the run tells the user at its end.
     ShredReport& shredReport() { return m_kept; }
+    // Where the cleaners note the browsers' stores they left as they were (a running browser);
+    // the run empties it when it starts and tells the user at its end. Must outlive the run.
+    void reportLeftAloneStores(LeftAloneStores& stores) { m_leftAlone = &stores; }
     // What the cleaners look at between files and let the window's events through by.
     WorkStop& workStop() { return m_stop; }
 
@@ -49,6 +53,12 @@ class CleanRun {
     static QString stamp(const QDateTime& time, const QLocale& locale = QLocale::system());
 
   private:
+    enum ReportFor { ForStatus, ForMessage };
+    // Told at the end of the run, then the browsers' stores left as they were: for the status,
+    // the whole shred report; for the message, only the files whose content stayed on disk or
+    // failed their read-back. Empty when there is nothing to tell.
+    QString closingReport(ReportFor place) const;
+
     CleanRunWindow& m_window;
     Options& m_options;
     StatusReport& m_status;
@@ -60,4 +70,5 @@ class CleanRun {
     bool m_running = false;
     int m_unreadableFolders = 0;
     ShredReport m_kept;
+    LeftAloneStores* m_leftAlone = nullptr;
 };

@@ -8,6 +8,8 @@
 #include "ScriptedDialogs.h"
 #include "ShredReportText.h"
 #include "TestWorld.h"
+#include "browser/BrowserTraces.h"
+#include "browser/LeftAloneStores.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
 #include "cleaning/FolderCleaners.h"
@@ -57,7 +59,9 @@ class TestFolderCleaners : public QObject {
         QCOMPARE(HistoryCleaner::GetSpecialFolderPath(HistoryCleaner::kHistoryFolder), QString());
         CountingReport report;
         WorkStop stop;
-        HistoryCleaner::CleanVisitedHistory(report, stop);
+        LeftAloneStores leftAlone;
+        const BrowserTraces noBrowsers([] { return QList<BrowserProfile>(); });
+        HistoryCleaner::CleanVisitedHistory(report, stop, noBrowsers, leftAlone);
         QCOMPARE(report.deleted, 0);
         QVERIFY(report.lines.isEmpty());
     }

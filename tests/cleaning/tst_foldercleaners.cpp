@@ -36,7 +36,9 @@ const QString kMatch = "drive/top/match.tmp";
 // A clean run of the world's folder cleaners, with fakes for the window and the services.
 struct WorldRun {
     explicit WorldRun(const TestWorld& world) {
-        FolderCleaners::plugInto(run, world.paths(), report);
+        // Not a member: the tests take the members apart by name. It outlives every run.
+        static LeftAloneStores leftAlone;
+        FolderCleaners::plugInto(run, world.paths(), report, leftAlone);
     }
 
     QuietWindow window;

@@ -13,6 +13,7 @@
 #include "ScriptedDialogs.h"
 #include "ShredReportText.h"
 #include "TestWorld.h"
+#include "browser/LeftAloneStores.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/FolderCleaners.h"
 #include "fs/WorkStop.h"
@@ -170,8 +171,9 @@ class TestUnreadableFolders : public QObject {
                         options.setTicked(Options::Box::RecycleBin, true);
                     FakeRestart restart;
                     FakeClock clock;
+                    LeftAloneStores leftAlone;
                     CleanRun run(window, options, status, dialogs, restart, clock, stop);
-                    FolderCleaners::plugInto(run, world.paths(), status);
+                    FolderCleaners::plugInto(run, world.paths(), status, leftAlone);
                     dialogs.answerQuestion(true);
                     run.CleanNow();
                     shown = status.lines.last();

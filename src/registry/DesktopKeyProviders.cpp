@@ -125,8 +125,9 @@ std::unique_ptr<KeyProvider> typedAddresses(const PlatformPaths& paths,
 }  // namespace
 
 DesktopKeyProviders::DesktopKeyProviders(const PlatformPaths& paths, LeftAloneStores& leftAlone)
-    : m_homePages(std::make_unique<HomePageBrowsers>(
-          [environment = paths.environment()] { return BrowserProfiles(environment).findDefaultFirst(); })) {
+    : m_homePages(std::make_unique<HomePageBrowsers>([environment = paths.environment()] {
+          return BrowserProfiles(environment).findDefaultFirst();
+      })) {
     m_providers.push_back(recentDocuments(paths));
     m_providers.push_back(runHistory(paths));
     m_providers.push_back(findHistory(paths));

@@ -2,22 +2,27 @@
 // find, fd and shred:
 //   dorvane-bench-tool maketree DIR
 //   dorvane-bench-tool walk DIR PATTERN...     (DIR is walked as one drive)
-//   dorvane-bench-tool shred FILE
+//   dorvane-bench-tool shred [--verify] FILE   (prints the shred report)
 //   dorvane-bench-tool makeprofile WORLD      (a Chromium profile of a heavy user)
 //   dorvane-bench-tool cleanbrowsers          (the cache and cookies categories of a clean run,
 //                                             on the browsers the XDG variables lead to)
+//   dorvane-bench-tool makehistory WORLD      (a Chromium profile with a long history)
+//   dorvane-bench-tool cleanhistory PROFILE   (typed, then visited history of that profile)
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include "BenchBrowserProfile.h"
+#include "BenchHistoryProfile.h"
 #include "BenchTree.h"
 #include "WalkCounter.h"
 #include "browser/BrowserUrlCache.h"
+#include "browser/ChromiumHistory.h"
 #include "cleaning/CheckListView.h"
 #include "cleaning/UrlCacheCleaner.h"
 #include "patterns/PatternList.h"
 #include "platform/StatusReport.h"
 #include "shredding/FileShredder.h"
+#include "shredding/ShredReport.h"
 
 namespace {
 
@@ -59,6 +64,14 @@ int cleanBrowsers() {
     return 0;
 }
 
+// The typed and the visited history of one profile, as a clean run with both boxes ticked.
+int cleanHistory(const QString& profile) {
+    const ChromiumHistory history(profile);
+    const bool typed = history.removeTyped() == StoreOutcome::Changed;
+    const bool visited = history.removeVisited() == StoreOutcome::Changed;
+    return typed && visited ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,15 +87,27 @@ int main(int argc, char** argv) {
         out << counter.matches << " matches\n";
         return 0;
     }
-    if (arguments.size() == 2 && arguments[0] == "shred") {
-        SilentReport report;
-        return FileShredder(report).shred(arguments[1]).removed ? 0 : 1;
+    if ((arguments.size() == 2 || (arguments.size() == 3 && arguments[1] == "--verify")) &&
+        arguments[0] == "shred") {
+        SilentReport status;
+        FileShredder shredder(status);
+        shredder.setVerification(arguments.size() == 3);
+        ShredReport report;
+        const ShredResult result = shredder.shred(arguments.last());
+        report.note(arguments.last(), result);
+        out << report.text() << '\n';
+        return result.removed ? 0 : 1;
     }
     if (arguments.size() == 2 && arguments[0] == "makeprofile")
         return BenchBrowserProfile::create(arguments[1]) ? 0 : 1;
     if (arguments.size() == 1 && arguments[0] == "cleanbrowsers")
         return cleanBrowsers();
+    if (arguments.size() == 2 && arguments[0] == "makehistory")
+        return BenchHistoryProfile::create(arguments[1]) ? 0 : 1;
+    if (arguments.size() == 2 && arguments[0] == "cleanhistory")
+        return cleanHistory(arguments[1]);
     QTextStream(stderr) << "usage: dorvane-bench-tool maketree DIR | walk DIR PATTERN... | "
-                           "shred FILE | makeprofile WORLD | cleanbrowsers\n";
+                           "shred [--verify] FILE | makeprofile WORLD | cleanbrowsers | "
+                           "makehistory WORLD | cleanhistory PROFILE\n";
     return 2;
 }

@@ -11,6 +11,7 @@ packages=(
     chromium firefox-esr
     jq strace clang-format libbenchmark-dev clang libclang-rt-14-dev
     python3-gi gir1.2-gtk-3.0
+    btrfs-progs
 )
 if [ "${1:-}" = "--bench" ]; then
     packages+=(hyperfine fd-find bleachbit xdotool x11-utils coreutils bc)

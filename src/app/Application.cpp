@@ -15,6 +15,7 @@
 #include "binding/AppServices.h"
 #include "browser/BrowserUrlCache.h"
 #include "browser/ChromiumBrowserService.h"
+#include "browser/LeftAloneStores.h"
 #include "desktop/Autostart.h"
 #include "desktop/ClipboardManagers.h"
 #include "desktop/ClipboardWithHistories.h"
@@ -149,7 +150,8 @@ int runDorvane(const QString& commandLine, char* programName) {
     SqliteRegistryStore store(paths.programFile(QStringLiteral("registry.db")));
     FileManagerActions fileManagers(paths, FileManagerActions::installed(environment));
     ShellVerbRegistryStore shellVerbs(store, fileManagers);
-    DesktopKeyProviders desktopLists(paths);
+    LeftAloneStores leftAloneStores;
+    DesktopKeyProviders desktopLists(paths, leftAloneStores);
     ProviderRegistryStore registry(shellVerbs, desktopLists.all());
     DesktopWebSiteOpener webSite;
     QtClipboard systemClipboard;
@@ -174,7 +176,9 @@ int runDorvane(const QString& commandLine, char* programName) {
                          webSite,
                          PlatformPaths::programPath(),
                          browser,
-                         workStop};
+                         workStop,
+                         desktopLists.homePageWrites(),
+                         leftAloneStores};
 
     MainWindow window(services, instance);
     windowDialogs.setParentWindow(&window);

@@ -98,10 +98,12 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
     m_cleanRun = std::make_unique<CleanRun>(*this, *m_options, *m_statusReport, services.dialogs,
                                             services.restart, services.clock, services.workStop);
     m_passwordPanel = std::make_unique<PasswordPanel>(*this, m_passwords, services.dialogs);
-    m_homePagePanel =
-        std::make_unique<HomePagePanel>(*this, services.paths, services.registry, services.dialogs);
+    m_homePagePanel = std::make_unique<HomePagePanel>(*this, services.paths, services.registry,
+                                                      services.dialogs, services.homePageWrites);
     RegistryCleaners::plugInto(*m_cleanRun, services.registry, *m_statusReport, services.clipboard);
-    FolderCleaners::plugInto(*m_cleanRun, services.paths, *m_statusReport);
+    m_cleanRun->reportLeftAloneStores(services.leftAloneStores);
+    FolderCleaners::plugInto(*m_cleanRun, services.paths, *m_statusReport,
+                             services.leftAloneStores);
     m_keepCookiesPanel = std::make_unique<KeepCookiesPanel>(
         *this, services.urlCache, *m_statusReport, [this](WindowPanel panel) { showPanel(panel); },
         services.workStop);

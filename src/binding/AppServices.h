@@ -9,6 +9,8 @@ class BrowserService;
 class Clipboard;
 class Clock;
 class Dialogs;
+class HomePageWrites;
+class LeftAloneStores;
 class PasswordStore;
 class RegistryStore;
 class SystemRestart;
@@ -41,4 +43,8 @@ struct AppServices {
     BrowserService& browser;
     // How closing the program reaches long work; one for the whole run.
     WorkStop& workStop;
+    // What the browsers made of the start page the registry was given last.
+    HomePageWrites& homePageWrites;
+    // The browsers' stores that cleaning left as they were, for the clean run to tell.
+    LeftAloneStores& leftAloneStores;
 };

@@ -7,9 +7,9 @@
 #include "window/LabelButton.h"
 
 HomePagePanel::HomePagePanel(QWidget& window, const PlatformPaths& paths, RegistryStore& store,
-                             Dialogs& dialogs)
+                             Dialogs& dialogs, HomePageWrites& browserWrites)
     : m_address(control<QLineEdit>(&window, QStringLiteral("txtHomeURL"))),
-      m_guard(paths, store, dialogs, *this) {
+      m_guard(paths, store, dialogs, *this, browserWrites) {
     QObject::connect(control<LabelButton>(&window, QStringLiteral("lblSave")),
                      &LabelButton::clicked, &m_connections, [this] { m_guard.save(); });
     QObject::connect(control<LabelButton>(&window, QStringLiteral("lblUseBlank")),

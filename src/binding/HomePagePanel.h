@@ -6,6 +6,7 @@
 #include "homepage/HomePageView.h"
 
 class Dialogs;
+class HomePageWrites;
 class PlatformPaths;
 class QLineEdit;
 class QTimer;
@@ -18,7 +19,7 @@ class RegistryStore;
 class HomePagePanel : public HomePageView {
   public:
     HomePagePanel(QWidget& window, const PlatformPaths& paths, RegistryStore& store,
-                  Dialogs& dialogs);
+                  Dialogs& dialogs, HomePageWrites& browserWrites);
 
     // Takes the guarded address from HomePage.txt or the registry and shows it in txtHomeURL.
     void refresh() { m_guard.refresh(); }

@@ -1,5 +1,6 @@
 #include "binding/SecureDeletePanel.h"
 
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTableWidget>
@@ -35,6 +36,11 @@ SecureDeletePanel::SecureDeletePanel(QWidget& window, Dialogs& dialogs, StatusRe
             &LabelButton::clicked, this, [this] { m_list.Remove(m_grid->currentRow()); });
     connect(control<LabelButton>(&window, QStringLiteral("lblDeleteNow")), &LabelButton::clicked,
             this, [this] { m_list.DeleteNow(); });
+    // Held for the session only: pm.ini's keys are a fixed set.
+    auto* verify = control<QCheckBox>(&window, QStringLiteral("chkVerifyShred"));
+    m_list.setVerification(verify->isChecked());
+    connect(verify, &QCheckBox::toggled, this,
+            [this](bool checked) { m_list.setVerification(checked); });
 }
 
 void SecureDeletePanel::listHandedPath(const QString& path) {

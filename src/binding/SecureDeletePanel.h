@@ -13,8 +13,8 @@ class StatusReport;
 class WorkStop;
 
 // Binds the secure delete panel of the main window (the grid msfgFileToDelete with its "S.No"
-// and "File" columns, lblBrowseFileToDelete, lblRemoveFileToDelete, lblDeleteNow, and files
-// dropped on the grid) to the secure delete list.
+// and "File" columns, lblBrowseFileToDelete, lblRemoveFileToDelete, lblDeleteNow, the check
+// box chkVerifyShred, and files dropped on the grid) to the secure delete list.
 class SecureDeletePanel : public QObject, private DeleteListView {
     Q_OBJECT
   public:

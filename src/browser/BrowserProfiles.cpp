@@ -1,17 +1,21 @@
 #include "browser/BrowserProfiles.h"
 
+#include <algorithm>
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include "browser/BrowserFiles.h"
+#include "browser/ChromiumUserData.h"
+#include "browser/DefaultWebBrowser.h"
+#include "browser/FirefoxProfileList.h"
 #include "platform/PlatformPaths.h"
 
 namespace {
 
 // Browsers that keep Chromium's layout in a folder of their own under the config folder. Any
-// other folder there with a "Local State" file is taken as one too.
+// other folder there with a "Local State" file is taken as one too (not in a Flatpak, where
+// every Electron application keeps one).
 const char* const kChromiumFolders[] = {
     "chromium",
     "google-chrome",
@@ -25,38 +29,24 @@ const char* const kChromiumFolders[] = {
     "vivaldi-snapshot",
 };
 
-// A section of profiles.ini as key -> value (keys without regard to case).
-using IniSection = QHash<QString, QString>;
-
-QList<IniSection> readProfileSections(const QString& file) {
-    QList<IniSection> sections;
-    QFile ini;
-    if (!BrowserFiles::openForReading(file, ini))
-        return sections;
-    bool inProfile = false;
-    const QList<QByteArray> lines = ini.read(1 << 20).split('\n');
-    for (const QByteArray& raw : lines) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith('[') && line.endsWith(']')) {
-            inProfile = line.mid(1, line.size() - 2).startsWith("Profile", Qt::CaseInsensitive);
-            if (inProfile)
-                sections.append(IniSection());
-        } else if (inProfile && line.contains('=')) {
-            const qsizetype equals = line.indexOf('=');
-            sections.last().insert(line.left(equals).trimmed().toLower(),
-                                   line.mid(equals + 1).trimmed());
-        }
-    }
-    return sections;
-}
-
 bool isInside(const QString& path, const QString& folder) {
     return path.startsWith(folder + '/');
 }
 
+// The folder's real path, so that two ways to one profile count once.
+QString realPath(const QString& folder) {
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (!real.isEmpty())
+        return real;
+    // A profile known only by its cache: its user-data folder exists.
+    const QFileInfo info(folder);
+    return QFileInfo(info.path()).canonicalFilePath() + '/' + info.fileName();
+}
+
 }  // namespace
 
-BrowserProfiles::BrowserProfiles(const QProcessEnvironment& environment) {
+BrowserProfiles::BrowserProfiles(const QProcessEnvironment& environment)
+    : m_environment(environment) {
     const PlatformPaths paths(environment);
     m_home = QDir::cleanPath(paths.homeFolder());
     m_configHome = QDir::cleanPath(paths.configHome());
@@ -66,103 +56,102 @@ BrowserProfiles::BrowserProfiles(const QProcessEnvironment& environment) {
         m_chromeConfigHome = QDir::cleanPath(chrome);
 }
 
-QList<BrowserProfile> BrowserProfiles::find() const {
-    QList<BrowserProfile> profiles;
-    for (const QString& folder : chromiumUserDataFolders())
-        addChromium(folder, profiles);
-    QSet<QString> firefoxFolders;
-    for (const QString& root : {m_home + "/.mozilla/firefox", m_configHome + "/mozilla/firefox"}) {
-        QList<BrowserProfile> found;
-        addFirefox(root, found);
-        for (const BrowserProfile& profile : found) {
-            if (!firefoxFolders.contains(profile.lockFolder)) {
-                firefoxFolders.insert(profile.lockFolder);
-                profiles.append(profile);
-            }
+void BrowserProfiles::Found::add(const QList<BrowserProfile>& more) {
+    for (const BrowserProfile& profile : more) {
+        const QString real = realPath(profile.folder);
+        if (!realFolders.contains(real)) {
+            realFolders.insert(real);
+            profiles.append(profile);
         }
     }
+}
+
+QList<BrowserProfile> BrowserProfiles::find() const {
+    Found found;
+    addNative(found);
+    addSnap(found);
+    addFlatpak(found);
+    return found.profiles;
+}
+
+QList<BrowserProfile> BrowserProfiles::findDefaultFirst() const {
+    QList<BrowserProfile> profiles = find();
+    const DefaultWebBrowser browser(m_environment);
+    auto rank = [&browser](const BrowserProfile& profile) {
+        if (!profile.isDefault)
+            return 2;
+        return browser.owns(profile) ? 0 : 1;
+    };
+    std::stable_sort(
+        profiles.begin(), profiles.end(),
+        [&rank](const BrowserProfile& a, const BrowserProfile& b) { return rank(a) < rank(b); });
     return profiles;
 }
 
-QStringList BrowserProfiles::chromiumUserDataFolders() const {
-    QStringList folders;
-    auto add = [&folders](const QString& folder) {
-        if (!folders.contains(folder) && QFileInfo(folder).isDir() &&
-            BrowserFiles::isRegularFile(folder + "/Local State"))
-            folders.append(folder);
-    };
+void BrowserProfiles::addChromium(Found& found, BrowserInstall install,
+                                  const QString& userDataFolder, const QString& configRoot,
+                                  const QString& cacheHome) {
+    if (userDataFolder.isEmpty() || !QFileInfo(userDataFolder).isDir() ||
+        !BrowserFiles::isRegularFile(userDataFolder + "/Local State"))
+        return;
+    const QString cacheRoot = isInside(userDataFolder, configRoot)
+                                  ? cacheHome + userDataFolder.mid(configRoot.size())
+                                  : userDataFolder;
+    found.add(ChromiumUserData(userDataFolder, cacheRoot, install).profiles());
+}
+
+void BrowserProfiles::addNative(Found& found) const {
+    const BrowserInstall native = BrowserInstall::Native;
     for (const QString& base : {m_configHome, m_chromeConfigHome}) {
         if (base.isEmpty())
             continue;
         for (const char* name : kChromiumFolders)
-            add(base + '/' + QString::fromLatin1(name));
+            addChromium(found, native, base + '/' + QString::fromLatin1(name), m_configHome,
+                        m_cacheHome);
     }
     for (const QString& name : BrowserFiles::folderNames(m_configHome))
-        add(m_configHome + '/' + name);
-    return folders;
+        addChromium(found, native, m_configHome + '/' + name, m_configHome, m_cacheHome);
+    for (const QString& root : {m_home + "/.mozilla/firefox", m_configHome + "/mozilla/firefox"})
+        found.add(FirefoxProfileList(root, m_cacheHome, native).profiles());
 }
 
-void BrowserProfiles::addChromium(const QString& userDataFolder,
-                                  QList<BrowserProfile>& profiles) const {
-    // A user-data folder under the config folder keeps its caches at the same place under the
-    // cache folder; one elsewhere keeps them inside itself.
-    const QString cacheRoot = isInside(userDataFolder, m_configHome)
-                                  ? m_cacheHome + userDataFolder.mid(m_configHome.size())
-                                  : userDataFolder;
-    QStringList names = BrowserFiles::folderNames(userDataFolder);
-    for (const QString& name : BrowserFiles::folderNames(cacheRoot)) {
-        if (!names.contains(name))
-            names.append(name);
-    }
-    for (const QString& name : names) {
-        BrowserProfile profile;
-        profile.kind = BrowserKind::Chromium;
-        profile.lockFolder = userDataFolder;
-        profile.folder = userDataFolder + '/' + name;
-        const QString cache = BrowserFiles::folderWithin(cacheRoot, name + "/Cache/Cache_Data");
-        if (!cache.isEmpty())
-            profile.cacheFolders.append(cache);
-        // Newer builds may keep the database in a Network subfolder.
-        for (const QString& subfolder : {name + "/Network", name}) {
-            const QString folder = BrowserFiles::folderWithin(userDataFolder, subfolder);
-            if (!folder.isEmpty() && BrowserFiles::isRegularFile(folder + "/Cookies"))
-                profile.cookieDatabases.append(folder + "/Cookies");
-        }
-        if (!profile.cacheFolders.isEmpty() || !profile.cookieDatabases.isEmpty())
-            profiles.append(profile);
+void BrowserProfiles::addSnap(Found& found) const {
+    // The Chromium and Firefox snaps keep their profiles in the folder shared by all revisions,
+    // with their caches in its .cache.
+    const BrowserInstall snap = BrowserInstall::Snap;
+    const QString chromium = BrowserFiles::folderWithin(m_home, "snap/chromium/common");
+    if (!chromium.isEmpty())
+        addChromium(found, snap, BrowserFiles::folderWithin(chromium, "chromium"), chromium,
+                    chromium + "/.cache");
+    const QString firefox = BrowserFiles::folderWithin(m_home, "snap/firefox/common");
+    if (!firefox.isEmpty())
+        found.add(FirefoxProfileList(BrowserFiles::folderWithin(firefox, ".mozilla/firefox"),
+                                     firefox + "/.cache", snap)
+                      .profiles());
+    // Brave keeps a copy per revision; "current" is a link to one of them and is not followed.
+    const QString brave = BrowserFiles::folderWithin(m_home, "snap/brave");
+    for (const QString& revision : BrowserFiles::folderNames(brave)) {
+        const QString home = brave + '/' + revision;
+        addChromium(found, snap,
+                    BrowserFiles::folderWithin(home, ".config/BraveSoftware/Brave-Browser"),
+                    home + "/.config", home + "/.cache");
     }
 }
 
-void BrowserProfiles::addFirefox(const QString& root, QList<BrowserProfile>& profiles) const {
-    if (!QFileInfo(root).isDir())
-        return;
-    for (const IniSection& section : readProfileSections(root + "/profiles.ini")) {
-        const QString path = section.value("path");
-        const QString relativeFlag = section.value("isrelative");
-        const bool relative =
-            relativeFlag == "1" || (relativeFlag.isEmpty() && !QDir::isAbsolutePath(path));
-        if (path.isEmpty() || (relative && QDir::isAbsolutePath(path)) ||
-            (!relative && !QDir::isAbsolutePath(path)))
-            continue;
-        BrowserProfile profile;
-        profile.kind = BrowserKind::Firefox;
-        profile.lockFolder =
-            relative ? BrowserFiles::folderWithin(root, path) : QDir::cleanPath(path);
-        if (profile.lockFolder.isEmpty() || !BrowserFiles::isRealFolder(profile.lockFolder))
-            continue;
-        profile.folder = profile.lockFolder;
-        QStringList caches;
-        if (relative)
-            caches << BrowserFiles::folderWithin(m_cacheHome,
-                                                 "mozilla/firefox/" + path + "/cache2/entries");
-        caches << BrowserFiles::folderWithin(profile.lockFolder, "cache2/entries");
-        for (const QString& cache : caches) {
-            if (!cache.isEmpty() && !profile.cacheFolders.contains(cache))
-                profile.cacheFolders.append(cache);
-        }
-        const QString cookies = profile.lockFolder + "/cookies.sqlite";
-        if (BrowserFiles::isRegularFile(cookies))
-            profile.cookieDatabases.append(cookies);
-        profiles.append(profile);
+void BrowserProfiles::addFlatpak(Found& found) const {
+    // Each application has its own home under ~/.var/app/<app-id>, with XDG_CONFIG_HOME at
+    // config and XDG_CACHE_HOME at cache.
+    const BrowserInstall flatpak = BrowserInstall::Flatpak;
+    const QString apps = BrowserFiles::folderWithin(m_home, ".var/app");
+    for (const QString& id : BrowserFiles::folderNames(apps)) {
+        const QString app = apps + '/' + id;
+        for (const char* name : kChromiumFolders)
+            addChromium(found, flatpak,
+                        BrowserFiles::folderWithin(app, "config/" + QString::fromLatin1(name)),
+                        app + "/config", app + "/cache");
+        for (const char* root : {".mozilla/firefox", "config/mozilla/firefox"})
+            found.add(FirefoxProfileList(BrowserFiles::folderWithin(app, QString::fromLatin1(root)),
+                                         app + "/cache", flatpak)
+                          .profiles());
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -28,20 +29,41 @@ struct BrowserProfile {
     QStringList cookieDatabases;
 };
 
-// Finds the user's profiles of the Chromium family (user-data folders under the XDG config folder,
-// or $CHROME_CONFIG_HOME, with their caches under the XDG cache folder) and of Firefox (the
-// profiles.ini of ~/.mozilla/firefox and of $XDG_CONFIG_HOME/mozilla/firefox).
+// Finds the user's profiles of the Chromium family and of Firefox from the browsers' own records
+// (Chromium's "Local State", Firefox's profiles.ini), wherever Debian and Ubuntu put them:
+// - native: $XDG_CONFIG_HOME/<chromium-family folder> and $CHROME_CONFIG_HOME, caches under
+//   $XDG_CACHE_HOME; ~/.mozilla/firefox and $XDG_CONFIG_HOME/mozilla/firefox;
+// - Snap: ~/snap/chromium/common/chromium, Brave's ~/snap/brave/<revision>/.config/...,
+//   ~/snap/firefox/common/.mozilla/firefox, each with its caches under the snap's .cache;
+// - Flatpak: ~/.var/app/<app-id>/config/<chromium-family folder>, .../.mozilla/firefox and
+//   .../config/mozilla/firefox, with their caches under ~/.var/app/<app-id>/cache.
+// Each profile is listed once, even when two places lead to the same folder; no symbolic link
+// below the home folder is followed into a Snap or Flatpak folder.
 class BrowserProfiles {
   public:
     explicit BrowserProfiles(const QProcessEnvironment& environment);
 
     QList<BrowserProfile> find() const;
+    // The same profiles, the default profile of the user's default web browser (mimeapps.list)
+    // first, then the other browsers' default profiles, then the rest.
+    QList<BrowserProfile> findDefaultFirst() const;
 
   private:
-    QStringList chromiumUserDataFolders() const;
-    void addChromium(const QString& userDataFolder, QList<BrowserProfile>& profiles) const;
-    void addFirefox(const QString& root, QList<BrowserProfile>& profiles) const;
+    struct Found {
+        QList<BrowserProfile> profiles;
+        QSet<QString> realFolders;
+        void add(const QList<BrowserProfile>& more);
+    };
 
+    void addNative(Found& found) const;
+    void addSnap(Found& found) const;
+    void addFlatpak(Found& found) const;
+    // A Chromium-family user-data folder (when it holds a "Local State"); its caches are at the
+    // same relative path under cacheHome when it lies under configRoot, else inside it.
+    static void addChromium(Found& found, BrowserInstall install, const QString& userDataFolder,
+                            const QString& configRoot, const QString& cacheHome);
+
+    QProcessEnvironment m_environment;
     QString m_home;
     QString m_configHome;
     QString m_cacheHome;

@@ -66,7 +66,8 @@ void BrowserUrlCache::scan() {
     m_cacheFiles.clear();
     m_cookieSites.clear();
     m_runningAtScan.clear();
-    for (const BrowserProfile& profile : m_profiles) {
+    for (qsizetype index = 0; index < m_profiles.size(); ++index) {
+        const BrowserProfile& profile = m_profiles[index];
         const bool chromium = profile.kind == BrowserKind::Chromium;
         for (const QString& folder : profile.cacheFolders) {
             for (const QString& name : BrowserFiles::fileNames(folder)) {
@@ -77,17 +78,17 @@ void BrowserUrlCache::scan() {
                 if (url.isEmpty())
                     continue;
                 m_entries.append({url, kNormalCacheEntry});
-                m_cacheFiles[url].append({profile.kind, profile.lockFolder, path});
+                m_cacheFiles[url].append({index, path});
             }
         }
-        const bool running = isRunning(profile.kind, profile.lockFolder);
-        m_runningAtScan.insert(profile.lockFolder, running);
+        const bool running = RunningBrowser::runs(profile);
+        m_runningAtScan.append(running);
         for (const QString& database : profile.cookieDatabases) {
             const CookieDatabase cookies(database, cookieFormat(profile.kind));
             for (const CookieSite& site : cookies.sites(running)) {
                 const QString address = cookieAddress(site.host, site.path);
                 m_entries.append({address, kNormalCacheEntry | kCookieCacheEntry});
-                m_cookieSites[address].append({profile.kind, profile.lockFolder, database, site});
+                m_cookieSites[address].append({index, database, site});
             }
         }
     }
@@ -104,11 +105,6 @@ QString BrowserUrlCache::cacheFileUrl(BrowserKind kind, const QString& path) {
     }
     const auto key = FirefoxCacheEntry::readKey(file);
     return key ? FirefoxCacheKey::url(*key) : QString();
-}
-
-bool BrowserUrlCache::isRunning(BrowserKind kind, const QString& lockFolder) {
-    return kind == BrowserKind::Chromium ? RunningBrowser::chromiumRuns(lockFolder)
-                                         : RunningBrowser::firefoxRuns(lockFolder);
 }
 
 BrowserUrlCache::~BrowserUrlCache() {
@@ -134,16 +130,16 @@ UrlCacheEntryFacts BrowserUrlCache::factsOf(const QString& address) {
     };
     for (const CacheFile& file : m_cacheFiles.value(address)) {
         anyPlace = true;
-        anyFree = anyFree || !m_runningAtScan.value(file.lockFolder);
+        anyFree = anyFree || !m_runningAtScan.value(file.profile);
         facts.bytes = std::max<qint64>(facts.bytes, 0) + sizeOf(file.path);
-        if (file.kind == BrowserKind::Chromium) {
+        if (m_profiles[file.profile].kind == BrowserKind::Chromium) {
             const QString stem = file.path.chopped(1);
             facts.bytes += sizeOf(stem + '1') + sizeOf(stem + 's');
         }
     }
     for (const CookieStore& store : m_cookieSites.value(address)) {
         anyPlace = true;
-        anyFree = anyFree || !m_runningAtScan.value(store.lockFolder);
+        anyFree = anyFree || !m_runningAtScan.value(store.profile);
     }
     facts.heldByRunningBrowser = anyPlace && !anyFree;
     return facts;
@@ -156,15 +152,16 @@ bool BrowserUrlCache::deleteCacheFiles(const QString& address) {
     bool deleted = false;
     QList<CacheFile> kept;
     for (const CacheFile& file : *found) {
-        if (isRunning(file.kind, file.lockFolder)) {
+        const BrowserProfile& profile = m_profiles[file.profile];
+        if (RunningBrowser::runs(profile)) {
             kept.append(file);
             continue;
         }
         // The file may have changed since it was listed: remove it only while it still holds
         // this address.
-        if (cacheFileUrl(file.kind, file.path) != address)
+        if (cacheFileUrl(profile.kind, file.path) != address)
             continue;
-        if (file.kind == BrowserKind::Chromium) {
+        if (profile.kind == BrowserKind::Chromium) {
             const QString stem = file.path.chopped(1);
             if (BrowserFiles::remove(file.path)) {
                 deleted = true;
@@ -186,8 +183,9 @@ bool BrowserUrlCache::deleteCookies(const QString& address) {
     // A domain cookie (".a.test") and a host cookie ("a.test") share an address; both go.
     bool deleted = false;
     for (const CookieStore& store : m_cookieSites.value(address)) {
-        if (!isRunning(store.kind, store.lockFolder) &&
-            removalOf(store.database, store.kind).removeSite(store.site))
+        const BrowserProfile& profile = m_profiles[store.profile];
+        if (!RunningBrowser::runs(profile) &&
+            removalOf(store.database, profile.kind).removeSite(store.site))
             deleted = true;
     }
     if (m_batchDepth == 0)

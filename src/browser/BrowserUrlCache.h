@@ -29,16 +29,15 @@ class BrowserUrlCache : public UrlCache {
     QString cookieAddress(const QString& host, const QString& path) const;
 
   private:
+    // profile: the index in m_profiles of the profile that holds the file or site.
     struct CacheFile {
-        BrowserKind kind;
-        QString lockFolder;
+        qsizetype profile;
         QString path;
     };
 
     // A listed cookie site and the database that holds it.
     struct CookieStore {
-        BrowserKind kind;
-        QString lockFolder;
+        qsizetype profile;
         QString database;
         CookieSite site;
     };
@@ -47,7 +46,6 @@ class BrowserUrlCache : public UrlCache {
     bool deleteCacheFiles(const QString& address);
     bool deleteCookies(const QString& address);
     static QString cacheFileUrl(BrowserKind kind, const QString& path);
-    static bool isRunning(BrowserKind kind, const QString& lockFolder);
     CookieRemoval& removalOf(const QString& database, BrowserKind kind);
     void commitRemovals();
 
@@ -61,8 +59,8 @@ class BrowserUrlCache : public UrlCache {
     // removed by their stored bytes, which the address (text) may not give back.
     QHash<QString, QList<CookieStore>> m_cookieSites;
     bool m_scanned = false;
-    // Whether each profile's browser ran at the last listing, by its lock folder.
-    QHash<QString, bool> m_runningAtScan;
+    // Whether each profile's browser ran at the last listing, by its index in m_profiles.
+    QList<bool> m_runningAtScan;
     // Cookie removals not yet written, per database file, while deletions are batched.
     std::map<QString, std::unique_ptr<CookieRemoval>> m_removals;
     int m_batchDepth = 0;

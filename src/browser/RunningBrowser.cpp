@@ -35,9 +35,31 @@ QByteArray hostName() {
     return QByteArray(buffer);
 }
 
+bool singletonLockExists(const QString& userDataFolder) {
+    return !linkTarget(userDataFolder + "/SingletonLock").isEmpty();
+}
+
+bool parentLockHeld(const QString& profileFolder) {
+    const QByteArray lockFile = QFile::encodeName(profileFolder + "/.parentlock");
+    const int fd = ::open(lockFile.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Only ask; taking the lock would keep Firefox from starting.
+    struct flock query {};
+    query.l_type = F_WRLCK;
+    query.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_GETLK, &query) == 0 && query.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
 }  // namespace
 
 bool RunningBrowser::runs(const BrowserProfile& profile) {
+    if (profile.install == BrowserInstall::Flatpak) {
+        return profile.kind == BrowserKind::Chromium ? singletonLockExists(profile.lockFolder)
+                                                     : parentLockHeld(profile.lockFolder);
+    }
     return profile.kind == BrowserKind::Chromium ? chromiumRuns(profile.lockFolder)
                                                  : firefoxRuns(profile.lockFolder);
 }
@@ -53,18 +75,8 @@ bool RunningBrowser::chromiumRuns(const QString& userDataFolder) {
 }
 
 bool RunningBrowser::firefoxRuns(const QString& profileFolder) {
-    const QByteArray lockFile = QFile::encodeName(profileFolder + "/.parentlock");
-    const int fd = ::open(lockFile.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-        // Only ask; taking the lock would keep Firefox from starting.
-        struct flock query {};
-        query.l_type = F_WRLCK;
-        query.l_whence = SEEK_SET;
-        const bool locked = ::fcntl(fd, F_GETLK, &query) == 0 && query.l_type != F_UNLCK;
-        ::close(fd);
-        if (locked)
-            return true;
-    }
+    if (parentLockHeld(profileFolder))
+        return true;
     const QByteArray target = linkTarget(profileFolder + "/lock");
     const qsizetype plus = target.lastIndexOf(":+");
     return plus >= 0 && processAlive(target.mid(plus + 2));

@@ -6,6 +6,13 @@ struct BrowserProfile;
 
 // Whether a browser has a profile open. Its stores must then not be changed: it keeps them in
 // memory and writes them back.
+//
+// A Snap shares the host's process ids, so its locks read as a native browser's do. A Flatpak runs
+// in a process namespace of its own: the process id in its lock names a process of that namespace
+// and means nothing here. For a Flatpak profile an existing Chromium SingletonLock link therefore
+// counts as running whatever it names, and for Firefox only the lock held on .parentlock counts
+// (record locks hold across namespaces). A lock left by a crash only postpones the clean until
+// the browser has started and closed once.
 class RunningBrowser {
   public:
     // Whether the browser of this profile has it open: the one rule every store of a profile

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 
+#include "browser/LeftAloneStores.h"
 #include "cleaning/CleanRunWindow.h"
 #include "fs/BusyLock.h"
 #include "fs/WorkStop.h"
@@ -55,16 +56,17 @@ void CleanRun::CleanNow() {
         const QString finished = UnreadableFolders::appendedTo(
             QStringLiteral("Finished cleaning the system\r\nPlease restart your pc"),
             m_unreadableFolders);
-        m_status.showCleanStatus(
-            m_kept.isEmpty() ? finished : finished + QStringLiteral("\r\n") + m_kept.report());
+        const QString report = closingReport(ForStatus);
+        m_status.showCleanStatus(report.isEmpty() ? finished
+                                                  : finished + QStringLiteral("\r\n") + report);
         m_options.setLastScan(stamp(m_clock.now()));
         m_window.saveSettings();
         m_window.setWindowEnabled(true);
         m_window.setBusyPointer(false);
     }
 
-    if (!m_kept.isEmpty())
-        m_dialogs.information(m_kept.report(), programTitle(), DialogIcon::Warning);
+    if (const QString notDone = closingReport(ForMessage); !notDone.isEmpty())
+        m_dialogs.information(notDone, programTitle(), DialogIcon::Warning);
     const QString restartQuestion = QStringLiteral(
         "Finished cleaning files. The system needs to be rebooted to complete the cleaning "
         "process. Press Yes to reboot now!");
@@ -74,6 +76,8 @@ void CleanRun::CleanNow() {
 
 void CleanRun::RunCleaners() {
     m_kept.clear();
+    if (m_leftAlone)
+        m_leftAlone->clear();
     m_window.setBusyPointer(true);
     m_window.showCleanStatusPanel();
     for (const CleanCategories::Category& category : CleanCategories::inRunOrder()) {
@@ -89,6 +93,16 @@ void CleanRun::RunCleaners() {
         cleaner->second();
     }
     m_window.setBusyPointer(false);
+}
+
+QString CleanRun::closingReport(ReportFor place) const {
+    QStringList parts;
+    if (const QString shreds = place == ForStatus ? m_kept.text() : m_kept.warning();
+        !shreds.isEmpty())
+        parts << shreds;
+    if (m_leftAlone && !m_leftAlone->isEmpty())
+        parts << m_leftAlone->report();
+    return parts.join(QStringLiteral("\r\n"));
 }
 
 void CleanRun::RebootSystem() {

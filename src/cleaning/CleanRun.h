@@ -8,9 +8,10 @@
 #include <QString>
 
 #include "cleaning/CleanCategories.h"
-#include "shredding/KeptFiles.h"
+#include "shredding/ShredReport.h"
 
 class CleanRunWindow;
+class LeftAloneStores;
 class Clock;
 class Dialogs;
 class Options;
@@ -44,9 +45,12 @@ class CleanRun {
     int unreadableFolders() const { return m_unreadableFolders; }
     void RebootSystem();
     bool isRunning() const { return m_running; }
-    // The files of this run whose content is still on disk; the cleaners that shred note them
-    // here, and the run tells the user at its end.
-    KeptFiles& keptFiles() { return m_kept; }
+    // What the run's shreds did to each file; the cleaners that shred note their results here,
+    // and the run tells the user at its end.
+    ShredReport& shredReport() { return m_kept; }
+    // Where the cleaners note the browsers' stores they left as they were (a running browser);
+    // the run empties it when it starts and tells the user at its end. Must outlive the run.
+    void reportLeftAloneStores(LeftAloneStores& stores) { m_leftAlone = &stores; }
     // What the cleaners look at between files and let the window's events through by.
     WorkStop& workStop() { return m_stop; }
 
@@ -54,6 +58,12 @@ class CleanRun {
     static QString stamp(const QDateTime& time, const QLocale& locale = QLocale::system());
 
   private:
+    enum ReportFor { ForStatus, ForMessage };
+    // Told at the end of the run, then the browsers' stores left as they were: for the status,
+    // the whole shred report; for the message, only the files whose content stayed on disk or
+    // failed their read-back. Empty when there is nothing to tell.
+    QString closingReport(ReportFor place) const;
+
     CleanRunWindow& m_window;
     Options& m_options;
     StatusReport& m_status;
@@ -65,5 +75,6 @@ class CleanRun {
     std::function<void(CleanCategories::Step)> m_stepStarted;
     bool m_running = false;
     int m_unreadableFolders = 0;
-    KeptFiles m_kept;
+    ShredReport m_kept;
+    LeftAloneStores* m_leftAlone = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "browser/BrowserTraces.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/HistoryCleaner.h"
 #include "cleaning/PatternSweep.h"
@@ -26,11 +27,14 @@ TrashCans trashCansOf(const PlatformPaths& paths) {
                      Drives(paths.environment()).roots(), getuid());
 }
 
-void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& status) {
+void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& status,
+              LeftAloneStores& leftAlone) {
     using CleanCategories::Step;
     WorkStop& stop = cleanRun.workStop();
-    cleanRun.setCleaner(Step::VisitedHistory,
-                        [&status, &stop] { HistoryCleaner::CleanVisitedHistory(status, stop); });
+    const BrowserTraces browsers = BrowserTraces::ofUser(paths.environment());
+    cleanRun.setCleaner(Step::VisitedHistory, [&status, &stop, browsers, &leftAlone] {
+        HistoryCleaner::CleanVisitedHistory(status, stop, browsers, leftAlone);
+    });
     // The drives are looked up on every run: they come and go while the program runs.
     cleanRun.setCleaner(Step::RecycleBin, [paths, &status, &cleanRun] {
         const TrashCans cans = trashCansOf(paths);
@@ -43,7 +47,7 @@ void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& stat
         const auto patterns = [&paths] {
             return PatternFile::inProgramFolder(paths).readPatterns().value_or(QStringList());
         };
-        PatternSweep sweep(drives, patterns, status, cleanRun.keptFiles(), stop);
+        PatternSweep sweep(drives, patterns, status, cleanRun.shredReport(), stop);
         sweep.SweepPatternFiles();
         cleanRun.noteUnreadableFolders(sweep.unreadableFolders());
     });

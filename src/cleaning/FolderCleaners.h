@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class CleanRun;
+class LeftAloneStores;
 class PlatformPaths;
 class StatusReport;
 class TrashCans;
@@ -21,10 +22,13 @@ bool EmptyRecycleBin(const QString& root, bool silent, const TrashCans& cans, St
 // The user's trash cans: $XDG_DATA_HOME/Trash and those of the drives the program walks.
 TrashCans trashCansOf(const PlatformPaths& paths);
 
-// Plugs the History walk, the emptying of the trash cans and the pattern sweep into the run
-// at their steps. The sweep reads SearchPattern.txt of the program folder on every run; when
-// the file is missing or unreadable it sweeps nothing. The trash and the sweep tell the run of
-// the folders they could not read. The status report must outlive the run.
-void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& status);
+// Plugs the visited history (the History walk, or the browsers' history), the emptying of the
+// trash cans and the pattern sweep into the run at their steps; the browsers' stores left as
+// they were are noted in leftAlone, which must outlive the run. The sweep reads SearchPattern.txt
+// of the program folder on every run; when the file is missing or unreadable it sweeps nothing. The
+// trash and the sweep tell the run of the folders they could not read. The status report must
+// outlive the run.
+void plugInto(CleanRun& cleanRun, const PlatformPaths& paths, StatusReport& status,
+              LeftAloneStores& leftAlone);
 
 }  // namespace FolderCleaners

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/BrowserTraces.h"
 #include "fs/FileDescriptor.h"
 #include "fs/FolderListing.h"
 #include "fs/FolderOpening.h"
@@ -66,10 +67,16 @@ QString GetSpecialFolderPath(int folder) {
     return QString();
 }
 
-void CleanVisitedHistory(StatusReport& status, WorkStop& stop) {
+void CleanVisitedHistory(StatusReport& status, WorkStop& stop, const BrowserTraces& browsers,
+                         LeftAloneStores& leftAlone) {
     const QString history = GetSpecialFolderPath(kHistoryFolder);
-    if (!history.isEmpty())
+    if (!history.isEmpty()) {
         cleanHistoryFolder(history, status, stop);
+        return;
+    }
+    const int cleaned = browsers.removeVisited(leftAlone).changed;
+    for (int profile = 0; profile < cleaned; ++profile)
+        status.countDeletedFile();
 }
 
 void cleanHistoryFolder(const QString& historyFolder, StatusReport& status, WorkStop& stop) {

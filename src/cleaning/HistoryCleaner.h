@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class BrowserTraces;
+class LeftAloneStores;
 class StatusReport;
 class WorkStop;
 
@@ -14,9 +16,12 @@ constexpr int kHistoryFolder = 34;
 // no History folder of the shell, so this is always empty there.
 QString GetSpecialFolderPath(int folder);
 
-// Cleans the History folder when the system has one; counts each folder it destroys, shows
-// no progress line.
-void CleanVisitedHistory(StatusReport& status, WorkStop& stop);
+// Cleans the History folder when the system has one, counting each folder it destroys. Linux has
+// none: there the browsers' own visit history goes instead (bookmarks kept), each profile
+// cleaned counting once, and the stores a running browser holds are noted in leftAlone. No
+// progress line either way.
+void CleanVisitedHistory(StatusReport& status, WorkStop& stop, const BrowserTraces& browsers,
+                         LeftAloneStores& leftAlone);
 
 // The walk itself, over the given History folder: every folder on the second level below it
 // is made writable for the user, its whole tree is shredded, and the folder is handed to the

@@ -3,15 +3,15 @@
 #include "patterns/PatternList.h"
 #include "shredding/DriveWalker.h"
 #include "shredding/FileShredder.h"
-#include "shredding/KeptFiles.h"
 #include "shredding/PumpingShredObserver.h"
+#include "shredding/ShredReport.h"
 
 namespace {
 
 // Shreds every match where the walk found it, through the walk's open folder.
 class ShreddingListener : public DriveWalkListener {
   public:
-    ShreddingListener(StatusReport& status, EventPump& pump, KeptFiles& kept)
+    ShreddingListener(StatusReport& status, EventPump& pump, ShredReport& kept)
         : m_pump(pump), m_kept(kept), m_observer(pump), m_shredder(status, &m_observer) {}
 
     void setWalker(DriveWalker& walker) { m_walker = &walker; }
@@ -34,7 +34,7 @@ class ShreddingListener : public DriveWalkListener {
 
   private:
     EventPump& m_pump;
-    KeptFiles& m_kept;
+    ShredReport& m_kept;
     DriveWalker* m_walker = nullptr;
     PumpingShredObserver m_observer;
     FileShredder m_shredder;
@@ -44,7 +44,7 @@ class ShreddingListener : public DriveWalkListener {
 
 PatternSweep::PatternSweep(std::function<QStringList()> driveRoots,
                            std::function<QStringList()> readPatterns, StatusReport& status,
-                           KeptFiles& kept, WorkStop& stop)
+                           ShredReport& kept, WorkStop& stop)
     : m_driveRoots(std::move(driveRoots)),
       m_readPatterns(std::move(readPatterns)),
       m_status(status),

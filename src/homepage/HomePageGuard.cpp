@@ -1,5 +1,8 @@
 #include "homepage/HomePageGuard.h"
 
+#include <QSet>
+
+#include "browser/HomePageBrowsers.h"
 #include "homepage/HomePageView.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformPaths.h"
@@ -13,14 +16,78 @@ const QString kBrowserKeyRoot = QStringLiteral("Software\\Microsoft\\Internet Ex
 const QString kBrowserSubkey = QStringLiteral("Main");
 const QString kStartPage = QStringLiteral("Start Page");
 
+// "Chromium", "Chromium and Firefox", "Chromium, Brave and Firefox".
+QString joinedNames(QStringList names) {
+    names.removeDuplicates();
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last
+                           : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+QStringList browsersWith(const QList<HomePageWrite>& writes, bool (*pick)(StoreOutcome)) {
+    QStringList names;
+    for (const HomePageWrite& write : writes) {
+        if (pick(write.outcome))
+            names.append(write.browser);
+    }
+    return names;
+}
+
+// What Save tells the user: whether the browsers took the address, and whether it was kept for
+// the next start.
+struct SaveReport {
+    QStringList paragraphs;
+    DialogIcon icon = DialogIcon::Information;
+};
+
+SaveReport saveReport(const QList<HomePageWrite>& writes, const QString& fileError) {
+    const QStringList taken =
+        browsersWith(writes, [](StoreOutcome outcome) { return outcome == StoreOutcome::Changed; });
+    const QStringList waiting = browsersWith(
+        writes, [](StoreOutcome outcome) { return outcome == StoreOutcome::BrowserRunning; });
+    const QStringList failed = browsersWith(writes, [](StoreOutcome outcome) {
+        return outcome != StoreOutcome::Changed && outcome != StoreOutcome::BrowserRunning;
+    });
+    SaveReport report;
+    if (!taken.isEmpty()) {
+        report.paragraphs << (fileError.isEmpty()
+                                  ? QStringLiteral("Home Page URL Has been Set")
+                                  : QStringLiteral("The home page is set, but it could not be "
+                                                   "saved for the next start: ") +
+                                        fileError);
+    } else if (writes.isEmpty()) {
+        report.paragraphs << QStringLiteral(
+            "No web browser profile was found, so no browser's home page was changed. The "
+            "address is guarded and will be set in the browsers once they have a profile.");
+    }
+    if (!waiting.isEmpty()) {
+        report.paragraphs << (QSet<QString>(waiting.begin(), waiting.end()).size() == 1
+                                  ? QStringLiteral("The home page will be set in %1 once it is "
+                                                   "closed.")
+                                  : QStringLiteral("The home page will be set in %1 once they "
+                                                   "are closed."))
+                                 .arg(joinedNames(waiting));
+    }
+    if (!failed.isEmpty())
+        report.paragraphs
+            << QStringLiteral("The home page could not be set in %1.").arg(joinedNames(failed));
+    if (taken.isEmpty() && !fileError.isEmpty())
+        report.paragraphs << QStringLiteral("The address could not be saved for the next start: ") +
+                                 fileError;
+    if (!failed.isEmpty() || !fileError.isEmpty() || writes.isEmpty())
+        report.icon = DialogIcon::Warning;
+    return report;
+}
+
 }  // namespace
 
 HomePageGuard::HomePageGuard(const PlatformPaths& paths, RegistryStore& store, Dialogs& dialogs,
-                             HomePageView& view)
+                             HomePageView& view, HomePageWrites& browserWrites)
     : m_file(paths.programFile(QStringLiteral("HomePage.txt"))),
       m_store(store),
       m_dialogs(dialogs),
       m_view(view),
+      m_browserWrites(browserWrites),
       m_environment(paths.environment()) {}
 
 QString HomePageGuard::GetIEStartPage() const {
@@ -41,8 +108,9 @@ void HomePageGuard::SetIEStartPage(const QString& url) {
                       kStartPage, url);
 }
 
-QString HomePageGuard::addressToGuard(QString* error) const {
+QString HomePageGuard::addressToGuard(QString* error) {
     const QString saved = GetHomeUrlFromFile(error);
+    m_guardingSavedAddress = !saved.isEmpty();
     return saved.isEmpty() ? GetIEStartPage() : saved;
 }
 
@@ -63,8 +131,14 @@ void HomePageGuard::refresh() {
 void HomePageGuard::tick() {
     if (m_sGuardedHomeUrl.isEmpty())
         m_sGuardedHomeUrl = addressToGuard();
-    if (!m_sGuardedHomeUrl.isEmpty())
-        SetIEStartPage(m_sGuardedHomeUrl);
+    if (m_sGuardedHomeUrl.isEmpty())
+        return;
+    // The user's saved address is written every time. One only found in the browser is written
+    // back only once something has changed it there: writing it sets it, and opening it at
+    // start, in every other profile too, which the user never asked for.
+    if (!m_guardingSavedAddress && GetIEStartPage() == m_sGuardedHomeUrl)
+        return;
+    SetIEStartPage(m_sGuardedHomeUrl);
 }
 
 void HomePageGuard::save() {
@@ -76,18 +150,19 @@ void HomePageGuard::save() {
         m_view.focusHomeUrl();
         return;
     }
+    // Only this write's outcome counts: an earlier one is forgotten first.
+    m_browserWrites.takeLastWrite();
     SetIEStartPage(typed);
+    const QList<HomePageWrite> writes =
+        m_browserWrites.takeLastWrite().value_or(QList<HomePageWrite>());
     m_sGuardedHomeUrl = typed;
+    m_guardingSavedAddress = true;
     QString error;
-    if (!WriteHomeUrlToFile(typed, &error)) {
-        m_dialogs.information(QStringLiteral("The home page is set, but it could not be saved "
-                                             "for the next start: ") +
-                                  error,
-                              programTitle(), DialogIcon::Warning);
-        return;
-    }
-    m_dialogs.information(QStringLiteral("Home Page URL Has been Set"), programTitle(),
-                          DialogIcon::Information);
+    if (!WriteHomeUrlToFile(typed, &error) && error.isEmpty())
+        error = QStringLiteral("HomePage.txt could not be written.");
+    const SaveReport report = saveReport(writes, error);
+    m_dialogs.information(report.paragraphs.join(QStringLiteral("\n\n")), programTitle(),
+                          report.icon);
 }
 
 void HomePageGuard::useBlank() {

@@ -1,13 +1,17 @@
 #include "registry/DesktopKeyProviders.h"
 
+#include "browser/BrowserProfiles.h"
+#include "browser/HomePageBrowsers.h"
 #include "desktop/GSettingsList.h"
 #include "desktop/KConfigHistory.h"
 #include "desktop/LineHistoryFile.h"
 #include "platform/PlatformPaths.h"
+#include "registry/BrowserKeyProviders.h"
 #include "registry/ListKeyProvider.h"
 #include "registry/PlayerListSources.h"
 #include "registry/RecentDocumentSources.h"
 #include "registry/RememberedListSource.h"
+#include "registry/StartPageProvider.h"
 
 namespace {
 
@@ -107,9 +111,23 @@ std::unique_ptr<KeyProvider> playerList(const PlatformPaths& paths, const QStrin
         std::move(sources));
 }
 
+std::unique_ptr<KeyProvider> typedAddresses(const PlatformPaths& paths,
+                                            LeftAloneStores& leftAlone) {
+    std::vector<std::unique_ptr<ListSource>> sources;
+    sources.push_back(std::make_unique<TypedAddressSource>(
+        BrowserTraces::ofUser(paths.environment()), leftAlone));
+    return std::make_unique<ListKeyProvider>(
+        KeyProvider::Key{Registry::HKEY_CURRENT_USER,
+                         QStringLiteral("Software\\Microsoft\\Internet Explorer\\TypedURLs")},
+        std::move(sources));
+}
+
 }  // namespace
 
-DesktopKeyProviders::DesktopKeyProviders(const PlatformPaths& paths) {
+DesktopKeyProviders::DesktopKeyProviders(const PlatformPaths& paths, LeftAloneStores& leftAlone)
+    : m_homePages(std::make_unique<HomePageBrowsers>([environment = paths.environment()] {
+          return BrowserProfiles(environment).findDefaultFirst();
+      })) {
     m_providers.push_back(recentDocuments(paths));
     m_providers.push_back(runHistory(paths));
     m_providers.push_back(findHistory(paths));
@@ -119,9 +137,20 @@ DesktopKeyProviders::DesktopKeyProviders(const PlatformPaths& paths) {
         KeyProvider::Key{Registry::HKEY_CURRENT_USER,
                          QStringLiteral("Software\\Microsoft\\MediaPlayer")},
         paths.configHome()));
+    m_providers.push_back(std::make_unique<StartPageProvider>(
+        KeyProvider::Key{Registry::HKEY_CURRENT_USER,
+                         QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main")},
+        *m_homePages));
+    m_providers.push_back(typedAddresses(paths, leftAlone));
+    m_providers.push_back(std::make_unique<FormSuggestionsProvider>(
+        BrowserTraces::ofUser(paths.environment()), leftAlone));
 }
 
 DesktopKeyProviders::~DesktopKeyProviders() = default;
+
+HomePageWrites& DesktopKeyProviders::homePageWrites() {
+    return *m_homePages;
+}
 
 std::vector<KeyProvider*> DesktopKeyProviders::all() const {
     std::vector<KeyProvider*> providers;

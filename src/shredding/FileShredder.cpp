@@ -15,13 +15,14 @@
 #include "fs/FileDescriptor.h"
 #include "fs/LinkFreePath.h"
 #include "platform/StatusReport.h"
+#include "shredding/StorageProbe.h"
 
 namespace {
 
 constexpr int kCycles = 5;
 constexpr PassKind kCycle[] = {PassKind::Ones, PassKind::Zeros, PassKind::Mixed};
 
-using Region = std::pair<off_t, off_t>;  // [first byte, end)
+using Region = FileRegion;
 
 // Ten characters from "B" to "[" and ".TMP".
 std::string temporaryName() {
@@ -177,7 +178,7 @@ class OwnerWriteGrant {
 }  // namespace
 
 FileShredder::FileShredder(StatusReport& status, ShredObserver* observer)
-    : m_status(status), m_observer(observer) {}
+    : m_status(status), m_observer(observer), m_probe(&StorageProbe::kernel()) {}
 
 ShredResult FileShredder::shred(const QString& path) {
     return shredListed(ListedFile::atPath(path));
@@ -239,7 +240,7 @@ ShredResult FileShredder::destroy(int folderFd, const char* name, const FileIden
         return result;
     }
     if (S_ISREG(seen.st_mode) && seen.st_nlink == 1) {
-        result.kept = overwrite(folderFd, name, seen);
+        result.kept = overwrite(folderFd, name, seen, result);
         result.overwritten = result.kept == KeptReason::None;
     } else {
         result.kept = S_ISLNK(seen.st_mode)   ? KeptReason::SymbolicLink
@@ -255,7 +256,8 @@ ShredResult FileShredder::destroy(int folderFd, const char* name, const FileIden
     return result;
 }
 
-KeptReason FileShredder::overwrite(int folderFd, const char* name, const struct stat& seen) {
+KeptReason FileShredder::overwrite(int folderFd, const char* name, const struct stat& seen,
+                                   ShredResult& result) {
     OwnerWriteGrant grant;
     FileDescriptor file = openForWriting(folderFd, name);
     if (!file.isValid() && errno == EACCES && grant.grant(folderFd, name, seen))
@@ -269,6 +271,8 @@ KeptReason FileShredder::overwrite(int folderFd, const char* name, const struct 
     if (opened.st_nlink != 1)
         return KeptReason::HardLinked;
 
+    // Before the first pass: writing unshares the blocks of a reflinked copy.
+    result.reach = OverwriteReach::of(file.get(), opened, *m_probe);
     const std::vector<Region> regions = regionsToOverwrite(file.get(), opened.st_size);
     std::int64_t bytes = 0;
     for (const auto& [first, end] : regions)
@@ -289,7 +293,19 @@ KeptReason FileShredder::overwrite(int folderFd, const char* name, const struct 
                 m_observer->passDone(++pass, kind, synced);
         }
     }
-    return complete ? KeptReason::None : KeptReason::WriteFailed;
+    if (!complete)
+        return KeptReason::WriteFailed;
+    if (m_readBack) {
+        const auto verify = [&] {
+            result.verification = readBack(file.get(), regions, kCycle[std::size(kCycle) - 1]);
+            return result.verification == Verification::Verified;
+        };
+        if (m_observer)
+            m_observer->runLongStep(bytes, verify);
+        else
+            verify();
+    }
+    return KeptReason::None;
 }
 
 bool FileShredder::removeName(int folderFd, const char* name, const FileIdentity& seen) {

@@ -9,8 +9,11 @@
 
 #include "shredding/ListedFile.h"
 #include "shredding/OverwritePass.h"
+#include "shredding/OverwriteReach.h"
+#include "shredding/ReadBack.h"
 
 class StatusReport;
+class StorageProbe;
 
 // Sees a shred as it goes. The window uses the passes to process its events; tests use them to
 // look at the file between passes.
@@ -25,7 +28,8 @@ class ShredObserver {
     // the removal step (see runLongStep).
     virtual void renamed(const QString& temporaryName) { (void)temporaryName; }
     // Runs one step whose time grows with the file and answers what it answered: a pass
-    // (writing bytes bytes and flushing them), or removing the name of a file of bytes bytes
+    // (writing bytes bytes and flushing them), reading them back after the last pass when
+    // verification is on, or removing the name of a file of bytes bytes
     // (freeing a large file's blocks and flushing its folder). Over a large file such a step
     // takes from a fraction of a second to seconds; the window's observers serve the window
     // meanwhile.
@@ -57,6 +61,8 @@ struct ShredResult {
     bool overwritten = false;  // all fifteen passes written and flushed
     bool removed = false;      // the name is gone from its folder
     KeptReason kept = KeptReason::None;
+    OverwriteReach reach;  // of an overwritten file: where older copies may have survived
+    Verification verification = Verification::NotAsked;
 };
 
 // Destroys single files: fifteen passes of digit text over the file's whole length, each
@@ -73,9 +79,17 @@ struct ShredResult {
 //
 // No symbolic link is followed on the way to a file: a listed file is reached by its folder's
 // link-free path and destroyed only while it is still the file that was listed.
+//
+// Before the passes, the storage under the file is assessed (see OverwriteReach), so that the
+// result can say whether overwriting in place reached the data. With verification on, the file
+// is read back from the device after the last pass and compared with it.
 class FileShredder {
   public:
     explicit FileShredder(StatusReport& status, ShredObserver* observer = nullptr);
+
+    void setVerification(bool readBack) { m_readBack = readBack; }
+    // Replaces the kernel as the source of what the storage is.
+    void setStorageProbe(const StorageProbe& probe) { m_probe = &probe; }
 
     // The path as it is now (see ListedFile::atPath).
     ShredResult shred(const QString& path);
@@ -89,11 +103,14 @@ class FileShredder {
 
   private:
     ShredResult destroy(int folderFd, const char* name, const FileIdentity* listed);
-    KeptReason overwrite(int folderFd, const char* name, const struct stat& seen);
+    KeptReason overwrite(int folderFd, const char* name, const struct stat& seen,
+                         ShredResult& result);
     bool removeName(int folderFd, const char* name, const FileIdentity& seen);
 
     StatusReport& m_status;
     ShredObserver* m_observer;
+    const StorageProbe* m_probe;
+    bool m_readBack = false;
 };
 
 // Destroys the file at path as above.

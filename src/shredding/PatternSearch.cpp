@@ -167,8 +167,8 @@ void PatternSearch::finishSearch() {
 QString PatternSearch::withKeptFiles(const QString& message) {
     if (m_kept.isEmpty())
         return message;
-    m_status.showCleanStatus(m_kept.report());
-    return message + QStringLiteral("\r\n\r\n") + m_kept.report();
+    m_status.showCleanStatus(m_kept.text());
+    return message + QStringLiteral("\r\n\r\n") + m_kept.text();
 }
 
 void PatternSearch::clearResults() {

@@ -9,9 +9,9 @@
 #include "shredding/DriveWalker.h"
 #include "shredding/FileShredder.h"
 #include "shredding/FoundFile.h"
-#include "shredding/KeptFiles.h"
 #include "shredding/ListedFile.h"
 #include "shredding/PatternFile.h"
+#include "shredding/ShredReport.h"
 
 class Dialogs;
 class PatternSearchView;
@@ -89,7 +89,7 @@ class PatternSearch : private DriveWalkListener, private ShredObserver {
     int m_unreadableFolders = 0;
     std::vector<FoundFile> m_results;
     LinkFreeFolders m_linkFreeFolders;
-    KeptFiles m_kept;                // of the running clean or automatic clean
+    ShredReport m_kept;              // of the running clean or automatic clean
     std::size_t m_shownResults = 0;  // those the result list holds already
     // The file the walk was last at, as the file system names it; its path text is built only
     // when it is shown. A folder's files follow the yield point of the folder itself, so the

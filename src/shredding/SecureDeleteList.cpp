@@ -14,8 +14,8 @@
 #include "platform/ProgramTitle.h"
 #include "platform/StatusReport.h"
 #include "shredding/FileShredder.h"
-#include "shredding/KeptFiles.h"
 #include "shredding/PumpingShredObserver.h"
+#include "shredding/ShredReport.h"
 #include "shredding/UnreadableFolders.h"
 
 Q_LOGGING_CATEGORY(lcDeleteList, "dorvane.deletelist", QtWarningMsg)
@@ -51,13 +51,15 @@ class ListingVisitor : public FolderWalkVisitor {
     QByteArray m_linkFreeTop;
 };
 
-void tell(StatusReport& status, Dialogs& dialogs, const QString& finished, const KeptFiles& kept) {
-    if (kept.isEmpty()) {
+void tell(StatusReport& status, Dialogs& dialogs, const QString& finished,
+          const ShredReport& report) {
+    if (report.isEmpty()) {
         status.showCleanStatus(finished);
         return;
     }
-    status.showCleanStatus(finished + QStringLiteral("\r\n") + kept.report());
-    dialogs.information(kept.report(), programTitle(), DialogIcon::Warning);
+    status.showCleanStatus(finished + QStringLiteral("\r\n") + report.text());
+    if (const QString warning = report.warning(); !warning.isEmpty())
+        dialogs.information(warning, programTitle(), DialogIcon::Warning);
 }
 
 }  // namespace
@@ -164,7 +166,8 @@ void SecureDeleteList::DeleteNow() {
     EventPump pump = windowEventPump(m_stop);
     PumpingShredObserver observer(pump);
     FileShredder shredder(m_status, &observer);
-    KeptFiles kept;
+    shredder.setVerification(m_verify);
+    ShredReport kept;
     for (const ListedFile& file : files) {
         pump.maybe();
         if (pump.stopRequested())

@@ -62,11 +62,15 @@ class SecureDeleteList {
     void Remove(int row);
     // Asks, then shreds every listed path in order, showing each on the clean-status panel.
     // Each is reached without following a link and destroyed only while it is still the file
-    // that was listed. The closing status, and a message, name the files whose content is
-    // still on disk. The rows stay. A click while the paths are being shredded is ignored.
-    // Closing the program meanwhile lets the file under way be finished and touches no further
-    // one.
+    // that was listed. The closing status adds the shred report (see ShredReport), and a
+    // message names the files whose content is still on disk or failed their read-back. The rows
+    // stay. A click while the paths are being shredded is ignored. Closing the program meanwhile
+    // lets the file under way be finished and touches no further one.
     void DeleteNow();
+    // Whether "Delete Now" reads each file back after its last pass; off until set, and never
+    // saved.
+    void setVerification(bool readBack) { m_verify = readBack; }
+    bool verification() const { return m_verify; }
 
   private:
     DeleteListView& m_view;
@@ -78,4 +82,5 @@ class SecureDeleteList {
     int m_unreadableFolders = 0;
     std::vector<ListedFile> m_files;  // one for each path
     bool m_deleting = false;
+    bool m_verify = false;
 };

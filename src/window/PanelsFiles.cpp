@@ -1,11 +1,14 @@
 // The file panels: the secure delete list, the search patterns and the search results.
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "window/LabelButton.h"
 #include "window/Panels.h"
@@ -18,6 +21,24 @@ namespace {
 
 const QSize kPatternButton(124, 24);
 const QSize kResultButton(80, 24);
+
+// "Verify by reading back", off by default: reading back costs one more read of every file.
+// The body has no room to spare beside the buttons, so it sits at the right of the header's
+// title line, where nothing moves for it; the heading's box ends before it.
+void addVerifyCheckBox(QWidget* panel) {
+    QLabel* heading =
+        panel->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^lblHeading"))).first();
+    auto* verify = new QCheckBox(QStringLiteral("Verify by reading back"), heading->parentWidget());
+    verify->setObjectName(QStringLiteral("chkVerifyShred"));
+    verify->setAccessibleDescription(
+        QStringLiteral("After the last pass, read each file back from the device and compare"));
+    verify->adjustSize();
+    // On the title line only: the subtitle's box begins right below it.
+    const int lineBottom = heading->geometry().bottom() + 1;
+    verify->setGeometry(kPanelArea.width() - kBodyMargin - verify->width(), 0, verify->width(),
+                        std::min(verify->height(), lineBottom));
+    heading->resize(verify->x() - heading->x() - kBodyMargin, heading->height());
+}
 
 void addSecureDeletePanel(QWidget* host) {
     QWidget* panel = makePanel(host, WindowPanel::SecureDelete, QStringLiteral("Secure Delete..."),
@@ -54,6 +75,7 @@ void addSecureDeletePanel(QWidget* host) {
                   {QStringLiteral("lineDelete(2)"), QStringLiteral("lineDelete(1)"),
                    QStringLiteral("lineDelete(0)"), QStringLiteral("lineDelete(3)")},
                   panel->findChild<QWidget*>(QStringLiteral("lblBrowseFileToDelete")));
+    addVerifyCheckBox(panel);
 }
 
 void addPatternPanel(QWidget* host) {

@@ -19,6 +19,7 @@
 #include "app/SingleInstance.h"
 #include "binding/AppServices.h"
 #include "browser/BrowserUrlCache.h"
+#include "browser/LeftAloneStores.h"
 #include "cleaning/CleanRun.h"
 #include "controls/HButton.h"
 #include "desktop/Autostart.h"
@@ -68,7 +69,8 @@ struct WindowFixture {
         FileManagerActions::FileManagers(FileManagerActions::Nautilus |
                                          FileManagerActions::Dolphin | FileManagerActions::Thunar)};
     ShellVerbRegistryStore registry{store, fileManagers};
-    DesktopKeyProviders desktopLists{world.paths()};
+    LeftAloneStores leftAloneStores;
+    DesktopKeyProviders desktopLists{world.paths(), leftAloneStores};
     ProviderRegistryStore desktopRegistry{registry, desktopLists.all()};
     FakeWebSiteOpener webSite;
     FakeClipboard clipboard;
@@ -105,7 +107,9 @@ struct WindowFixture {
                          webSite,
                          "/opt/Dorvane Tools/dorvane",
                          browser,
-                         workStop};
+                         workStop,
+                         desktopLists.homePageWrites(),
+                         leftAloneStores};
     SingleInstance instance{world.runtimeFolder()};
     std::unique_ptr<MainWindow> window;
 

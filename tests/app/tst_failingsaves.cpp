@@ -38,7 +38,7 @@ QList<Target> targets() {
         {"SearchPattern.txt", "program/SearchPattern.txt", Action::AddPattern,
          "The patterns could not be saved: ", true},
         {"HomePage.txt", "program/HomePage.txt", Action::SaveHomePage,
-         "The home page is set, but it could not be saved for the next start: ", true},
+         "could not be saved for the next start: ", true},
         {"password file", kPasswordFile, Action::SavePassword, "The password could not be saved.",
          true},
         {"Nautilus script", "data/nautilus/scripts/Permanently delete this file",

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "Fakes.h"
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
 #include "binding/HomePagePanel.h"
@@ -27,6 +28,7 @@ class TestHomePagePanel : public QObject {
     std::unique_ptr<SqliteRegistryStore> m_store;
     std::unique_ptr<QWidget> m_window;
     ScriptedDialogs m_dialogs;
+    FakeHomePageWrites m_browserWrites;
 
     template <typename T>
     T* find(const QString& name) {
@@ -67,7 +69,7 @@ class TestHomePagePanel : public QObject {
     }
 
     void timerRunsEveryMinuteFromTheStart() {
-        HomePagePanel panel(*m_window, m_world->paths(), *m_store, m_dialogs);
+        HomePagePanel panel(*m_window, m_world->paths(), *m_store, m_dialogs, m_browserWrites);
         auto* timer = find<QTimer>("TimerSetIEHomePage");
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 60000);
@@ -75,7 +77,7 @@ class TestHomePagePanel : public QObject {
 
     void useBlankThenSaveIsEnforcedByTheTimer() {
         setStartPage("https://start.example/");
-        HomePagePanel panel(*m_window, m_world->paths(), *m_store, m_dialogs);
+        HomePagePanel panel(*m_window, m_world->paths(), *m_store, m_dialogs, m_browserWrites);
         panel.refresh();
         auto* address = find<QLineEdit>("txtHomeURL");
         QCOMPARE(address->text(), QString("https://start.example/"));
@@ -92,7 +94,7 @@ class TestHomePagePanel : public QObject {
     }
 
     void saveWithEmptyBoxFocusesIt() {
-        HomePagePanel panel(*m_window, m_world->paths(), *m_store, m_dialogs);
+        HomePagePanel panel(*m_window, m_world->paths(), *m_store, m_dialogs, m_browserWrites);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         auto* address = find<QLineEdit>("txtHomeURL");

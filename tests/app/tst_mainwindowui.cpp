@@ -74,6 +74,7 @@ class TestMainWindowUi : public QObject {
     void panelControlsStayInsideWithoutOverlap_data();
     void panelControlsStayInsideWithoutOverlap();
     void textsAreNotCutOff();
+    void headerControlsStayInsideWithoutOverlap();
 
     void labelButtonClick_data();
     void labelButtonClick();
@@ -168,6 +169,7 @@ void TestMainWindowUi::controlHasContractedTypeAndCaption_data() {
             "Cleanup the system automatically on startup");
     }
     row("chkEnableCTRAllow", "QCheckBox", "Enable popups if CTR button is pressed.");
+    row("chkVerifyShred", "QCheckBox", "Verify by reading back");
     row("chkAddToIEToolbar", "QCheckBox", "Add Tessivo to Internet Explorer's Toolbar.");
     row("chkAddToRightClickMenu", "QCheckBox", "Add Tessivo to Right Click Context menu.");
     row("chkAutoClean", "QCheckBox", "Clean Automatically");
@@ -548,6 +550,25 @@ void TestMainWindowUi::panelControlsStayInsideWithoutOverlap() {
             QVERIFY2(!overlap || isPictureUnderLabel(controls[i], controls[j]),
                      qPrintable(controls[i]->objectName() + QStringLiteral(" overlaps ") +
                                 controls[j]->objectName()));
+        }
+    }
+}
+
+// A control in a panel's header (the secure delete panel's "Verify by reading back") neither
+// covers the heading nor leaves the white strip.
+void TestMainWindowUi::headerControlsStayInsideWithoutOverlap() {
+    for (int n : {0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 17}) {
+        auto* strip = control<QWidget>(indexed("shpHeader", n));
+        QVERIFY(strip != nullptr);
+        const QList<QWidget*> parts = strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            QVERIFY2(strip->rect().contains(parts[i]->geometry()),
+                     qPrintable(parts[i]->objectName()));
+            for (qsizetype j = i + 1; j < parts.size(); ++j) {
+                QVERIFY2(!parts[i]->geometry().intersects(parts[j]->geometry()),
+                         qPrintable(parts[i]->objectName() + QStringLiteral(" overlaps ") +
+                                    parts[j]->objectName()));
+            }
         }
     }
 }

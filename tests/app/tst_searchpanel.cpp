@@ -10,6 +10,7 @@
 
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
+#include "ShredReportText.h"
 #include "TestWorld.h"
 #include "binding/SearchPanel.h"
 #include "fs/WorkStop.h"
@@ -191,7 +192,7 @@ class TestSearchPanel : public QObject {
         QVERIFY(QFile::exists(fixture.world.path("drive/top/sub/a.tmp")));
         QVERIFY(!QFile::exists(fixture.world.path("drive/top/b.tmp")));
         QCOMPARE(fixture.status.deleted, 1);
-        QCOMPARE(fixture.dialogs.texts().last(),
+        QCOMPARE(beforeShredReport(fixture.dialogs.texts().last()),
                  QString("Total Files deleted:1\r\n----------------------------\r\n"
                          "Total Space Saved:0.50 MB"));
         QCOMPARE(results->topLevelItemCount(), 0);
@@ -249,7 +250,8 @@ class TestSearchPanel : public QObject {
         QVERIFY(!fixture.find<QWidget>("lblDelete")->isHidden());
         QVERIFY(!QFile::exists(fixture.world.path("drive/top/a.tmp")));
         QCOMPARE(fixture.text("lblFilesFound"), QString("Files Deleted: 1"));
-        QCOMPARE(fixture.dialogs.texts().last(), QString("Files deleted Successfully"));
+        QCOMPARE(beforeShredReport(fixture.dialogs.texts().last()),
+                 QString("Files deleted Successfully"));
         QCOMPARE(fixture.results()->topLevelItemCount(), 0);
         QCOMPARE(fixture.panels,
                  (QList<WindowPanel>{WindowPanel::SearchResults, WindowPanel::Search}));

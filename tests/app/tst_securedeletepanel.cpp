@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "ScriptedDialogs.h"
+#include "ShredReportText.h"
 #include "TestWorld.h"
 #include "binding/SecureDeletePanel.h"
 #include "fs/WorkStop.h"
@@ -73,6 +75,30 @@ class TestSecureDeletePanel : public QObject {
         m_world.reset();
     }
 
+    // "Verify by reading back" starts unticked; ticked, "Delete Now" reads each file back and
+    // the report says so. Screen readers hear the caption itself.
+    void verifyCheckBoxReadsBack() {
+        auto* verify = find<QCheckBox>("chkVerifyShred");
+        QCOMPARE(verify->text(), QStringLiteral("Verify by reading back"));
+        QVERIFY(!verify->isChecked());
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(verify);
+        QVERIFY(spoken);
+        QCOMPARE(spoken->text(QAccessible::Name), verify->text());
+        QVERIFY(!m_panel->list().verification());
+        verify->click();
+        QVERIFY(m_panel->list().verification());
+
+        m_world->writeFile("victim.txt", "secret");
+        m_panel->AddPathToDeleteList(m_world->path("victim.txt"));
+        m_dialogs.answerQuestion(true);
+        find<LabelButton>("lblDeleteNow")->click();
+
+        QVERIFY(!QFileInfo::exists(m_world->path("victim.txt")));
+        const QString shown = find<QLabel>("lblProgressIndicator")->text();
+        QVERIFY2(shown.contains("\r\nVerified by reading back: 1\r\nVerification failed: 0"),
+                 qPrintable(shown));
+    }
+
     void gridShowsNumbersAndPaths() {
         QCOMPARE(grid()->horizontalHeaderItem(0)->text(), QStringLiteral("S.No"));
         QCOMPARE(grid()->horizontalHeaderItem(1)->text(), QStringLiteral("File"));
@@ -112,13 +138,14 @@ class TestSecureDeletePanel : public QObject {
         m_dialogs.answerQuestion(true);
         find<LabelButton>("lblDeleteNow")->click();
         QCOMPARE(m_panels, QList<WindowPanel>{WindowPanel::CleanStatus});
-        QCOMPARE(find<QLabel>("lblProgressIndicator")->text(),
-                 QStringLiteral("Finished Deleting 1 Files."));
-        // Screen readers get the status too, not only the box's name.
+        const QString shown = find<QLabel>("lblProgressIndicator")->text();
+        QCOMPARE(beforeShredReport(shown), QStringLiteral("Finished Deleting 1 Files."));
+        QVERIFY(shown.contains("\r\nNot overwritten: 0"));
+        // Screen readers get the status too, the report with it, not only the box's name.
         QAccessibleInterface* spoken =
             QAccessible::queryAccessibleInterface(find<QLabel>("lblProgressIndicator"));
         QVERIFY(spoken);
-        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Finished Deleting 1 Files."));
+        QCOMPARE(spoken->text(QAccessible::Name), shown);
         QCOMPARE(find<QLabel>("lblNumberOfFilesDeleted")->text(), QStringLiteral("1"));
         QVERIFY(!QFileInfo::exists(m_world->path("victim.txt")));
         QCOMPARE(grid()->rowCount(), 1);

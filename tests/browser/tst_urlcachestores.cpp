@@ -7,7 +7,6 @@
 
 #include "TestWorld.h"
 #include "UrlCacheFixtures.h"
-#include "browser/BrowserProfiles.h"
 #include "browser/CookieDatabase.h"
 #include "browser/RunningBrowser.h"
 
@@ -49,15 +48,6 @@ QByteArray hostName() {
 
 const QByteArray kDeadPid = "2147483646";
 
-// A summary of a profile for comparing: kind, lock folder, caches and databases relative to the
-// world.
-QString describe(const BrowserProfile& profile, const QString& root) {
-    QString text = profile.kind == BrowserKind::Chromium ? "chromium " : "firefox ";
-    text += profile.lockFolder + " | " + profile.cacheFolders.join(',') + " | " +
-            profile.cookieDatabases.join(',');
-    return text.replace(root + '/', QString());
-}
-
 }  // namespace
 
 class UrlCacheStoresTest : public QObject {
@@ -75,7 +65,6 @@ class UrlCacheStoresTest : public QObject {
     void chromiumRunning();
     void firefoxRunning_data();
     void firefoxRunning();
-    void profilesFound();
 };
 
 void UrlCacheStoresTest::cookieSites_data() {
@@ -268,60 +257,6 @@ void UrlCacheStoresTest::firefoxRunning() {
     QCOMPARE(RunningBrowser::firefoxRuns(world.root()), running);
     if (holder >= 0)
         ::close(holder);
-}
-
-void UrlCacheStoresTest::profilesFound() {
-    TestWorld world;
-    QProcessEnvironment environment = world.environment();
-    environment.remove("CHROME_CONFIG_HOME");
-    // Chromium: two profiles, one with its database in Network/, and a cache-only profile.
-    world.writeFile("config/chromium/Local State", "{}");
-    QVERIFY(createChromiumCookies(world.path("config/chromium/Default/Cookies"), {}));
-    QVERIFY(createChromiumCookies(world.path("config/chromium/Profile 1/Network/Cookies"), {}));
-    QDir().mkpath(world.path("cache/chromium/Default/Cache/Cache_Data"));
-    QDir().mkpath(world.path("cache/chromium/Profile 2/Cache/Cache_Data"));
-    // A browser of the same layout under another name; a folder without Local State is none.
-    world.writeFile("config/thorium/Local State", "{}");
-    QVERIFY(createChromiumCookies(world.path("config/thorium/Default/Cookies"), {}));
-    QVERIFY(createChromiumCookies(world.path("config/notabrowser/Default/Cookies"), {}));
-    // A profile folder that is a link out of the user-data folder is not followed.
-    world.writeFile("config/google-chrome/Local State", "{}");
-    QVERIFY(createChromiumCookies(world.path("elsewhere/Cookies"), {}));
-    QVERIFY(QFile::link(world.path("elsewhere"), world.path("config/google-chrome/Default")));
-
-    // Firefox: the legacy root with a relative and an absolute profile, one escaping its root,
-    // and the XDG root.
-    world.writeFile("home/.mozilla/firefox/profiles.ini",
-                    "[General]\r\nStartWithLastProfile=1\r\n\r\n"
-                    "[Profile0]\r\nName=default-esr\r\nIsRelative=1\r\nPath=ab.default-esr\r\n\r\n"
-                    "[Profile1]\r\nName=abs\r\nIsRelative=0\r\nPath=" +
-                        world.path("abs").toUtf8() +
-                        "\r\n\r\n[Profile2]\r\nName=escape\r\nIsRelative=1\r\nPath=../../abs\r\n"
-                        "[Install3B6073811A6ABF12]\r\nDefault=ab.default-esr\r\nLocked=1\r\n");
-    QVERIFY(createFirefoxCookies(world.path("home/.mozilla/firefox/ab.default-esr/cookies.sqlite"),
-                                 {}));
-    QDir().mkpath(world.path("cache/mozilla/firefox/ab.default-esr/cache2/entries"));
-    QDir().mkpath(world.path("abs/cache2/entries"));
-    world.writeFile("config/mozilla/firefox/profiles.ini",
-                    "[Profile0]\nName=x\nIsRelative=1\nPath=xy.default\n");
-    QDir().mkpath(world.path("config/mozilla/firefox/xy.default"));
-
-    QStringList found;
-    for (const BrowserProfile& profile : BrowserProfiles(environment).find())
-        found << describe(profile, world.root());
-    const QStringList expected = {
-        "chromium config/chromium | cache/chromium/Default/Cache/Cache_Data | "
-        "config/chromium/Default/Cookies",
-        "chromium config/chromium |  | config/chromium/Profile 1/Network/Cookies",
-        "chromium config/chromium | cache/chromium/Profile 2/Cache/Cache_Data | ",
-        "chromium config/thorium |  | config/thorium/Default/Cookies",
-        "firefox home/.mozilla/firefox/ab.default-esr | "
-        "cache/mozilla/firefox/ab.default-esr/cache2/entries | "
-        "home/.mozilla/firefox/ab.default-esr/cookies.sqlite",
-        "firefox abs | abs/cache2/entries | ",
-        "firefox config/mozilla/firefox/xy.default |  | ",
-    };
-    QCOMPARE(found, expected);
 }
 
 QTEST_GUILESS_MAIN(UrlCacheStoresTest)

@@ -6,7 +6,10 @@
 
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
+#include "ShredReportText.h"
 #include "TestWorld.h"
+#include "browser/BrowserTraces.h"
+#include "browser/LeftAloneStores.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
 #include "cleaning/FolderCleaners.h"
@@ -33,7 +36,9 @@ const QString kMatch = "drive/top/match.tmp";
 // A clean run of the world's folder cleaners, with fakes for the window and the services.
 struct WorldRun {
     explicit WorldRun(const TestWorld& world) {
-        FolderCleaners::plugInto(run, world.paths(), report);
+        // Not a member: the tests take the members apart by name. It outlives every run.
+        static LeftAloneStores leftAlone;
+        FolderCleaners::plugInto(run, world.paths(), report, leftAlone);
     }
 
     QuietWindow window;
@@ -56,7 +61,9 @@ class TestFolderCleaners : public QObject {
         QCOMPARE(HistoryCleaner::GetSpecialFolderPath(HistoryCleaner::kHistoryFolder), QString());
         CountingReport report;
         WorkStop stop;
-        HistoryCleaner::CleanVisitedHistory(report, stop);
+        LeftAloneStores leftAlone;
+        const BrowserTraces noBrowsers([] { return QList<BrowserProfile>(); });
+        HistoryCleaner::CleanVisitedHistory(report, stop, noBrowsers, leftAlone);
         QCOMPARE(report.deleted, 0);
         QVERIFY(report.lines.isEmpty());
     }
@@ -195,8 +202,9 @@ class TestFolderCleaners : public QObject {
         const QString told = "This file was not destroyed; its content is still on disk:\r\n" +
                              world.path(kMatch) + " (" +
                              KeptFiles::reasonText(KeptReason::HardLinked) + ")";
-        QCOMPARE(report.lines.last(),
-                 "Finished cleaning the system\r\nPlease restart your pc\r\n" + told);
+        QCOMPARE(beforeShredReport(report.lines.last()),
+                 "Finished cleaning the system\r\nPlease restart your pc");
+        QVERIFY(report.lines.last().endsWith("\r\nNot overwritten: 1\r\n" + told));
         QCOMPARE(dialogs.shown().size(), 3);
         QCOMPARE(dialogs.shown()[1].text, told);
         QCOMPARE(dialogs.shown()[1].icon, DialogIcon::Warning);

@@ -10,7 +10,7 @@
 #include "fs/WorkStop.h"
 #include "platform/Drives.h"
 #include "platform/StatusReport.h"
-#include "shredding/KeptFiles.h"
+#include "shredding/ShredReport.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ class TestPatternSweep : public QObject {
         for (const QString& file : kTree)
             world.writeFile("drive/" + file, "secret");
         CountingReport report;
-        KeptFiles kept;
+        ShredReport kept;
         WorkStop stop;
         PatternSweep sweep([&] { return Drives(world.environment()).roots(); },
                            [&] { return patterns; }, report, kept, stop);
@@ -74,7 +74,11 @@ class TestPatternSweep : public QObject {
         QCOMPARE(filesLeft(world), without(kTree, shredded));
         QCOMPARE(report.deleted, shredded.size());
         QVERIFY(report.lines.isEmpty());
-        QVERIFY(kept.isEmpty());
+        QVERIFY(kept.kept().isEmpty());
+        // Every shredded file is in the report, overwritten one way or the other.
+        QCOMPARE(kept.count(ShredReport::Outcome::InPlace) +
+                     kept.count(ShredReport::Outcome::MaySurvive),
+                 shredded.size());
     }
 
     void readsThePatternsAfreshOnEveryRun() {
@@ -84,7 +88,7 @@ class TestPatternSweep : public QObject {
         QStringList patterns = {"*.tmp"};
         int reads = 0;
         CountingReport report;
-        KeptFiles kept;
+        ShredReport kept;
         WorkStop stop;
         PatternSweep sweep([&] { return Drives(world.environment()).roots(); },
                            [&] {
@@ -119,7 +123,7 @@ class TestPatternSweep : public QObject {
         }
         WorkStop stop;
         StoppingStatus status(stop, 2);
-        KeptFiles kept;
+        ShredReport kept;
         PatternSweep([&] { return Drives(world.environment()).roots(); },
                      [] { return QStringList{"*.tmp"}; }, status, kept, stop)
             .SweepPatternFiles();
@@ -139,7 +143,7 @@ class TestPatternSweep : public QObject {
         QVERIFY(QFile::link(world.path("outside/target.tmp"), world.path("drive/top/link.tmp")));
         QVERIFY(QFile::link(world.path("outside/folder"), world.path("drive/top/folder")));
         CountingReport report;
-        KeptFiles kept;
+        ShredReport kept;
         WorkStop stop;
         PatternSweep([&] { return Drives(world.environment()).roots(); },
                      [] { return QStringList{"*.tmp"}; }, report, kept, stop)
@@ -148,9 +152,9 @@ class TestPatternSweep : public QObject {
         QCOMPARE(world.readFile("outside/target.tmp"), QByteArray("keep"));
         QCOMPARE(world.readFile("outside/folder/inner.tmp"), QByteArray("keep"));
         // The user is told that the link's target was not destroyed.
-        QCOMPARE(kept.entries().size(), 1);
-        QCOMPARE(kept.entries()[0].path, world.path("drive/top/link.tmp"));
-        QCOMPARE(kept.entries()[0].reason, KeptReason::SymbolicLink);
+        QCOMPARE(kept.kept().entries().size(), 1);
+        QCOMPARE(kept.kept().entries()[0].path, world.path("drive/top/link.tmp"));
+        QCOMPARE(kept.kept().entries()[0].reason, KeptReason::SymbolicLink);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
+#include "browser/LeftAloneStores.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
 #include "cleaning/RegistryCleaners.h"
@@ -290,7 +291,8 @@ class TestRegistryCleaners : public QObject {
                            vlcOther + "list=file:///c.mkv, http://example.org/s\ntimes=0, 0\n");
         m_world->writeFile("config/vlc/vlcrc", "[qt] # Qt interface\n#qt-recentplay=1\n");
 
-        DesktopKeyProviders providers(m_world->paths());
+        LeftAloneStores leftAlone;
+        DesktopKeyProviders providers(m_world->paths(), leftAlone);
         ProviderRegistryStore registry(*m_store, providers.all());
         WorkStop stop;
         CleanRun run(m_window, m_options, m_status, m_dialogs, m_restart, m_clock, stop);

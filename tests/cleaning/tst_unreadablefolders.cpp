@@ -11,7 +11,9 @@
 
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
+#include "ShredReportText.h"
 #include "TestWorld.h"
+#include "browser/LeftAloneStores.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/FolderCleaners.h"
 #include "fs/WorkStop.h"
@@ -169,8 +171,9 @@ class TestUnreadableFolders : public QObject {
                         options.setTicked(Options::Box::RecycleBin, true);
                     FakeRestart restart;
                     FakeClock clock;
+                    LeftAloneStores leftAlone;
                     CleanRun run(window, options, status, dialogs, restart, clock, stop);
-                    FolderCleaners::plugInto(run, world.paths(), status);
+                    FolderCleaners::plugInto(run, world.paths(), status, leftAlone);
                     dialogs.answerQuestion(true);
                     run.CleanNow();
                     shown = status.lines.last();
@@ -211,6 +214,8 @@ class TestUnreadableFolders : public QObject {
         }
 
         const QString line = QStringLiteral("\r\n1 folder could not be read.");
+        // The shred report that follows is tested on its own.
+        shown = beforeShredReport(shown);
         switch (operation) {
             case Operation::Search:
                 QCOMPARE(shown, "Search Completed..." + line);

@@ -7,13 +7,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "BrowserProfileFixtures.h"
+#include "Fakes.h"
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
+#include "browser/ChromiumPreferences.h"
+#include "browser/FirefoxPrefs.h"
+#include "browser/LeftAloneStores.h"
 #include "homepage/HomePageGuard.h"
 #include "homepage/HomePageView.h"
+#include "registry/DesktopKeyProviders.h"
+#include "registry/ProviderRegistryStore.h"
 #include "registry/SqliteRegistryStore.h"
 
 using namespace Registry;
+namespace Fixtures = BrowserProfileFixtures;
 
 namespace {
 
@@ -41,9 +49,11 @@ class TestHomePageGuard : public QObject {
     std::unique_ptr<SqliteRegistryStore> m_store;
     ScriptedDialogs m_dialogs;
     FakeView m_view;
+    FakeHomePageWrites m_browserWrites;
 
     std::unique_ptr<HomePageGuard> makeGuard() {
-        return std::make_unique<HomePageGuard>(m_world->paths(), *m_store, m_dialogs, m_view);
+        return std::make_unique<HomePageGuard>(m_world->paths(), *m_store, m_dialogs, m_view,
+                                               m_browserWrites);
     }
     QString homePageFile() const { return m_world->programFile("HomePage.txt"); }
     QByteArray fileContent() const { return m_world->readFile("program/HomePage.txt"); }
@@ -79,6 +89,7 @@ class TestHomePageGuard : public QObject {
         QVERIFY(m_store->isOpen());
         m_dialogs = ScriptedDialogs();
         m_view = FakeView();
+        m_browserWrites = FakeHomePageWrites();
     }
     void cleanup() {
         m_store.reset();
@@ -128,6 +139,105 @@ class TestHomePageGuard : public QObject {
         QCOMPARE(m_view.text, QString("https://mine.example/"));
         restarted->tick();
         QCOMPARE(startPageData(), textData("https://mine.example/"));
+    }
+
+    void saveTellsWhatTheBrowsersDid_data() {
+        QTest::addColumn<QList<HomePageWrite>>("writes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<DialogIcon>("icon");
+        const HomePageWrite firefox{"Firefox", StoreOutcome::Changed};
+        const HomePageWrite chromium{"Chromium", StoreOutcome::Changed};
+        const HomePageWrite chromiumRuns{"Chromium", StoreOutcome::BrowserRunning};
+        const HomePageWrite braveRuns{"Brave", StoreOutcome::BrowserRunning};
+        const HomePageWrite firefoxFails{"Firefox", StoreOutcome::Failed};
+        const QString set = "Home Page URL Has been Set";
+        QTest::newRow("one browser took it")
+            << QList<HomePageWrite>{firefox} << set << DialogIcon::Information;
+        QTest::newRow("every browser took it")
+            << QList<HomePageWrite>{chromium, firefox} << set << DialogIcon::Information;
+        QTest::newRow("one took it, one runs")
+            << QList<HomePageWrite>{chromiumRuns, firefox}
+            << set + "\n\nThe home page will be set in Chromium once it is closed."
+            << DialogIcon::Information;
+        QTest::newRow("all run")
+            << QList<HomePageWrite>{chromiumRuns, braveRuns}
+            << "The home page will be set in Chromium and Brave once they are closed."
+            << DialogIcon::Information;
+        QTest::newRow("one runs, one fails")
+            << QList<HomePageWrite>{chromiumRuns, firefoxFails}
+            << "The home page will be set in Chromium once it is closed.\n\nThe home page could "
+               "not be set in Firefox."
+            << DialogIcon::Warning;
+        QTest::newRow("no browser profile")
+            << QList<HomePageWrite>{}
+            << "No web browser profile was found, so no browser's home page was changed. The "
+               "address is guarded and will be set in the browsers once they have a profile."
+            << DialogIcon::Warning;
+    }
+    void saveTellsWhatTheBrowsersDid() {
+        QFETCH(QList<HomePageWrite>, writes);
+        QFETCH(QString, text);
+        QFETCH(DialogIcon, icon);
+        m_browserWrites.outcome = writes;
+        auto guard = makeGuard();
+        m_view.text = "https://mine.example/";
+        guard->save();
+        QCOMPARE(m_dialogs.texts(), QStringList{text});
+        QCOMPARE(m_dialogs.shown()[0].icon, icon);
+        QCOMPARE(fileContent(), QByteArray("https://mine.example/"));
+    }
+
+    // The guard over the registry the program builds, on browser profiles laid out in the
+    // world: Save reaches them, waits for the running one, and the tick restores each.
+    void guardsTheBrowsersProfiles() {
+        const BrowserProfile chromium =
+            Fixtures::chromium(*m_world, "{\"homepage\":\"https://a/\"}");
+        const BrowserProfile firefox = Fixtures::firefox(*m_world);
+        QVERIFY(Fixtures::lockChromium(chromium));
+        LeftAloneStores leftAlone;
+        DesktopKeyProviders providers(m_world->paths(), leftAlone);
+        ProviderRegistryStore registry(*m_store, providers.all());
+        HomePageGuard guard(m_world->paths(), registry, m_dialogs, m_view,
+                            providers.homePageWrites());
+        guard.refresh();
+        QCOMPARE(m_view.text, QString("https://a/"));
+
+        m_view.text = "https://mine.example/";
+        guard.save();
+        QCOMPARE(m_dialogs.texts(),
+                 QStringList{"Home Page URL Has been Set\n\nThe home page will be set in "
+                             "Chromium once it is closed."});
+        QVERIFY(FirefoxPrefs(firefox.folder).opensAtStart("https://mine.example/"));
+        QVERIFY(!ChromiumPreferences(chromium).opensAtStart("https://mine.example/"));
+        guard.tick();
+        QVERIFY(!ChromiumPreferences(chromium).opensAtStart("https://mine.example/"));
+
+        // Closed: the next tick sets it; changed behind the guard's back: the next tick again.
+        QVERIFY(Fixtures::unlockChromium(chromium));
+        guard.tick();
+        QVERIFY(ChromiumPreferences(chromium).opensAtStart("https://mine.example/"));
+        m_world->writeFile("config/chromium/Default/Preferences",
+                           "{\"homepage\":\"https://hijack.example/\",\"x\":1}");
+        m_world->writeFile(
+            "home/.mozilla/firefox/a1b2.default/user.js",
+            "user_pref(\"browser.startup.homepage\", \"https://hijack.example/\");\n");
+        guard.tick();
+        QVERIFY(ChromiumPreferences(chromium).opensAtStart("https://mine.example/"));
+        QVERIFY(FirefoxPrefs(firefox.folder).opensAtStart("https://mine.example/"));
+        QCOMPARE(m_dialogs.texts().size(), 1);
+    }
+
+    void saveWithoutBrowsersSaysSo() {
+        LeftAloneStores leftAlone;
+        DesktopKeyProviders providers(m_world->paths(), leftAlone);
+        ProviderRegistryStore registry(*m_store, providers.all());
+        HomePageGuard guard(m_world->paths(), registry, m_dialogs, m_view,
+                            providers.homePageWrites());
+        m_view.text = "https://mine.example/";
+        guard.save();
+        QCOMPARE(m_dialogs.texts().size(), 1);
+        QVERIFY(m_dialogs.texts()[0].startsWith("No web browser profile was found"));
+        QCOMPARE(fileContent(), QByteArray("https://mine.example/"));
     }
 
     void saveStoresTheTextAsTyped_data() {

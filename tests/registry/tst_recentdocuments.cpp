@@ -2,6 +2,7 @@
 
 #include "DesktopListFixtures.h"
 #include "TestWorld.h"
+#include "browser/LeftAloneStores.h"
 #include "registry/DesktopKeyProviders.h"
 #include "registry/ProviderRegistryStore.h"
 #include "registry/RegistryHelpers.h"
@@ -28,7 +29,8 @@ struct Fixture {
     }
     TestWorld world;
     SqliteRegistryStore store{world.programFile("registry.db")};
-    DesktopKeyProviders providers{world.paths()};
+    LeftAloneStores leftAlone;
+    DesktopKeyProviders providers{world.paths(), leftAlone};
     std::unique_ptr<ProviderRegistryStore> registry;
 
     QStringList names() {

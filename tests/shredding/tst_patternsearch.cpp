@@ -7,6 +7,7 @@
 
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
+#include "ShredReportText.h"
 #include "StoppingStatus.h"
 #include "TestWorld.h"
 #include "fs/WorkStop.h"
@@ -224,7 +225,10 @@ class tst_PatternSearch : public QObject {
         QCOMPARE(QDir(m_world->path("drive/top")).entryList(QDir::Files), QStringList());
         QCOMPARE(m_status->deleted, 2);
         QCOMPARE(m_view->counters, QStringList({"Files Deleted: 2", "Space Saved: 1.00 MB"}));
-        QCOMPARE(m_dialogs->texts(), QStringList({kCleanQuestion, "Files deleted Successfully"}));
+        QCOMPARE(m_dialogs->texts().size(), 2);
+        QCOMPARE(m_dialogs->texts().first(), kCleanQuestion);
+        QCOMPARE(beforeShredReport(m_dialogs->texts().last()), "Files deleted Successfully");
+        QCOMPARE(m_status->lines.last(), m_dialogs->texts().last().section("\r\n\r\n", 1));
         QCOMPARE(m_dialogs->shown().first().icon, DialogIcon::Question);
         QVERIFY(m_view->rows.isEmpty());
         QCOMPARE(m_view->panels, QStringList({"results", "patterns"}));
@@ -355,7 +359,7 @@ class tst_PatternSearch : public QObject {
             QVERIFY(m_view->panels.isEmpty());
             return;
         }
-        QCOMPARE(m_dialogs->texts().last(), summary);
+        QCOMPARE(beforeShredReport(m_dialogs->texts().last()), summary);
         QCOMPARE(m_dialogs->shown().last().icon, DialogIcon::Information);
         QVERIFY(m_view->rows.isEmpty() && m_search->results().empty());
         QCOMPARE(m_view->panels, QStringList{"patterns"});
@@ -396,11 +400,12 @@ class tst_PatternSearch : public QObject {
         const QString told = "This file was not destroyed; its content is still on disk:\r\n" +
                              m_world->path("drive/top/sub/x.TMP") + " (" +
                              KeptFiles::reasonText(KeptReason::NotAsListed) + ")";
-        QCOMPARE(m_dialogs->texts().last(),
+        QCOMPARE(beforeShredReport(m_dialogs->texts().last()),
                  "Total Files deleted:2\r\n----------------------------\r\nTotal Space "
-                 "Saved:1.00 MB\r\n\r\n" +
-                     told);
-        QCOMPARE(m_status->lines.last(), told);
+                 "Saved:1.00 MB");
+        QVERIFY(m_dialogs->texts().last().endsWith("\r\nNot overwritten: 1\r\n" + told));
+        QVERIFY(m_status->lines.last().startsWith("Overwritten in place: "));
+        QVERIFY(m_status->lines.last().endsWith("\r\nNot overwritten: 1\r\n" + told));
     }
 
     // With "Clean Automatically" the closing message names what kept its content too.
@@ -418,8 +423,9 @@ class tst_PatternSearch : public QObject {
         const QString told = "This file was not destroyed; its content is still on disk:\r\n" +
                              m_world->path("drive/top/y.tmp") + " (" +
                              KeptFiles::reasonText(KeptReason::HardLinked) + ")";
-        QCOMPARE(m_dialogs->texts().last(), "Files deleted Successfully\r\n\r\n" + told);
-        QCOMPARE(m_status->lines.last(), told);
+        QCOMPARE(beforeShredReport(m_dialogs->texts().last()), "Files deleted Successfully");
+        QVERIFY(m_dialogs->texts().last().endsWith("\r\nNot overwritten: 1\r\n" + told));
+        QVERIFY(m_status->lines.last().endsWith("\r\nNot overwritten: 1\r\n" + told));
     }
 };
 

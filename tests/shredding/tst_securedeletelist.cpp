@@ -9,6 +9,7 @@
 
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
+#include "ShredReportText.h"
 #include "StoppingStatus.h"
 #include "TestWorld.h"
 #include "fs/NativePath.h"
@@ -209,6 +210,7 @@ class TestSecureDeleteList : public QObject {
         QCOMPARE(m_dialogs.shown()[0].icon, DialogIcon::Critical);
         QCOMPARE(m_dialogs.shown()[0].title, QStringLiteral("Dorvane"));
         QCOMPARE(m_cleanStatusPanelShown, 1);
+        m_report.lines.last() = beforeShredReport(m_report.lines.last());
         QCOMPARE(m_report.lines, QStringList({"Permanently deleting file : " + listed[0],
                                               "Permanently deleting file : " + listed[1],
                                               "Permanently deleting file : " + listed[2],
@@ -224,7 +226,8 @@ class TestSecureDeleteList : public QObject {
         m_dialogs.answerQuestion(true);
         m_list->DeleteNow();
         QCOMPARE(m_report.deleted, 6);
-        QCOMPARE(m_report.lines.last(), QStringLiteral("Finished Deleting 3 Files."));
+        QCOMPARE(beforeShredReport(m_report.lines.last()),
+                 QStringLiteral("Finished Deleting 3 Files."));
     }
 
     // Between the listing and "Delete Now" something on the way to a listed file is swapped:
@@ -286,7 +289,7 @@ class TestSecureDeleteList : public QObject {
         const QString finished = QStringLiteral("Finished Deleting 1 Files.");
         if (reason.isEmpty()) {
             QVERIFY(!QFileInfo::exists(m_world->path("docs/sub/a.txt")));
-            QCOMPARE(m_report.lines.last(), finished);
+            QCOMPARE(beforeShredReport(m_report.lines.last()), finished);
             QCOMPARE(m_dialogs.shown().size(), 1);  // the question only
             return;
         }
@@ -296,7 +299,8 @@ class TestSecureDeleteList : public QObject {
         const QString told =
             QStringLiteral("This file was not destroyed; its content is still on disk:\r\n") +
             m_world->path("docs/sub/a.txt") + " (" + reason + ")";
-        QCOMPARE(m_report.lines.last(), finished + "\r\n" + told);
+        QCOMPARE(beforeShredReport(m_report.lines.last()), finished);
+        QVERIFY(m_report.lines.last().endsWith("\r\nNot overwritten: 1\r\n" + told));
         QCOMPARE(m_dialogs.shown().size(), 2);
         QCOMPARE(m_dialogs.shown()[1].text, told);
         QCOMPARE(m_dialogs.shown()[1].icon, DialogIcon::Warning);
@@ -312,7 +316,8 @@ class TestSecureDeleteList : public QObject {
         m_dialogs.answerQuestion(true);
         m_list->DeleteNow();
         QVERIFY(!QFileInfo::exists(m_world->path("docs/a.txt")));
-        QCOMPARE(m_report.lines.last(), QStringLiteral("Finished Deleting 1 Files."));
+        QCOMPARE(beforeShredReport(m_report.lines.last()),
+                 QStringLiteral("Finished Deleting 1 Files."));
         QCOMPARE(m_dialogs.shown().size(), 1);
     }
 
@@ -370,7 +375,8 @@ class TestSecureDeleteList : public QObject {
         m_dialogs.answerQuestion(true);
         m_list->DeleteNow();
         QCOMPARE(m_report.deleted, 2);
-        QCOMPARE(m_report.lines.last(), QStringLiteral("Finished Deleting 2 Files."));
+        QCOMPARE(beforeShredReport(m_report.lines.last()),
+                 QStringLiteral("Finished Deleting 2 Files."));
         QVERIFY(!QFileInfo::exists(m_world->path("gone.txt")));
     }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 
+#include "browser/HomePageBrowsers.h"
 #include "browser/UrlCache.h"
 #include "cleaning/CleanRunWindow.h"
 #include "desktop/Clipboard.h"
@@ -13,6 +14,15 @@
 #include "platform/UserSettings.h"
 #include "session/SystemRestart.h"
 #include "settings/Options.h"
+
+// Answers every question about the browsers' last home page with the same outcome: by default,
+// one browser took it.
+class FakeHomePageWrites : public HomePageWrites {
+  public:
+    std::optional<QList<HomePageWrite>> takeLastWrite() override { return outcome; }
+    std::optional<QList<HomePageWrite>> outcome =
+        QList<HomePageWrite>{{QStringLiteral("Firefox"), StoreOutcome::Changed}};
+};
 
 // Counts restarts instead of restarting anything.
 class FakeRestart : public SystemRestart {

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The typed and visited history categories of a clean run on a Chromium profile with a long
+# history (100,000 addresses visited, 20,000 of them bookmarked) next to BleachBit's
+# chromium.history on the same profile. Each run gets a fresh copy of the profile, and the two
+# programs take turns; BleachBit sees only the copy (HOME and the XDG folders point into it).
+#   bench/compare-history.sh BUILD-BENCH-DIR [RUNS] [WORK-FOLDER]
+# The work folder must be on a disk, not tmpfs (default: a folder under /var/tmp).
+set -euo pipefail
+build=$(realpath "$1")
+runs=${2:-7}
+work=${3:-$(mktemp -d /var/tmp/dorvane-history.XXXXXX)}
+tool="$build/bench/dorvane-bench-tool"
+world="$work/world"
+"$tool" makehistory "$work/template"
+profile="$world/config/chromium/Default"
+
+run_on_fresh_profile() {
+    rm -rf "$world" && cp -a "$work/template" "$world" && sync
+    local start end
+    start=$(date +%s.%N)
+    env HOME="$world/home" XDG_CONFIG_HOME="$world/config" XDG_CACHE_HOME="$world/cache" \
+        XDG_DATA_HOME="$world/data" "$@" >/dev/null 2>&1
+    end=$(date +%s.%N)
+    # Both must have left no visit behind and kept the bookmarked addresses.
+    [ "$(sqlite3 "$profile/History" 'SELECT count(*) FROM visits')" = 0 ]
+    [ "$(sqlite3 "$profile/History" 'SELECT count(*) FROM urls')" = 20000 ]
+    echo "$end - $start" | bc
+}
+
+median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+
+: >"$work/dorvane.times"
+: >"$work/bleachbit.times"
+for _ in $(seq "$runs"); do
+    run_on_fresh_profile "$tool" cleanhistory "$profile" >>"$work/dorvane.times"
+    run_on_fresh_profile bleachbit --clean chromium.history >>"$work/bleachbit.times"
+done
+echo "dorvane   seconds: $(tr '\n' ' ' <"$work/dorvane.times") median $(median <"$work/dorvane.times")"
+echo "bleachbit seconds: $(tr '\n' ' ' <"$work/bleachbit.times") median $(median <"$work/bleachbit.times")"
+rm -rf "$work"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "browser/BrowserProfiles.h"
+
+class LeftAloneStores;
+
+// What the browsers keep of what their user did, over every profile found: the addresses typed
+// into the address bar, the visits, the saved form entries. A store whose browser has the
+// profile open is never changed (the browser would write its own copy back); it is noted as
+// left alone, as is one in a form this program does not know or one that cannot be written.
+class BrowserTraces {
+  public:
+    using ProfileList = std::function<QList<BrowserProfile>()>;
+
+    // The profiles are looked up afresh for every call: browsers come and go.
+    explicit BrowserTraces(ProfileList profiles);
+    // The user's profiles as BrowserProfiles finds them in this environment.
+    static BrowserTraces ofUser(const QProcessEnvironment& environment);
+
+    struct Outcome {
+        int changed = 0;    // profiles whose store was changed
+        int leftAlone = 0;  // stores noted as left alone
+    };
+
+    // Whether the user has any browser profile at all.
+    bool hasProfiles() const { return !m_profiles().isEmpty(); }
+    // The typed addresses of every profile; std::nullopt when no profile keeps such a list.
+    std::optional<QStringList> typedAddresses() const;
+    // The typed addresses stop coming up in the address bars; bookmarks are kept.
+    Outcome removeTyped(LeftAloneStores& leftAlone) const;
+    // The visit history goes, bookmarked addresses kept.
+    Outcome removeVisited(LeftAloneStores& leftAlone) const;
+    // Form suggestions are switched off and the saved form entries go; saved passwords are never
+    // touched.
+    Outcome removeFormData(LeftAloneStores& leftAlone) const;
+
+  private:
+    ProfileList m_profiles;
+};

@@ -1,0 +1,153 @@
+#include "browser/ChromiumPreferences.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <functional>
+
+#include <sys/stat.h>
+
+#include "browser/BrowserFiles.h"
+#include "browser/RunningBrowser.h"
+#include "fs/AtomicFile.h"
+
+Q_LOGGING_CATEGORY(lcChromiumPreferences, "dorvane.browser.preferences", QtInfoMsg)
+
+namespace {
+
+// Far above any real settings file; a larger one is not read into memory.
+constexpr qint64 kLargestFile = 64 * 1024 * 1024;
+
+// Chromium's "open a specific page or set of pages".
+constexpr int kOpenStartupUrls = 4;
+
+struct Read {
+    StoreOutcome outcome = StoreOutcome::Changed;
+    QJsonObject settings;
+    QString error;
+};
+
+Read readSettings(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {StoreOutcome::Absent, {}, QString()};
+    if (!S_ISREG(info.st_mode))
+        return {StoreOutcome::Failed,
+                {},
+                QStringLiteral("%1 is not a regular file and is left as it is.").arg(path)};
+    QFile file;
+    if (!BrowserFiles::openForReading(path, file))
+        return {StoreOutcome::Failed, {}, QStringLiteral("%1 cannot be opened.").arg(path)};
+    if (file.size() > kLargestFile)
+        return {StoreOutcome::Failed, {}, QStringLiteral("%1 is too large.").arg(path)};
+    QJsonParseError parsing{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parsing);
+    if (!document.isObject())
+        return {StoreOutcome::UnknownSchema,
+                {},
+                QStringLiteral("%1 is not a settings object: %2").arg(path, parsing.errorString())};
+    return {StoreOutcome::Changed, document.object(), QString()};
+}
+
+// Sets settings[path...] = value, making the objects on the way.
+void setAt(QJsonObject& settings, const QStringList& path, const QJsonValue& value) {
+    if (path.size() == 1) {
+        settings.insert(path.first(), value);
+        return;
+    }
+    QJsonObject child = settings.value(path.first()).toObject();
+    setAt(child, path.mid(1), value);
+    settings.insert(path.first(), child);
+}
+
+QJsonValue valueAt(const QJsonObject& settings, const QStringList& path) {
+    QJsonValue value = settings;
+    for (const QString& name : path)
+        value = value.toObject().value(name);
+    return value;
+}
+
+}  // namespace
+
+ChromiumPreferences::ChromiumPreferences(BrowserProfile profile) : m_profile(std::move(profile)) {}
+
+QString ChromiumPreferences::path() const {
+    return m_profile.folder + QStringLiteral("/Preferences");
+}
+
+std::optional<QString> ChromiumPreferences::homePage(QString* error) const {
+    const Read read = readSettings(path());
+    if (error != nullptr)
+        *error = read.error;
+    const QJsonValue page = read.settings.value(QStringLiteral("homepage"));
+    if (!page.isString())
+        return std::nullopt;
+    return page.toString();
+}
+
+namespace {
+
+bool opensUrlAtStart(const QJsonObject& settings, const QString& url) {
+    return settings.value(QStringLiteral("homepage")) == QJsonValue(url) &&
+           settings.value(QStringLiteral("homepage_is_newtabpage")) == QJsonValue(false) &&
+           valueAt(settings, {QStringLiteral("session"), QStringLiteral("restore_on_startup")}) ==
+               QJsonValue(kOpenStartupUrls) &&
+           valueAt(settings, {QStringLiteral("session"), QStringLiteral("startup_urls")}) ==
+               QJsonValue(QJsonArray{url});
+}
+
+// Reads the file, lets change edit the settings, and writes them back when they differ.
+StoreOutcome rewrite(const BrowserProfile& profile, const QString& path,
+                     const std::function<void(QJsonObject&)>& change, QString* error) {
+    Read read = readSettings(path);
+    if (read.outcome == StoreOutcome::Changed && RunningBrowser::runs(profile)) {
+        read.outcome = StoreOutcome::BrowserRunning;
+        read.error = QStringLiteral("the browser has %1 open").arg(profile.folder);
+    }
+    if (read.outcome == StoreOutcome::Changed) {
+        QJsonObject changed = read.settings;
+        change(changed);
+        if (changed != read.settings &&
+            !writeFileAtomically(path, QJsonDocument(changed).toJson(QJsonDocument::Compact),
+                                 &read.error))
+            read.outcome = StoreOutcome::Failed;
+    }
+    if (!read.error.isEmpty())
+        qCInfo(lcChromiumPreferences) << "left as it is:" << read.error;
+    if (error != nullptr)
+        *error = read.error;
+    return read.outcome;
+}
+
+}  // namespace
+
+bool ChromiumPreferences::opensAtStart(const QString& url) const {
+    const Read read = readSettings(path());
+    return read.outcome == StoreOutcome::Changed && opensUrlAtStart(read.settings, url);
+}
+
+StoreOutcome ChromiumPreferences::setHomePage(const QString& url, QString* error) {
+    return rewrite(
+        m_profile, path(),
+        [&url](QJsonObject& settings) {
+            settings.insert(QStringLiteral("homepage"), url);
+            settings.insert(QStringLiteral("homepage_is_newtabpage"), false);
+            setAt(settings, {QStringLiteral("session"), QStringLiteral("restore_on_startup")},
+                  kOpenStartupUrls);
+            setAt(settings, {QStringLiteral("session"), QStringLiteral("startup_urls")},
+                  QJsonArray{url});
+        },
+        error);
+}
+
+StoreOutcome ChromiumPreferences::turnOffFormSuggestions(QString* error) {
+    return rewrite(
+        m_profile, path(),
+        [](QJsonObject& settings) {
+            for (const char* name : {"profile_enabled", "credit_card_enabled", "enabled"})
+                setAt(settings, {QStringLiteral("autofill"), QString::fromLatin1(name)}, false);
+        },
+        error);
+}

@@ -1,0 +1,86 @@
+#include "browser/ChromiumUserData.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "browser/BrowserFiles.h"
+
+namespace {
+
+// A Local State of many profiles stays far below this; a larger file is not Chromium's.
+constexpr qint64 kLocalStateLimit = 64 << 20;
+
+bool isProfileName(const QString& name) {
+    return !name.isEmpty() && !name.contains('/') && name != "." && name != "..";
+}
+
+}  // namespace
+
+ChromiumUserData::ChromiumUserData(QString folder, QString cacheRoot, BrowserInstall install)
+    : m_folder(std::move(folder)), m_cacheRoot(std::move(cacheRoot)), m_install(install) {}
+
+ChromiumUserData::Listed ChromiumUserData::readLocalState() const {
+    Listed listed;
+    QFile file;
+    if (!BrowserFiles::openForReading(m_folder + "/Local State", file))
+        return listed;
+    const QJsonObject profile =
+        QJsonDocument::fromJson(file.read(kLocalStateLimit)).object().value("profile").toObject();
+    for (const QString& name : profile.value("info_cache").toObject().keys()) {
+        if (isProfileName(name) && BrowserFiles::isRealFolder(m_folder + '/' + name))
+            listed.names.append(name);
+    }
+    listed.lastUsed = profile.value("last_used").toString();
+    return listed;
+}
+
+QList<BrowserProfile> ChromiumUserData::profiles() const {
+    const Listed listed = readLocalState();
+    QStringList names = listed.names;
+    QStringList candidates = BrowserFiles::folderNames(m_folder);
+    for (const QString& name : BrowserFiles::folderNames(m_cacheRoot)) {
+        if (!candidates.contains(name))
+            candidates.append(name);
+    }
+    for (const QString& name : candidates) {
+        if (names.contains(name))
+            continue;
+        const BrowserProfile candidate = profile(name);
+        const bool holdsStores =
+            !candidate.cacheFolders.isEmpty() || !candidate.cookieDatabases.isEmpty();
+        if (holdsStores || (listed.names.isEmpty() &&
+                            BrowserFiles::isRegularFile(candidate.folder + "/Preferences")))
+            names.append(name);
+    }
+    names.sort();
+    const QString lastUsed = listed.names.contains(listed.lastUsed) ? listed.lastUsed : "Default";
+    QList<BrowserProfile> found;
+    for (const QString& name : names) {
+        BrowserProfile one = profile(name);
+        one.isDefault = name == lastUsed;
+        found.append(one);
+    }
+    return found;
+}
+
+BrowserProfile ChromiumUserData::profile(const QString& name) const {
+    BrowserProfile profile;
+    profile.kind = BrowserKind::Chromium;
+    profile.install = m_install;
+    profile.lockFolder = m_folder;
+    profile.folder = m_folder + '/' + name;
+    // A package whose caches sit in an unusual place may still keep them in the profile itself.
+    for (const QString& root : {m_cacheRoot, m_folder}) {
+        const QString cache = BrowserFiles::folderWithin(root, name + "/Cache/Cache_Data");
+        if (!cache.isEmpty() && !profile.cacheFolders.contains(cache))
+            profile.cacheFolders.append(cache);
+    }
+    // Newer builds may keep the database in a Network subfolder.
+    for (const QString& subfolder : {name + "/Network", name}) {
+        const QString folder = BrowserFiles::folderWithin(m_folder, subfolder);
+        if (!folder.isEmpty() && BrowserFiles::isRegularFile(folder + "/Cookies"))
+            profile.cookieDatabases.append(folder + "/Cookies");
+    }
+    return profile;
+}

@@ -1,0 +1,394 @@
+#include "browser/FirefoxPrefs.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cctype>
+
+#include <sys/stat.h>
+
+#include "browser/BrowserFiles.h"
+#include "fs/AtomicFile.h"
+
+Q_LOGGING_CATEGORY(lcFirefoxPrefs, "dorvane.browser.prefs", QtInfoMsg)
+
+namespace {
+
+constexpr qint64 kLargestFile = 16 * 1024 * 1024;
+
+const QString kHomePage = QStringLiteral("browser.startup.homepage");
+const QString kStartPage = QStringLiteral("browser.startup.page");
+constexpr int kStartWithHomePage = 1;
+
+// One pref statement found in a file: where it is and what it sets.
+struct Statement {
+    qsizetype begin = 0;
+    qsizetype end = 0;  // after its semicolon
+    bool user = false;  // user_pref, not pref, sticky_pref or lock_pref
+    QString name;
+    QVariant value;
+};
+
+// Reads the statements of a prefs file as Firefox's parser would: comments (//, #, /* */) are
+// skipped, and a statement it cannot read is skipped to the end of its line.
+class Scanner {
+  public:
+    explicit Scanner(const QByteArray& text) : m_text(text) {}
+
+    QList<Statement> statements() {
+        QList<Statement> found;
+        while (m_at < m_text.size()) {
+            skipBlankAndComments();
+            if (m_at >= m_text.size())
+                break;
+            const qsizetype begin = m_at;
+            Statement statement;
+            if (readStatement(statement)) {
+                statement.begin = begin;
+                statement.end = m_at;
+                found.append(statement);
+            } else {
+                m_at = begin;
+                skipLine();
+            }
+        }
+        return found;
+    }
+
+  private:
+    char peek(qsizetype ahead = 0) const {
+        return m_at + ahead < m_text.size() ? m_text[m_at + ahead] : '\0';
+    }
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    void skipLine() {
+        while (m_at < m_text.size() && m_text[m_at] != '\n')
+            ++m_at;
+    }
+    void skipBlank() {
+        while (isBlank(peek()))
+            ++m_at;
+    }
+    void skipBlankAndComments() {
+        for (;;) {
+            skipBlank();
+            if (peek() == '#' || (peek() == '/' && peek(1) == '/')) {
+                skipLine();
+            } else if (peek() == '/' && peek(1) == '*') {
+                const qsizetype end = m_text.indexOf("*/", m_at + 2);
+                m_at = end < 0 ? m_text.size() : end + 2;
+            } else {
+                return;
+            }
+        }
+    }
+    bool expect(char c) {
+        skipBlankAndComments();
+        if (peek() != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+    QByteArray word() {
+        const qsizetype begin = m_at;
+        while (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_')
+            ++m_at;
+        return m_text.mid(begin, m_at - begin);
+    }
+
+    bool readStatement(Statement& statement) {
+        const QByteArray kind = word();
+        if (kind != "user_pref" && kind != "pref" && kind != "sticky_pref" && kind != "lock_pref")
+            return false;
+        statement.user = kind == "user_pref";
+        if (!expect('('))
+            return false;
+        skipBlankAndComments();
+        if (!readString(statement.name) || !expect(','))
+            return false;
+        skipBlankAndComments();
+        if (!readValue(statement.value))
+            return false;
+        // Newer files may add attributes after the value (pref("a", 1, locked)).
+        skipBlankAndComments();
+        while (peek() == ',') {
+            ++m_at;
+            skipBlankAndComments();
+            if (word().isEmpty())
+                return false;
+            skipBlankAndComments();
+        }
+        return expect(')') && expect(';');
+    }
+
+    bool readValue(QVariant& value) {
+        if (peek() == '"' || peek() == '\'') {
+            QString text;
+            if (!readString(text))
+                return false;
+            value = text;
+            return true;
+        }
+        const qsizetype begin = m_at;
+        if (peek() == '-' || peek() == '+')
+            ++m_at;
+        const QByteArray token = word();
+        if (token == "true" || token == "false") {
+            if (m_at - begin != token.size())
+                return false;
+            value = token == "true";
+            return true;
+        }
+        bool ok = false;
+        const int number = m_text.mid(begin, m_at - begin).toInt(&ok);
+        if (ok)
+            value = number;
+        return ok;
+    }
+
+    static int hexDigit(char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+    bool readHex(int digits, char16_t* unit) {
+        int value = 0;
+        for (int i = 0; i < digits; ++i) {
+            const int digit = hexDigit(peek());
+            if (digit < 0)
+                return false;
+            value = value * 16 + digit;
+            ++m_at;
+        }
+        *unit = char16_t(value);
+        return true;
+    }
+
+    // A quoted string with JavaScript's escapes; raw bytes are UTF-8.
+    bool readString(QString& text) {
+        const char quote = peek();
+        if (quote != '"' && quote != '\'')
+            return false;
+        ++m_at;
+        text.clear();
+        QByteArray raw;
+        auto flush = [&] {
+            text += QString::fromUtf8(raw);
+            raw.clear();
+        };
+        for (;;) {
+            const char c = peek();
+            if (m_at >= m_text.size() || c == '\n' || c == '\r')
+                return false;
+            ++m_at;
+            if (c == quote)
+                break;
+            if (c != '\\') {
+                raw += c;
+                continue;
+            }
+            const char escaped = peek();
+            ++m_at;
+            char16_t unit = 0;
+            switch (escaped) {
+                case '"':
+                case '\'':
+                case '\\':
+                    raw += escaped;
+                    continue;
+                case 'n':
+                    raw += '\n';
+                    continue;
+                case 'r':
+                    raw += '\r';
+                    continue;
+                case 'x':
+                    if (!readHex(2, &unit))
+                        return false;
+                    break;
+                case 'u':
+                    if (!readHex(4, &unit))
+                        return false;
+                    break;
+                default:
+                    return false;
+            }
+            flush();
+            text += QChar(unit);
+        }
+        flush();
+        return true;
+    }
+
+    const QByteArray& m_text;
+    qsizetype m_at = 0;
+};
+
+struct FileText {
+    StoreOutcome outcome = StoreOutcome::Changed;  // Absent when there is no file
+    QByteArray bytes;
+    QString error;
+};
+
+FileText readPrefsFile(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {StoreOutcome::Absent, {}, {}};
+    if (!S_ISREG(info.st_mode))
+        return {StoreOutcome::Failed,
+                {},
+                QStringLiteral("%1 is not a regular file and is left as it is.").arg(path)};
+    QFile file;
+    if (!BrowserFiles::openForReading(path, file))
+        return {StoreOutcome::Failed, {}, QStringLiteral("%1 cannot be opened.").arg(path)};
+    if (file.size() > kLargestFile)
+        return {StoreOutcome::Failed, {}, QStringLiteral("%1 is too large.").arg(path)};
+    return {StoreOutcome::Changed, file.readAll(), {}};
+}
+
+}  // namespace
+
+FirefoxPrefs::FirefoxPrefs(QString profileFolder) : m_folder(std::move(profileFolder)) {}
+
+QString FirefoxPrefs::userJs() const {
+    return m_folder + QStringLiteral("/user.js");
+}
+
+QString FirefoxPrefs::prefsJs() const {
+    return m_folder + QStringLiteral("/prefs.js");
+}
+
+QVariant FirefoxPrefs::userPref(const QByteArray& text, const QString& name) {
+    QVariant value;
+    for (const Statement& statement : Scanner(text).statements()) {
+        if (statement.user && statement.name == name)
+            value = statement.value;
+    }
+    return value;
+}
+
+QByteArray FirefoxPrefs::statement(const Pref& pref) {
+    auto literal = [](const QString& text) {
+        QByteArray quoted = "\"";
+        for (const char c : text.toUtf8()) {
+            if (c == '"' || c == '\\') {
+                quoted += '\\';
+                quoted += c;
+            } else if (c == '\n') {
+                quoted += "\\n";
+            } else if (c == '\r') {
+                quoted += "\\r";
+            } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                quoted +=
+                    "\\x" +
+                    QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+            } else {
+                quoted += c;
+            }
+        }
+        return quoted + '"';
+    };
+    QByteArray value;
+    if (pref.second.typeId() == QMetaType::Bool)
+        value = pref.second.toBool() ? "true" : "false";
+    else if (pref.second.typeId() == QMetaType::Int)
+        value = QByteArray::number(pref.second.toInt());
+    else
+        value = literal(pref.second.toString());
+    return "user_pref(" + literal(pref.first) + ", " + value + ");";
+}
+
+QByteArray FirefoxPrefs::withUserPrefs(const QByteArray& text, const QList<Pref>& prefs) {
+    struct Edit {
+        qsizetype begin;
+        qsizetype end;
+        QByteArray replacement;
+    };
+    QList<Edit> edits;
+    QList<Pref> missing = prefs;
+    for (const Statement& found : Scanner(text).statements()) {
+        if (!found.user)
+            continue;
+        const auto wanted = std::find_if(prefs.begin(), prefs.end(), [&found](const Pref& pref) {
+            return pref.first == found.name;
+        });
+        if (wanted == prefs.end())
+            continue;
+        const auto first = std::find_if(missing.begin(), missing.end(), [&found](const Pref& pref) {
+            return pref.first == found.name;
+        });
+        if (first != missing.end()) {
+            edits.append({found.begin, found.end, statement(*wanted)});
+            missing.erase(first);
+        } else {
+            // A later statement would win over the first; it goes with its line end.
+            qsizetype end = found.end;
+            while (end < text.size() && (text[end] == ' ' || text[end] == '\t'))
+                ++end;
+            if (end < text.size() && text[end] == '\r')
+                ++end;
+            if (end < text.size() && text[end] == '\n')
+                ++end;
+            edits.append({found.begin, end, QByteArray()});
+        }
+    }
+    QByteArray result = text;
+    for (auto edit = edits.crbegin(); edit != edits.crend(); ++edit)
+        result.replace(edit->begin, edit->end - edit->begin, edit->replacement);
+    if (!missing.isEmpty() && !result.isEmpty() && !result.endsWith('\n'))
+        result += '\n';
+    for (const Pref& pref : missing)
+        result += statement(pref) + '\n';
+    return result;
+}
+
+std::optional<QString> FirefoxPrefs::homePage(QString* error) const {
+    QString reason;
+    std::optional<QString> page;
+    for (const QString& path : {userJs(), prefsJs()}) {
+        const FileText file = readPrefsFile(path);
+        if (reason.isEmpty())
+            reason = file.error;
+        const QVariant value = userPref(file.bytes, kHomePage);
+        if (value.typeId() == QMetaType::QString) {
+            page = value.toString();
+            break;
+        }
+    }
+    if (error != nullptr)
+        *error = reason;
+    return page;
+}
+
+bool FirefoxPrefs::opensAtStart(const QString& url) const {
+    const FileText file = readPrefsFile(userJs());
+    return userPref(file.bytes, kHomePage) == QVariant(url) &&
+           userPref(file.bytes, kStartPage) == QVariant(kStartWithHomePage);
+}
+
+StoreOutcome FirefoxPrefs::setHomePage(const QString& url, QString* error) {
+    return setUserPrefs({{kHomePage, url}, {kStartPage, kStartWithHomePage}}, error);
+}
+
+StoreOutcome FirefoxPrefs::turnOffFormSuggestions(QString* error) {
+    return setUserPrefs({{QStringLiteral("browser.formfill.enable"), false}}, error);
+}
+
+StoreOutcome FirefoxPrefs::setUserPrefs(const QList<Pref>& prefs, QString* error) {
+    FileText file = readPrefsFile(userJs());
+    if (file.outcome == StoreOutcome::Absent || file.outcome == StoreOutcome::Changed) {
+        const QByteArray changed = withUserPrefs(file.bytes, prefs);
+        file.outcome = (changed == file.bytes && file.outcome == StoreOutcome::Changed) ||
+                               writeFileAtomically(userJs(), changed, &file.error)
+                           ? StoreOutcome::Changed
+                           : StoreOutcome::Failed;
+    }
+    if (!file.error.isEmpty())
+        qCInfo(lcFirefoxPrefs) << "left as it is:" << file.error;
+    if (error != nullptr)
+        *error = file.error;
+    return file.outcome;
+}

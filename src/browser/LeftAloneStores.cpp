@@ -1,0 +1,36 @@
+#include "browser/LeftAloneStores.h"
+
+#include "browser/BrowserProfiles.h"
+
+namespace {
+
+QString reasonText(StoreOutcome why) {
+    switch (why) {
+        case StoreOutcome::BrowserRunning:
+            return QStringLiteral("the browser has it open; close the browser and clean again");
+        case StoreOutcome::UnknownSchema:
+            return QStringLiteral("it is kept in a form Dorvane does not know");
+        default:
+            return QStringLiteral("it could not be changed");
+    }
+}
+
+}  // namespace
+
+bool LeftAloneStores::note(const BrowserProfile& profile, const QString& store,
+                           StoreOutcome outcome) {
+    if (outcome == StoreOutcome::Changed || outcome == StoreOutcome::Absent)
+        return false;
+    m_entries.append({profile.folder, store, outcome});
+    return true;
+}
+
+QString LeftAloneStores::report() const {
+    if (m_entries.isEmpty())
+        return QString();
+    QString text = QStringLiteral("Left as they were in the browsers:");
+    for (const Entry& entry : m_entries)
+        text += QStringLiteral("\r\n") + entry.store + QStringLiteral(" of ") +
+                entry.profileFolder + QStringLiteral(": ") + reasonText(entry.why);
+    return text;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "browser/StoreOutcome.h"
+
+struct BrowserProfile;
+
+// The stores of the browsers' profiles that a clean left as they were, and why, so that the user
+// is told which ones instead of reading that everything was cleaned.
+class LeftAloneStores {
+  public:
+    struct Entry {
+        QString profileFolder;
+        QString store;  // what the user knows it as: "history", "form entries", ...
+        StoreOutcome why;
+    };
+
+    // Notes the store unless the outcome left nothing behind (Changed, Absent); true when noted.
+    bool note(const BrowserProfile& profile, const QString& store, StoreOutcome outcome);
+    void clear() { m_entries.clear(); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    const QList<Entry>& entries() const { return m_entries; }
+
+    // A heading, then one line per store with the reason; empty when nothing was left alone.
+    QString report() const;
+
+  private:
+    QList<Entry> m_entries;
+};

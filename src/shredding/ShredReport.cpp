@@ -1,0 +1,141 @@
+#include "shredding/ShredReport.h"
+
+namespace {
+
+// As many paths as KeptFiles shows: enough to see what happened.
+constexpr qsizetype kShownPaths = 20;
+
+const QString kNewLine = QStringLiteral("\r\n");
+
+bool failed(Verification verification) {
+    return verification == Verification::Differs || verification == Verification::Unreadable;
+}
+
+}  // namespace
+
+void ShredReport::note(const QString& path, const ShredResult& result) {
+    if (result.kept != KeptReason::None) {
+        ++m_files;
+        ++m_counts[int(Outcome::NotOverwritten)];
+        m_kept.note(path, result);
+        return;
+    }
+    if (!result.overwritten)
+        return;
+    ++m_files;
+    const bool plain = result.reach.plain();
+    ++m_counts[int(plain ? Outcome::InPlace : Outcome::MaySurvive)];
+    QStringList why;
+    if (!plain) {
+        for (const QString& reason : doubtText(result.reach).split(QStringLiteral("; "))) {
+            if (!m_survivalReasons.contains(reason))
+                m_survivalReasons.append(reason);
+        }
+        why.append(doubtText(result.reach));
+    }
+    if (result.verification != Verification::NotAsked) {
+        m_verificationAsked = true;
+        if (failed(result.verification))
+            ++m_verificationFailed;
+        else
+            ++m_verified;
+        if (result.verification != Verification::Verified)
+            why.append(verificationText(result.verification));
+    }
+    if (!why.isEmpty()) {
+        m_doubtful.append({path, why.join(QStringLiteral("; "))});
+        m_failed.append(failed(result.verification));
+    }
+}
+
+QString ShredReport::doubtText(const OverwriteReach& reach) {
+    const QString fileSystem = reach.fileSystem.isEmpty() ? QStringLiteral("?") : reach.fileSystem;
+    QStringList reasons;
+    if (reach.has(Doubt::CopyOnWrite))
+        reasons << QStringLiteral("copy-on-write file system: ") + fileSystem;
+    if (reach.has(Doubt::SharedExtents))
+        reasons << QStringLiteral("its blocks are shared with another file (a copy or a snapshot)");
+    if (reach.has(Doubt::Overlay))
+        reasons << QStringLiteral("overlay file system: the original may stay in a lower layer");
+    if (reach.has(Doubt::RamBacked))
+        reasons << QStringLiteral("RAM-backed file system: ") + fileSystem +
+                       QStringLiteral(" (its pages may have gone to swap)");
+    if (reach.has(Doubt::NetworkShare))
+        reasons << QStringLiteral("network or user-space file system: ") + fileSystem;
+    if (reach.has(Doubt::DataJournal))
+        reasons << QStringLiteral("data journal (data=journal): the journal holds copies");
+    if (reach.has(Doubt::LogStructured))
+        reasons << QStringLiteral("log-structured file system: ") + fileSystem;
+    if (reach.has(Doubt::RemappingDevice))
+        reasons << (reach.discard ? QStringLiteral("SSD that remaps blocks (discard supported)")
+                                  : QStringLiteral("SSD that remaps blocks"));
+    return reasons.join(QStringLiteral("; "));
+}
+
+QString ShredReport::verificationText(Verification verification) {
+    switch (verification) {
+        case Verification::NotAsked:
+        case Verification::Verified:
+            break;
+        case Verification::VerifiedThroughCache:
+            return QStringLiteral(
+                "verified, but read through the page cache: the file system refused direct "
+                "reads");
+        case Verification::Differs:
+            return QStringLiteral(
+                "verification failed: what was read back differs from the "
+                "last pass");
+        case Verification::Unreadable:
+            return QStringLiteral("verification failed: it could not be read back");
+    }
+    return QString();
+}
+
+QString ShredReport::doubtfulLines(bool failedOnly) const {
+    QStringList lines;
+    qsizetype left = 0;
+    for (qsizetype i = 0; i < m_doubtful.size(); ++i) {
+        if (failedOnly && !m_failed[i])
+            continue;
+        if (lines.size() == kShownPaths) {
+            ++left;
+            continue;
+        }
+        lines << m_doubtful[i].path + QStringLiteral(" (") + m_doubtful[i].why + ')';
+    }
+    if (left > 0)
+        lines << QStringLiteral("... and %1 more").arg(left);
+    return lines.join(kNewLine);
+}
+
+QString ShredReport::text() const {
+    if (isEmpty())
+        return QString();
+    QStringList lines;
+    lines << QStringLiteral("Overwritten in place: %1").arg(count(Outcome::InPlace));
+    QString maySurvive = QStringLiteral("Overwritten, but old copies may survive: %1")
+                             .arg(count(Outcome::MaySurvive));
+    if (!m_survivalReasons.isEmpty())
+        maySurvive += QStringLiteral(" (") + m_survivalReasons.join(QStringLiteral("; ")) + ')';
+    lines << maySurvive;
+    lines << QStringLiteral("Not overwritten: %1").arg(count(Outcome::NotOverwritten));
+    if (m_verificationAsked) {
+        lines << QStringLiteral("Verified by reading back: %1").arg(m_verified);
+        lines << QStringLiteral("Verification failed: %1").arg(m_verificationFailed);
+    }
+    if (!m_doubtful.isEmpty())
+        lines << doubtfulLines(false);
+    if (!m_kept.isEmpty())
+        lines << m_kept.report();
+    return lines.join(kNewLine);
+}
+
+QString ShredReport::warning() const {
+    QStringList parts;
+    if (m_verificationFailed > 0)
+        parts << QStringLiteral("Reading back did not find what was written:") + kNewLine +
+                     doubtfulLines(true);
+    if (!m_kept.isEmpty())
+        parts << m_kept.report();
+    return parts.join(kNewLine);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "shredding/FileShredder.h"
+#include "shredding/KeptFiles.h"
+
+// What a series of shreds ("Delete Now", a search's clean, a clean run's sweep) did to each
+// file: overwritten in place, overwritten while older copies may survive elsewhere, or not
+// overwritten; and, when asked, whether reading back found what was written. Counts and lines
+// are made here only, so that every place that shows the report says the same.
+class ShredReport {
+  public:
+    enum class Outcome { InPlace, MaySurvive, NotOverwritten };
+
+    // A file that was not plainly overwritten in place, or whose read-back was not clean.
+    struct Entry {
+        QString path;
+        QString why;
+    };
+
+    // Notes a shred's result; a path where nothing was overwritten or kept (a folder, nothing
+    // there) is not a file of the report.
+    void note(const QString& path, const ShredResult& result);
+    void clear() { *this = ShredReport(); }
+    bool isEmpty() const { return m_files == 0; }
+
+    int count(Outcome outcome) const { return m_counts[int(outcome)]; }
+    int verified() const { return m_verified; }
+    int verificationFailed() const { return m_verificationFailed; }
+    // Every file that was overwritten but not plainly in place, or failed its read-back.
+    const QList<Entry>& doubtful() const { return m_doubtful; }
+    // The files not overwritten at all.
+    const KeptFiles& kept() const { return m_kept; }
+
+    // For the status box, after the texts it had before: the counts, then each file that was
+    // not plainly overwritten in place. Empty when no file was noted.
+    QString text() const;
+    // For the closing message: the files whose content is still on disk, and those whose
+    // read-back failed. Empty when there are none.
+    QString warning() const;
+
+    // Why older copies of a file may survive: "copy-on-write file system: btrfs; ...".
+    static QString doubtText(const OverwriteReach& reach);
+    static QString verificationText(Verification verification);
+
+  private:
+    QString doubtfulLines(bool failedOnly) const;
+
+    int m_files = 0;
+    int m_counts[3] = {};
+    int m_verified = 0;
+    int m_verificationFailed = 0;
+    bool m_verificationAsked = false;
+    QStringList m_survivalReasons;  // every distinct reason among the files that may survive
+    QList<Entry> m_doubtful;
+    QList<bool> m_failed;  // per doubtful entry: its read-back failed
+    KeptFiles m_kept;
+};

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "browser/BrowserUrlCache.h"
+#include "browser/LeftAloneStores.h"
 #include "cleaning/CleanPreviews.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
@@ -25,6 +26,7 @@
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 #include "shredding/KeptFiles.h"
+#include "shredding/ShredReport.h"
 
 namespace {
 
@@ -232,7 +234,9 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
         std::any_of(steps.begin(), steps.end(), [](Step step) { return isRegistryStep(step); });
     if (registrySteps)
         RegistryCleaners::plugInto(run, m_services.registry(), m_progress, m_services.clipboard());
-    FolderCleaners::plugInto(run, m_services.paths(), m_progress);
+    LeftAloneStores& leftAlone = m_services.leftAloneStores();
+    run.reportLeftAloneStores(leftAlone);
+    FolderCleaners::plugInto(run, m_services.paths(), m_progress, leftAlone);
     if (!steps.contains(Step::PatternSweep))
         run.setCleaner(Step::PatternSweep, {});
 
@@ -280,8 +284,13 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
             m_output.line(CategoryNames::of(step) + QStringLiteral(": cleaned"));
         }
     }
-    for (const KeptFiles::Entry& kept : run.keptFiles().entries())
+    for (const KeptFiles::Entry& kept : run.shredReport().kept().entries())
         m_output.problem(kept.path + QStringLiteral(": ") + KeptFiles::reasonText(kept.reason));
+    for (const ShredReport::Entry& doubtful : run.shredReport().doubtful())
+        m_output.problem(doubtful.path + QStringLiteral(": ") + doubtful.why);
+    for (const LeftAloneStores::Entry& store : leftAlone.entries())
+        m_output.problem(store.profileFolder + QStringLiteral(": ") + store.store +
+                         QStringLiteral(" left alone"));
     if (run.unreadableFolders() > 0)
         m_output.problem(notReadText(run.unreadableFolders()));
     if (steps.contains(Step::Clipboard) && !m_services.clipboard().lastError().isEmpty())

@@ -1,6 +1,7 @@
 #include "cli/CliServices.h"
 
 #include "browser/BrowserUrlCache.h"
+#include "browser/LeftAloneStores.h"
 #include "desktop/ClipboardManagers.h"
 #include "desktop/ClipboardWithHistories.h"
 #include "desktop/FileManagerActions.h"
@@ -25,11 +26,12 @@ struct CliServices::Registry {
         : store(paths.programFile(QStringLiteral("registry.db"))),
           fileManagers(paths, FileManagerActions::installed(paths.environment())),
           shellVerbs(store, fileManagers),
-          desktopLists(paths),
+          desktopLists(paths, leftAlone),
           providers(shellVerbs, desktopLists.all()) {}
 
     SqliteRegistryStore store;
     FileManagerActions fileManagers;
+    LeftAloneStores leftAlone;
     ShellVerbRegistryStore shellVerbs;
     DesktopKeyProviders desktopLists;
     ProviderRegistryStore providers;
@@ -61,6 +63,11 @@ BrowserUrlCache& CliServices::urlCache() {
     if (!m_urlCache)
         m_urlCache = std::make_unique<BrowserUrlCache>(m_paths.environment());
     return *m_urlCache;
+}
+
+LeftAloneStores& CliServices::leftAloneStores() {
+    registry();
+    return m_registry->leftAlone;
 }
 
 ClipboardWithHistories& CliServices::clipboard() {

@@ -11,6 +11,7 @@
 class BrowserUrlCache;
 class ClipboardManagers;
 class ClipboardWithHistories;
+class LeftAloneStores;
 class RegistryStore;
 
 // The command line's composition root: the same logic services the window makes, without a
@@ -29,6 +30,8 @@ class CliServices {
     BusyLock& busyLock() { return m_busyLock; }
 
     RegistryStore& registry();
+    // The browsers' stores the cleaners left as they were, and why.
+    LeftAloneStores& leftAloneStores();
     BrowserUrlCache& urlCache();
     // The clipboard managers' histories. The desktop's own clipboard needs a display connection,
     // which the command line does not open.

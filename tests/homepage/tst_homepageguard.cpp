@@ -227,6 +227,33 @@ class TestHomePageGuard : public QObject {
         QCOMPARE(m_dialogs.texts().size(), 1);
     }
 
+    // Nothing saved: the page found in the default profile is guarded, but writing it would
+    // also set it, and opening it at start, in every profile; that waits until the page is
+    // changed behind the guard's back.
+    void foundPageIsWrittenOnlyOnceChanged() {
+        const QByteArray found =
+            "{\"homepage\":\"https://a/\",\"session\":{\"restore_on_startup\":1}}";
+        const BrowserProfile chromium = Fixtures::chromium(*m_world, found);
+        const BrowserProfile firefox = Fixtures::firefox(*m_world);
+        LeftAloneStores leftAlone;
+        DesktopKeyProviders providers(m_world->paths(), leftAlone);
+        ProviderRegistryStore registry(*m_store, providers.all());
+        HomePageGuard guard(m_world->paths(), registry, m_dialogs, m_view,
+                            providers.homePageWrites());
+        guard.refresh();
+        QCOMPARE(guard.sGuardedHomeUrl(), QString("https://a/"));
+
+        guard.tick();
+        QCOMPARE(m_world->readFile("config/chromium/Default/Preferences"), found);
+        QVERIFY(!QFile::exists(firefox.folder + "/user.js"));
+
+        m_world->writeFile("config/chromium/Default/Preferences",
+                           "{\"homepage\":\"https://hijack.example/\"}");
+        guard.tick();
+        QVERIFY(ChromiumPreferences(chromium).opensAtStart("https://a/"));
+        QVERIFY(m_dialogs.texts().isEmpty());
+    }
+
     void saveWithoutBrowsersSaysSo() {
         LeftAloneStores leftAlone;
         DesktopKeyProviders providers(m_world->paths(), leftAlone);

@@ -1,6 +1,6 @@
 #include "browser/ChromiumFormData.h"
 
-#include "browser/SqliteSchema.h"
+#include "browser/DatabaseSchema.h"
 #include "browser/StoreDatabase.h"
 
 namespace {
@@ -20,9 +20,9 @@ StoreOutcome ChromiumFormData::removeEntries() const {
         return begun;
     QStringList present;
     for (const char* table : kEntryTables) {
-        if (!SqliteSchema::hasTable(webData.database(), table))
+        if (!DatabaseSchema::of(webData.database()).hasTable(table))
             continue;
-        if (!SqliteSchema::hasColumns(webData.database(), table, {"name", "value"}))
+        if (!DatabaseSchema::of(webData.database()).has(table, {"name", "value"}))
             return StoreOutcome::UnknownSchema;
         present.append(QLatin1String(table));
     }

@@ -6,7 +6,7 @@
 
 #include "browser/BrowserFiles.h"
 #include "browser/ChromiumBookmarks.h"
-#include "browser/SqliteSchema.h"
+#include "browser/DatabaseSchema.h"
 #include "browser/StoreDatabase.h"
 #include "platform/PlatformLog.h"
 #include "platform/SqliteDatabase.h"
@@ -73,27 +73,25 @@ const char kTypedIdsSql[] =
     " UNION SELECT url FROM main.visits WHERE transition & 255 = 1";
 
 bool knownHistory(SqliteDatabase& history) {
-    using SqliteSchema::hasColumns;
-    if (!hasColumns(history, "urls",
+    const DatabaseSchema schema = DatabaseSchema::of(history);
+    if (!schema.has("urls",
                     {"id", "url", "visit_count", "typed_count", "last_visit_time", "hidden"}) ||
-        !hasColumns(history, "visits", {"id", "url", "transition"}))
+        !schema.has("visits", {"id", "url", "transition"}))
         return false;
     for (const QList<KeyedTable>* tables : {&visitTables(), &urlTables()})
         for (const KeyedTable& table : *tables)
-            if (SqliteSchema::hasTable(history, table.name) &&
-                !hasColumns(history, table.name, table.keys))
+            if (schema.hasTable(table.name) && !schema.has(table.name, table.keys))
                 return false;
-    return (!SqliteSchema::hasTable(history, "segments") ||
-            hasColumns(history, "segments", {"id", "url_id"})) &&
-           (!SqliteSchema::hasTable(history, "visited_links") ||
-            hasColumns(history, "visited_links", {"top_level_url", "frame_url"}));
+    return (!schema.hasTable("segments") || schema.has("segments", {"id", "url_id"})) &&
+           (!schema.hasTable("visited_links") ||
+            schema.has("visited_links", {"top_level_url", "frame_url"}));
 }
 
 // A Shortcuts file the browser made but never used has no table at all.
 bool knownShortcuts(SqliteDatabase& shortcuts) {
-    return !SqliteSchema::hasTable(shortcuts, "omni_box_shortcuts") ||
-           SqliteSchema::hasColumns(shortcuts, "omni_box_shortcuts",
-                                    {"id", "text", "url", "last_access_time"});
+    const DatabaseSchema schema = DatabaseSchema::of(shortcuts);
+    return !schema.hasTable("omni_box_shortcuts") ||
+           schema.has("omni_box_shortcuts", {"id", "text", "url", "last_access_time"});
 }
 
 // Opens a database to read it: read-write but query-only, so that no -wal or -shm file is left
@@ -141,7 +139,7 @@ QStringList deletesFor(SqliteDatabase& history, const QList<KeyedTable>& tables,
                        const char* source) {
     QStringList statements;
     for (const KeyedTable& table : tables)
-        if (SqliteSchema::hasTable(history, table.name))
+        if (DatabaseSchema::of(history).hasTable(table.name))
             statements.append(deleteKeyed(table, source));
     return statements;
 }
@@ -172,7 +170,7 @@ std::optional<QStringList> ChromiumHistory::typedAddresses() const {
                                                           ? openForReading(path("Shortcuts"))
                                                           : nullptr;
     if (shortcuts && knownShortcuts(*shortcuts) &&
-        SqliteSchema::hasTable(*shortcuts, "omni_box_shortcuts")) {
+        DatabaseSchema::of(*shortcuts).hasTable("omni_box_shortcuts")) {
         const std::optional<QStringList> more = readAddresses(
             *shortcuts, "SELECT url FROM main.omni_box_shortcuts ORDER BY last_access_time DESC");
         for (const QString& address : more.value_or(QStringList()))
@@ -232,7 +230,7 @@ StoreOutcome ChromiumHistory::removeTyped() const {
     // Every search typed for a typed address goes, bookmarked or not.
     statements += deletesFor(history.database(), {urlTables().at(0)}, "typed");
     // A link seen as visited names the page it was shown on, too.
-    if (SqliteSchema::hasTable(history.database(), "visited_links"))
+    if (DatabaseSchema::of(history.database()).hasTable("visited_links"))
         statements << QStringLiteral(
                           "CREATE TEMP TABLE doomed_addresses AS SELECT url FROM main.urls WHERE "
                           "id IN (SELECT id FROM temp.doomed_urls)")
@@ -241,8 +239,8 @@ StoreOutcome ChromiumHistory::removeTyped() const {
                           "temp.doomed_urls) OR top_level_url IN (SELECT url FROM "
                           "temp.doomed_addresses) OR frame_url IN (SELECT url FROM "
                           "temp.doomed_addresses)");
-    if (SqliteSchema::hasTable(history.database(), "segments")) {
-        if (SqliteSchema::hasTable(history.database(), "segment_usage"))
+    if (DatabaseSchema::of(history.database()).hasTable("segments")) {
+        if (DatabaseSchema::of(history.database()).hasTable("segment_usage"))
             statements.append(QStringLiteral(
                 "DELETE FROM main.segment_usage WHERE segment_id IN (SELECT id FROM main.segments "
                 "WHERE url_id IN (SELECT id FROM temp.doomed_urls))"));
@@ -257,7 +255,7 @@ StoreOutcome ChromiumHistory::removeTyped() const {
                "temp.typed WHERE kept = 1)");
     if (!executeAll(history, statements))
         return history.failure();
-    if (hasShortcuts && SqliteSchema::hasTable(shortcuts.database(), "omni_box_shortcuts") &&
+    if (hasShortcuts && DatabaseSchema::of(shortcuts.database()).hasTable("omni_box_shortcuts") &&
         !shortcuts.execute("DELETE FROM main.omni_box_shortcuts"))
         return shortcuts.failure();
     outcome = history.commit();
@@ -274,10 +272,10 @@ StoreOutcome ChromiumHistory::removeVisited() const {
     QStringList statements;
     for (const QList<KeyedTable>* tables : {&visitTables(), &urlTables()})
         for (const KeyedTable& table : *tables)
-            if (SqliteSchema::hasTable(history.database(), table.name))
+            if (DatabaseSchema::of(history.database()).hasTable(table.name))
                 statements.append(QStringLiteral("DELETE FROM main.%1").arg(table.name));
     for (const char* table : kDerivedTables)
-        if (SqliteSchema::hasTable(history.database(), table))
+        if (DatabaseSchema::of(history.database()).hasTable(table))
             statements.append(QStringLiteral("DELETE FROM main.%1").arg(table));
     // The rows that stay are kept as the browser keeps them when it clears its history: never
     // visited, never typed.

@@ -14,12 +14,19 @@ bool DatabaseSchema::read(SqliteDatabase& database, const QString& name) {
     return !statement.failed();
 }
 
-bool DatabaseSchema::has(const QString& table, std::initializer_list<const char*> columns) const {
+DatabaseSchema DatabaseSchema::of(SqliteDatabase& database) {
+    DatabaseSchema schema;
+    if (!schema.read(database))
+        schema.m_columns.clear();
+    return schema;
+}
+
+bool DatabaseSchema::has(const QString& table, const QStringList& columns) const {
     const auto found = m_columns.constFind(table);
     if (found == m_columns.cend())
         return false;
-    for (const char* column : columns)
-        if (!found->contains(QString::fromLatin1(column)))
+    for (const QString& column : columns)
+        if (!found->contains(column))
             return false;
     return true;
 }

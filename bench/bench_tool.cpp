@@ -18,6 +18,7 @@
 #include "browser/BrowserUrlCache.h"
 #include "browser/ChromiumHistory.h"
 #include "cleaning/CheckListView.h"
+#include "cleaning/PlainCheckList.h"
 #include "cleaning/UrlCacheCleaner.h"
 #include "patterns/PatternList.h"
 #include "platform/StatusReport.h"
@@ -32,29 +33,14 @@ class SilentReport : public StatusReport {
     void countDeletedFile() override {}
 };
 
-// A list box that keeps its lines, none ticked.
-class PlainList : public CheckListView {
-  public:
-    QList<Line> lines() const override { return m_lines; }
-    void setLines(const QStringList& texts) override {
-        m_lines.clear();
-        for (const QString& text : texts)
-            m_lines.append({text, false});
-    }
-    bool isEmpty() const override { return m_lines.isEmpty(); }
-
-  private:
-    QList<Line> m_lines;
-};
-
 // Lists every entry and deletes the ones that are not cookies, then lists the cookies and
 // deletes them all, as a clean run does with both browser categories ticked and no cookie kept.
 int cleanBrowsers() {
     BrowserUrlCache cache(QProcessEnvironment::systemEnvironment());
     SilentReport report;
     UrlCacheCleaner cleaner(cache, report, EventPump([] {}, 40));
-    PlainList scratch;
-    PlainList cookies;
+    PlainCheckList scratch;
+    PlainCheckList cookies;
     cleaner.GetCacheURLList(scratch, "");
     cleaner.DeleteCacheHistory(scratch);
     cleaner.GetCacheURLList(cookies, UrlCacheCleaner::kCookiePrefix);

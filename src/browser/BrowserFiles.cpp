@@ -106,3 +106,19 @@ QStringList BrowserFiles::folderNames(const QString& folder) {
 bool BrowserFiles::remove(const QString& path) {
     return ::unlink(QFile::encodeName(path).constData()) == 0;
 }
+
+ProfileFileText BrowserFiles::readWhole(const QString& path, qint64 largest) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {StoreOutcome::Absent, {}, {}};
+    if (!S_ISREG(info.st_mode))
+        return {StoreOutcome::Failed,
+                {},
+                QStringLiteral("%1 is not a regular file and is left as it is.").arg(path)};
+    QFile file;
+    if (!openForReading(path, file))
+        return {StoreOutcome::Failed, {}, QStringLiteral("%1 cannot be opened.").arg(path)};
+    if (file.size() > largest)
+        return {StoreOutcome::Failed, {}, QStringLiteral("%1 is too large.").arg(path)};
+    return {StoreOutcome::Changed, file.readAll(), {}};
+}

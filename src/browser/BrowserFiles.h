@@ -1,8 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+
+#include "browser/StoreOutcome.h"
+
+// A small file of a profile (its settings), read whole.
+struct ProfileFileText {
+    StoreOutcome outcome = StoreOutcome::Changed;  // Absent when nothing is there
+    QByteArray bytes;
+    QString error;  // why it was not read, for the user
+};
 
 // File access inside a browser's profile that never follows a symbolic link out of it.
 class BrowserFiles {
@@ -20,6 +30,10 @@ class BrowserFiles {
     static QStringList fileNames(const QString& folder);
     // The names of the real subfolders of folder, sorted.
     static QStringList folderNames(const QString& folder);
+    // Reads a regular file of at most largest bytes without following a symbolic link in its
+    // place: Absent when nothing is there; Failed, with the reason, when it is something else,
+    // cannot be opened or is larger.
+    static ProfileFileText readWhole(const QString& path, qint64 largest);
     // Removes one file (a link would lose only itself); true when this call removed it.
     static bool remove(const QString& path);
 };

@@ -30,20 +30,11 @@ struct Read {
 };
 
 Read readSettings(const QString& path) {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return {StoreOutcome::Absent, {}, QString()};
-    if (!S_ISREG(info.st_mode))
-        return {StoreOutcome::Failed,
-                {},
-                QStringLiteral("%1 is not a regular file and is left as it is.").arg(path)};
-    QFile file;
-    if (!BrowserFiles::openForReading(path, file))
-        return {StoreOutcome::Failed, {}, QStringLiteral("%1 cannot be opened.").arg(path)};
-    if (file.size() > kLargestFile)
-        return {StoreOutcome::Failed, {}, QStringLiteral("%1 is too large.").arg(path)};
+    const ProfileFileText file = BrowserFiles::readWhole(path, kLargestFile);
+    if (file.outcome != StoreOutcome::Changed)
+        return {file.outcome, {}, file.error};
     QJsonParseError parsing{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parsing);
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &parsing);
     if (!document.isObject())
         return {StoreOutcome::UnknownSchema,
                 {},

@@ -227,28 +227,6 @@ class Scanner {
     qsizetype m_at = 0;
 };
 
-struct FileText {
-    StoreOutcome outcome = StoreOutcome::Changed;  // Absent when there is no file
-    QByteArray bytes;
-    QString error;
-};
-
-FileText readPrefsFile(const QString& path) {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return {StoreOutcome::Absent, {}, {}};
-    if (!S_ISREG(info.st_mode))
-        return {StoreOutcome::Failed,
-                {},
-                QStringLiteral("%1 is not a regular file and is left as it is.").arg(path)};
-    QFile file;
-    if (!BrowserFiles::openForReading(path, file))
-        return {StoreOutcome::Failed, {}, QStringLiteral("%1 cannot be opened.").arg(path)};
-    if (file.size() > kLargestFile)
-        return {StoreOutcome::Failed, {}, QStringLiteral("%1 is too large.").arg(path)};
-    return {StoreOutcome::Changed, file.readAll(), {}};
-}
-
 }  // namespace
 
 FirefoxPrefs::FirefoxPrefs(QString profileFolder) : m_folder(std::move(profileFolder)) {}
@@ -349,7 +327,7 @@ std::optional<QString> FirefoxPrefs::homePage(QString* error) const {
     QString reason;
     std::optional<QString> page;
     for (const QString& path : {userJs(), prefsJs()}) {
-        const FileText file = readPrefsFile(path);
+        const ProfileFileText file = BrowserFiles::readWhole(path, kLargestFile);
         if (reason.isEmpty())
             reason = file.error;
         const QVariant value = userPref(file.bytes, kHomePage);
@@ -364,7 +342,7 @@ std::optional<QString> FirefoxPrefs::homePage(QString* error) const {
 }
 
 bool FirefoxPrefs::opensAtStart(const QString& url) const {
-    const FileText file = readPrefsFile(userJs());
+    const ProfileFileText file = BrowserFiles::readWhole(userJs(), kLargestFile);
     return userPref(file.bytes, kHomePage) == QVariant(url) &&
            userPref(file.bytes, kStartPage) == QVariant(kStartWithHomePage);
 }
@@ -378,7 +356,7 @@ StoreOutcome FirefoxPrefs::turnOffFormSuggestions(QString* error) {
 }
 
 StoreOutcome FirefoxPrefs::setUserPrefs(const QList<Pref>& prefs, QString* error) {
-    FileText file = readPrefsFile(userJs());
+    ProfileFileText file = BrowserFiles::readWhole(userJs(), kLargestFile);
     if (file.outcome == StoreOutcome::Absent || file.outcome == StoreOutcome::Changed) {
         const QByteArray changed = withUserPrefs(file.bytes, prefs);
         file.outcome = (changed == file.bytes && file.outcome == StoreOutcome::Changed) ||

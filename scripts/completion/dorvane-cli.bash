@@ -30,7 +30,7 @@ _dorvane_cli() {
             ;;
         search)
             if [[ $current == -* ]]; then
-                COMPREPLY=($(compgen -W "--clean --json --help" -- "$current"))
+                COMPREPLY=($(compgen -W "--clean --verify --json --help" -- "$current"))
             fi
             ;;
     esac

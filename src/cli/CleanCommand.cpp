@@ -18,6 +18,7 @@
 #include "cli/CliDialogs.h"
 #include "cli/CliServices.h"
 #include "cli/CommandOutput.h"
+#include "cli/ShredOutcomes.h"
 #include "cli/TerminalProgress.h"
 #include "desktop/ClipboardWithHistories.h"
 #include "fs/BusyLock.h"
@@ -25,8 +26,6 @@
 #include "session/SystemRestart.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
-#include "shredding/KeptFiles.h"
-#include "shredding/ShredReport.h"
 
 namespace {
 
@@ -98,14 +97,6 @@ QJsonObject listingJson(const CategoryListing& listing) {
             {QStringLiteral("leftAlone"), double(listing.count(PreviewItem::State::LeftAlone))},
             {QStringLiteral("bytes"), double(listing.bytesToGo())},
             {QStringLiteral("items"), items}};
-}
-
-QString notReadText(int folders) {
-    return folders == 1 ? QStringLiteral("1 folder could not be read; its files were not looked at")
-                        : QStringLiteral(
-                              "%1 folders could not be read; their files were not "
-                              "looked at")
-                              .arg(folders);
 }
 
 }  // namespace
@@ -191,7 +182,8 @@ ExitStatus CleanCommand::preview(const CliRequest& request, const QList<Step>& s
         const CategoryListing listing = category.list();
         if (const auto* sweep = dynamic_cast<SweepPreview*>(&category);
             sweep != nullptr && sweep->unreadableFolders() > 0)
-            m_output.problem(notReadText(sweep->unreadableFolders()));
+            m_output.problem(
+                CommandOutput::unreadableFolders(sweep->unreadableFolders(), "looked at"));
         printListing(listing);
         categories.append(listingJson(listing));
         willGo += listing.count(PreviewItem::State::WillGo);
@@ -201,13 +193,11 @@ ExitStatus CleanCommand::preview(const CliRequest& request, const QList<Step>& s
     }
     if (m_services.workStop().isRequested())
         m_output.problem(QStringLiteral("stopped by a signal before the end"));
-    QString summary = QStringLiteral(
-                          "Preview: %1 items to delete (%2), %3 left alone, in %4 "
-                          "categories")
-                          .arg(willGo)
+    QString summary = QStringLiteral("Preview: %1 to delete (%2), %3 left alone, in %4")
+                          .arg(CommandOutput::counted(willGo, "item", "items"))
                           .arg(CommandOutput::size(bytes))
                           .arg(leftAlone)
-                          .arg(categories.size());
+                          .arg(CommandOutput::counted(categories.size(), "category", "categories"));
     if (unlisted > 0)
         summary += QStringLiteral("; %1 not previewed").arg(unlisted);
     return m_output.finish({{QStringLiteral("command"), QStringLiteral("clean")},
@@ -284,15 +274,15 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
             m_output.line(CategoryNames::of(step) + QStringLiteral(": cleaned"));
         }
     }
-    for (const KeptFiles::Entry& kept : run.shredReport().kept().entries())
-        m_output.problem(kept.path + QStringLiteral(": ") + KeptFiles::reasonText(kept.reason));
-    for (const ShredReport::Entry& doubtful : run.shredReport().doubtful())
-        m_output.problem(doubtful.path + QStringLiteral(": ") + doubtful.why);
+    QJsonObject document{{QStringLiteral("command"), QStringLiteral("clean")},
+                         {QStringLiteral("preview"), false}};
+    // The sweep's shred report.
+    ShredOutcomes::finish(run.shredReport(), m_output, document);
     for (const LeftAloneStores::Entry& store : leftAlone.entries())
         m_output.problem(store.profileFolder + QStringLiteral(": ") + store.store +
                          QStringLiteral(" left alone"));
     if (run.unreadableFolders() > 0)
-        m_output.problem(notReadText(run.unreadableFolders()));
+        m_output.problem(CommandOutput::unreadableFolders(run.unreadableFolders(), "looked at"));
     if (steps.contains(Step::Clipboard) && !m_services.clipboard().lastError().isEmpty())
         m_output.problem(m_services.clipboard().lastError());
     const bool stopped = m_services.workStop().isRequested();
@@ -302,12 +292,12 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
         settings.setLastScan(CleanRun::stamp(clock.now()));
         store.SaveSettings();
     }
-    return m_output.finish({{QStringLiteral("command"), QStringLiteral("clean")},
-                            {QStringLiteral("preview"), false},
-                            {QStringLiteral("categories"), categories},
-                            {QStringLiteral("deletedFiles"), double(m_progress.deletedFiles())},
-                            {QStringLiteral("stopped"), stopped}},
-                           QStringLiteral("Cleaned %1 categories: %2 files and entries deleted.")
-                               .arg(steps.size())
-                               .arg(m_progress.deletedFiles()));
+    document.insert(QStringLiteral("categories"), categories);
+    document.insert(QStringLiteral("deletedFiles"), double(m_progress.deletedFiles()));
+    document.insert(QStringLiteral("stopped"), stopped);
+    return m_output.finish(
+        document, QStringLiteral("Cleaned %1: %2 deleted.")
+                      .arg(CommandOutput::counted(steps.size(), "category", "categories"))
+                      .arg(CommandOutput::counted(m_progress.deletedFiles(), "file or entry",
+                                                  "files and entries")));
 }

@@ -81,7 +81,7 @@ CliRequest parseShred(QCommandLineParser& parser, const QStringList& arguments) 
 }
 
 CliRequest parseSearch(QCommandLineParser& parser, const QStringList& arguments) {
-    parser.addOptions({kHelp, kJson, kClean});
+    parser.addOptions({kHelp, kJson, kClean, kVerify});
     if (!parser.parse(arguments))
         return badUsage(parser.errorText());
     CliRequest request;
@@ -92,6 +92,11 @@ CliRequest parseSearch(QCommandLineParser& parser, const QStringList& arguments)
     request.command = Command::Search;
     request.json = parser.isSet(kJson);
     request.cleanFound = parser.isSet(kClean);
+    request.verify = parser.isSet(kVerify);
+    if (request.verify && !request.cleanFound)
+        return badUsage(
+            QStringLiteral("search --verify needs --clean: only shredded files are "
+                           "read back"));
     for (const QString& pattern : parser.positionalArguments()) {
         if (!pattern.trimmed().isEmpty())
             request.patterns << pattern.trimmed();
@@ -154,11 +159,16 @@ Commands:
   shred [--verify] PATH...
       Destroys each file (fifteen passes, each flushed, then a random name, then the
       delete); a folder stands for every file in its tree. No symbolic link is followed.
-      --verify asks for each file to be read back after its last pass.
-  search PATTERN... [--clean]
+      Each file's line says what became of it, and the report at the end counts the files
+      overwritten in place, those overwritten where old copies may survive (a copy-on-write
+      file system, an SSD, tmpfs, a network share, a shared or journalled block: the reason
+      is given) and those not overwritten at all (another name of the same file, another
+      user's file, ...). --verify reads each file back from the device after its last pass,
+      past the page cache, and compares it with that pass.
+  search PATTERN... [--clean [--verify]]
       Lists every file below the top-level folders of the drives whose name matches one of
       the patterns (* and ? wildcards, case ignored). --clean shreds each one as it is
-      found.
+      found, with the report of shred; --verify as for shred.
 
 Options:
   --json       One JSON document on standard output instead of the text; progress and
@@ -175,9 +185,11 @@ cleaning a search's results (the lock file dorvane-busy.lock in the runtime fold
 a window that is merely open does not stop them.
 
 Exit status:
-  0  everything asked for was done
-  1  something could not be done (each listed on standard error and in the JSON), or the
-     window was busy, or a signal stopped the work
+  0  everything asked for was done; files whose old copies may survive on their storage
+     are listed as warnings, not as failures
+  1  something could not be done (each listed on standard error and in the JSON): a file
+     not destroyed, a read-back that failed, a store left alone; or the window was busy,
+     or a signal stopped the work
   2  bad usage
 
 Environment:

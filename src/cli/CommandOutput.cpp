@@ -18,11 +18,14 @@ ExitStatus CommandOutput::finish(QJsonObject document, const QString& summary) {
     if (m_json) {
         document.insert(QStringLiteral("summary"), summary);
         document.insert(QStringLiteral("problems"), QJsonArray::fromStringList(m_problems));
+        document.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(m_warnings));
         std::fprintf(stdout, "%s",
                      QJsonDocument(document).toJson(QJsonDocument::Indented).constData());
     } else {
         for (const QString& problem : std::as_const(m_problems))
             std::fprintf(stderr, "dorvane-cli: %s\n", problem.toUtf8().constData());
+        for (const QString& warning : std::as_const(m_warnings))
+            std::fprintf(stderr, "dorvane-cli: warning: %s\n", warning.toUtf8().constData());
         std::fprintf(stdout, "%s\n", summary.toUtf8().constData());
     }
     std::fflush(stdout);
@@ -40,4 +43,15 @@ QString CommandOutput::size(qint64 bytes) {
         ++unit;
     }
     return QStringLiteral("%1 %2").arg(value, 0, 'f', 1).arg(QLatin1String(kUnits[unit]));
+}
+
+QString CommandOutput::counted(qint64 count, const char* one, const char* many) {
+    return QString::number(count) + ' ' + QLatin1String(count == 1 ? one : many);
+}
+
+QString CommandOutput::unreadableFolders(int folders, const char* notDone) {
+    return (folders == 1 ? QStringLiteral("1 folder could not be read; its files were not ")
+                         : QStringLiteral("%1 folders could not be read; their files were not ")
+                               .arg(folders)) +
+           QLatin1String(notDone);
 }

@@ -5,12 +5,12 @@
 
 #include "cli/CliServices.h"
 #include "cli/CommandOutput.h"
+#include "cli/ShredOutcomes.h"
 #include "cli/TerminalProgress.h"
 #include "patterns/PatternList.h"
 #include "platform/Drives.h"
 #include "shredding/DriveWalker.h"
 #include "shredding/FileShredder.h"
-#include "shredding/KeptFiles.h"
 #include "shredding/ListedFile.h"
 
 namespace {
@@ -18,12 +18,14 @@ namespace {
 class SearchListener : public DriveWalkListener {
   public:
     SearchListener(TerminalProgress& progress, CommandOutput& output, WorkStop& stop,
-                   bool shredFound)
+                   bool shredFound, bool verify)
         : m_progress(progress),
           m_output(output),
           m_stop(stop),
           m_shredFound(shredFound),
-          m_shredder(progress) {}
+          m_shredder(progress) {
+        m_shredder.setVerification(verify);
+    }
 
     void setWalker(DriveWalker& walker) { m_walker = &walker; }
     void yieldPoint(const WalkPosition& position) override {
@@ -38,29 +40,28 @@ class SearchListener : public DriveWalkListener {
         QJsonObject entry{{QStringLiteral("path"), file.path},
                           {QStringLiteral("bytes"), double(file.size)}};
         m_bytes += file.size;
-        QString line = file.path + QStringLiteral(" (") + CommandOutput::size(file.size) + ')';
-        if (m_shredFound) {
-            const ListedFile seen =
-                ListedFile::inFolder(file.folderDescriptor, {}, file.nativeName, file.path);
-            const std::string name(file.nativeName);
-            const ShredResult result =
-                seen.identified ? m_shredder.shredAt(file.folderDescriptor, name, seen.identity)
-                                : m_shredder.shredAt(file.folderDescriptor, name);
-            m_kept.note(file.path, result);
-            entry.insert(QStringLiteral("destroyed"), result.kept == KeptReason::None);
-            if (result.kept != KeptReason::None)
-                entry.insert(QStringLiteral("reason"), KeptFiles::reasonText(result.kept));
-            line = (result.kept == KeptReason::None ? QStringLiteral("shredded  ")
-                                                    : QStringLiteral("kept      ")) +
-                   line;
+        ++m_foundCount;
+        const QString shown =
+            file.path + QStringLiteral(" (") + CommandOutput::size(file.size) + ')';
+        if (!m_shredFound) {
+            m_found.append(entry);
+            m_output.line(shown);
+            return;
         }
-        m_found.append(entry);
-        m_output.line(line);
+        const ListedFile seen =
+            ListedFile::inFolder(file.folderDescriptor, {}, file.nativeName, file.path);
+        const std::string name(file.nativeName);
+        const ShredResult result =
+            seen.identified ? m_shredder.shredAt(file.folderDescriptor, name, seen.identity)
+                            : m_shredder.shredAt(file.folderDescriptor, name);
+        m_output.line(m_outcomes.note(file.path, result, entry, shown));
     }
 
-    const QJsonArray& found() const { return m_found; }
+    // Every file found, with what became of it when it was shredded.
+    const QJsonArray& found() const { return m_shredFound ? m_outcomes.files() : m_found; }
+    qint64 foundCount() const { return m_foundCount; }
     qint64 bytes() const { return m_bytes; }
-    const KeptFiles& kept() const { return m_kept; }
+    const ShredOutcomes& outcomes() const { return m_outcomes; }
 
   private:
     TerminalProgress& m_progress;
@@ -71,8 +72,9 @@ class SearchListener : public DriveWalkListener {
     DriveWalker* m_walker = nullptr;
     qint64 m_examined = 0;
     qint64 m_bytes = 0;
+    qint64 m_foundCount = 0;
     QJsonArray m_found;
-    KeptFiles m_kept;
+    ShredOutcomes m_outcomes;
 };
 
 }  // namespace
@@ -88,30 +90,30 @@ ExitStatus SearchCommand::run(const CliRequest& request) {
         return m_output.finish(document, QStringLiteral("Nothing searched."));
     }
     const PatternList patterns(request.patterns);
-    SearchListener listener(m_progress, m_output, m_services.workStop(), request.cleanFound);
+    SearchListener listener(m_progress, m_output, m_services.workStop(), request.cleanFound,
+                            request.verify);
     DriveWalker walker(Drives(m_services.paths().environment()).roots(), patterns, listener);
     listener.setWalker(walker);
     m_progress.setLabel(QStringLiteral("searching"));
     walker.walk();
 
-    for (const KeptFiles::Entry& entry : listener.kept().entries())
-        m_output.problem(entry.path + QStringLiteral(": ") + KeptFiles::reasonText(entry.reason));
+    if (request.cleanFound)
+        listener.outcomes().finish(m_output, document);
     if (walker.unreadableFolders() > 0)
-        m_output.problem(QStringLiteral("%1 folders could not be read; their files were not "
-                                        "looked at")
-                             .arg(walker.unreadableFolders()));
+        m_output.problem(CommandOutput::unreadableFolders(walker.unreadableFolders(), "looked at"));
     const bool stopped = m_services.workStop().isRequested();
     if (stopped)
         m_output.problem(QStringLiteral("stopped by a signal before the end"));
     document.insert(QStringLiteral("files"), listener.found());
     document.insert(QStringLiteral("stopped"), stopped);
-    const qsizetype found = listener.found().size();
-    QString summary =
-        QStringLiteral("Found %1 files (%2)").arg(found).arg(CommandOutput::size(listener.bytes()));
-    if (request.cleanFound)
-        summary += QStringLiteral("; %1 shredded, %2 not destroyed")
-                       .arg(found - listener.kept().entries().size())
-                       .arg(listener.kept().entries().size());
+    const qint64 found = listener.foundCount();
+    QString summary = QStringLiteral("Found %1 (%2)")
+                          .arg(CommandOutput::counted(found, "file", "files"))
+                          .arg(CommandOutput::size(listener.bytes()));
+    if (request.cleanFound) {
+        const qsizetype kept = listener.outcomes().report().kept().entries().size();
+        summary += QStringLiteral("; %1 shredded, %2 not destroyed").arg(found - kept).arg(kept);
+    }
     const ExitStatus status = m_output.finish(document, summary + '.');
     if (request.cleanFound)
         m_services.busyLock().release();

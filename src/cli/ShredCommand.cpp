@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <cerrno>
 #include <cstring>
@@ -12,10 +11,10 @@
 #include "cli/CliDialogs.h"
 #include "cli/CliServices.h"
 #include "cli/CommandOutput.h"
+#include "cli/ShredOutcomes.h"
 #include "cli/TerminalProgress.h"
 #include "fs/NativePath.h"
 #include "shredding/FileShredder.h"
-#include "shredding/KeptFiles.h"
 #include "shredding/SecureDeleteList.h"
 
 namespace {
@@ -69,8 +68,8 @@ ExitStatus ShredCommand::run(const CliRequest& request) {
     }
 
     FileShredder shredder(m_progress);
-    KeptFiles kept;
-    QJsonArray files;
+    shredder.setVerification(request.verify);
+    ShredOutcomes outcomes;
     const std::vector<ListedFile>& listed = list.files();
     m_progress.setTotal(int(listed.size()));
     int done = 0;
@@ -79,36 +78,23 @@ ExitStatus ShredCommand::run(const CliRequest& request) {
             break;
         m_progress.setLabel(file.path);
         const ShredResult result = shredder.shredListed(file);
-        kept.note(file.path, result);
         m_progress.setDone(++done);
-        QJsonObject entry{{QStringLiteral("path"), file.path},
-                          {QStringLiteral("destroyed"), result.kept == KeptReason::None}};
-        if (result.kept != KeptReason::None)
-            entry.insert(QStringLiteral("reason"), KeptFiles::reasonText(result.kept));
-        files.append(entry);
-        m_output.line((result.kept == KeptReason::None ? QStringLiteral("shredded  ")
-                                                       : QStringLiteral("kept      ")) +
-                      file.path);
+        m_output.line(outcomes.note(file.path, result));
     }
 
-    for (const KeptFiles::Entry& entry : kept.entries())
-        m_output.problem(entry.path + QStringLiteral(": ") + KeptFiles::reasonText(entry.reason));
+    outcomes.finish(m_output, document);
     if (list.unreadableFolders() > 0)
-        m_output.problem(QStringLiteral("%1 folders could not be read; their files were not "
-                                        "shredded")
-                             .arg(list.unreadableFolders()));
-    if (request.verify)
-        m_output.problem(QStringLiteral(
-            "--verify: reading the files back is not available yet; nothing was verified"));
+        m_output.problem(CommandOutput::unreadableFolders(list.unreadableFolders(), "shredded"));
     const bool stopped = m_services.workStop().isRequested();
     if (stopped)
         m_output.problem(QStringLiteral("stopped by a signal before the end"));
-    document.insert(QStringLiteral("files"), files);
+    document.insert(QStringLiteral("files"), outcomes.files());
     document.insert(QStringLiteral("stopped"), stopped);
-    const QString summary = QStringLiteral("Shredded %1 of %2 files; %3 not destroyed.")
-                                .arg(done - kept.entries().size())
-                                .arg(listed.size())
-                                .arg(kept.entries().size());
+    const qsizetype kept = outcomes.report().kept().entries().size();
+    const QString summary = QStringLiteral("Shredded %1 of %2; %3 not destroyed.")
+                                .arg(done - kept)
+                                .arg(CommandOutput::counted(qint64(listed.size()), "file", "files"))
+                                .arg(kept);
     const ExitStatus status = m_output.finish(document, summary);
     m_services.busyLock().release();
     return status;

@@ -13,25 +13,45 @@ bool failed(Verification verification) {
 
 }  // namespace
 
+std::optional<ShredReport::Outcome> ShredReport::outcomeOf(const ShredResult& result) {
+    if (result.kept != KeptReason::None)
+        return Outcome::NotOverwritten;
+    if (!result.overwritten)
+        return std::nullopt;
+    return result.reach.plain() ? Outcome::InPlace : Outcome::MaySurvive;
+}
+
+QString ShredReport::doubtsOf(const ShredResult& result) {
+    if (result.kept != KeptReason::None || !result.overwritten)
+        return QString();
+    QStringList why;
+    if (!result.reach.plain())
+        why.append(doubtText(result.reach));
+    if (result.verification != Verification::NotAsked &&
+        result.verification != Verification::Verified)
+        why.append(verificationText(result.verification));
+    return why.join(QStringLiteral("; "));
+}
+
+bool ShredReport::failedVerification(const ShredResult& result) {
+    return failed(result.verification);
+}
+
 void ShredReport::note(const QString& path, const ShredResult& result) {
-    if (result.kept != KeptReason::None) {
-        ++m_files;
-        ++m_counts[int(Outcome::NotOverwritten)];
+    const std::optional<Outcome> outcome = outcomeOf(result);
+    if (!outcome)
+        return;
+    ++m_files;
+    ++m_counts[int(*outcome)];
+    if (*outcome == Outcome::NotOverwritten) {
         m_kept.note(path, result);
         return;
     }
-    if (!result.overwritten)
-        return;
-    ++m_files;
-    const bool plain = result.reach.plain();
-    ++m_counts[int(plain ? Outcome::InPlace : Outcome::MaySurvive)];
-    QStringList why;
-    if (!plain) {
+    if (*outcome == Outcome::MaySurvive) {
         for (const QString& reason : doubtText(result.reach).split(QStringLiteral("; "))) {
             if (!m_survivalReasons.contains(reason))
                 m_survivalReasons.append(reason);
         }
-        why.append(doubtText(result.reach));
     }
     if (result.verification != Verification::NotAsked) {
         m_verificationAsked = true;
@@ -39,13 +59,9 @@ void ShredReport::note(const QString& path, const ShredResult& result) {
             ++m_verificationFailed;
         else
             ++m_verified;
-        if (result.verification != Verification::Verified)
-            why.append(verificationText(result.verification));
     }
-    if (!why.isEmpty()) {
-        m_doubtful.append({path, why.join(QStringLiteral("; "))});
-        m_failed.append(failed(result.verification));
-    }
+    if (const QString why = doubtsOf(result); !why.isEmpty())
+        m_doubtful.append({path, why, failed(result.verification)});
 }
 
 QString ShredReport::doubtText(const OverwriteReach& reach) {
@@ -94,23 +110,23 @@ QString ShredReport::verificationText(Verification verification) {
 QString ShredReport::doubtfulLines(bool failedOnly) const {
     QStringList lines;
     qsizetype left = 0;
-    for (qsizetype i = 0; i < m_doubtful.size(); ++i) {
-        if (failedOnly && !m_failed[i])
+    for (const Entry& entry : m_doubtful) {
+        if (failedOnly && !entry.failedVerification)
             continue;
         if (lines.size() == kShownPaths) {
             ++left;
             continue;
         }
-        lines << m_doubtful[i].path + QStringLiteral(" (") + m_doubtful[i].why + ')';
+        lines << entry.path + QStringLiteral(" (") + entry.why + ')';
     }
     if (left > 0)
         lines << QStringLiteral("... and %1 more").arg(left);
     return lines.join(kNewLine);
 }
 
-QString ShredReport::text() const {
+QStringList ShredReport::countLines() const {
     if (isEmpty())
-        return QString();
+        return {};
     QStringList lines;
     lines << QStringLiteral("Overwritten in place: %1").arg(count(Outcome::InPlace));
     QString maySurvive = QStringLiteral("Overwritten, but old copies may survive: %1")
@@ -123,6 +139,13 @@ QString ShredReport::text() const {
         lines << QStringLiteral("Verified by reading back: %1").arg(m_verified);
         lines << QStringLiteral("Verification failed: %1").arg(m_verificationFailed);
     }
+    return lines;
+}
+
+QString ShredReport::text() const {
+    if (isEmpty())
+        return QString();
+    QStringList lines = countLines();
     if (!m_doubtful.isEmpty())
         lines << doubtfulLines(false);
     if (!m_kept.isEmpty())

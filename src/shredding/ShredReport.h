@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 #include "shredding/FileShredder.h"
 #include "shredding/KeptFiles.h"
@@ -18,6 +20,7 @@ class ShredReport {
     struct Entry {
         QString path;
         QString why;
+        bool failedVerification = false;
     };
 
     // Notes a shred's result; a path where nothing was overwritten or kept (a folder, nothing
@@ -29,11 +32,15 @@ class ShredReport {
     int count(Outcome outcome) const { return m_counts[int(outcome)]; }
     int verified() const { return m_verified; }
     int verificationFailed() const { return m_verificationFailed; }
-    // Every file that was overwritten but not plainly in place, or failed its read-back.
+    // Every file that was overwritten but not plainly in place, or whose read-back was not clean.
     const QList<Entry>& doubtful() const { return m_doubtful; }
     // The files not overwritten at all.
     const KeptFiles& kept() const { return m_kept; }
 
+    // The counts, one line each: overwritten in place, overwritten while old copies may survive
+    // (with every reason among the files), not overwritten, and with verification on, verified
+    // and failed. Empty when no file was noted.
+    QStringList countLines() const;
     // For the status box, after the texts it had before: the counts, then each file that was
     // not plainly overwritten in place. Empty when no file was noted.
     QString text() const;
@@ -41,6 +48,13 @@ class ShredReport {
     // read-back failed. Empty when there are none.
     QString warning() const;
 
+    // What a shred's result counts as; std::nullopt where nothing was overwritten or kept (a
+    // folder, nothing there).
+    static std::optional<Outcome> outcomeOf(const ShredResult& result);
+    // Why an overwritten file is not plainly overwritten in place, or its read-back not clean,
+    // as the report lists it; empty when it is.
+    static QString doubtsOf(const ShredResult& result);
+    static bool failedVerification(const ShredResult& result);
     // Why older copies of a file may survive: "copy-on-write file system: btrfs; ...".
     static QString doubtText(const OverwriteReach& reach);
     static QString verificationText(Verification verification);
@@ -55,6 +69,5 @@ class ShredReport {
     bool m_verificationAsked = false;
     QStringList m_survivalReasons;  // every distinct reason among the files that may survive
     QList<Entry> m_doubtful;
-    QList<bool> m_failed;  // per doubtful entry: its read-back failed
     KeptFiles m_kept;
 };

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QtTest>
 
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <csignal>
 
@@ -174,6 +175,10 @@ class CommandLineTest : public QObject {
         QTest::newRow("shred a folder") << QStringList{"shred", "drive/docs/deep"} << 0;
         QTest::newRow("shred a missing file") << QStringList{"shred", "drive/missing"} << 1;
         QTest::newRow("shred a hard link") << QStringList{"shred", "drive/docs/linked.tmp"} << 1;
+        QTest::newRow("shred and verify") << QStringList{"shred", "--verify", "drive/docs"} << 1;
+        QTest::newRow("verify without clean") << QStringList{"search", "a.tmp", "--verify"} << 2;
+        QTest::newRow("search, clean and verify")
+            << QStringList{"search", "a.tmp", "--clean", "--verify"} << 0;
         QTest::newRow("search") << QStringList{"search", "*.tmp"} << 0;
         QTest::newRow("search and clean") << QStringList{"search", "a.tmp", "--clean"} << 0;
         QTest::newRow("sweep keeps a hard link")
@@ -242,6 +247,64 @@ class CommandLineTest : public QObject {
         }
         QVERIFY(QFile::exists(world.path("drive/docs/b.txt")));
         QVERIFY(QFile::exists(world.path("drive/docs/other-name")));
+    }
+
+    // Each shredded file says what became of it; a file whose old copies its storage may keep
+    // is told as a warning, and only what was not done fails the command.
+    void shredReportsEachFile() {
+        TestWorld world;
+        fill(world);
+        const Outcome outcome = runCli(world, {"shred", "--verify", "--json", "drive/docs"});
+        QVERIFY2(outcome.jsonParsed, outcome.out.constData());
+        QCOMPARE(outcome.exitCode, 1);  // the hard link
+        QHash<QString, QJsonObject> files;
+        for (const QJsonValue& file : outcome.json["files"].toArray())
+            files.insert(file["path"].toString(), file.toObject());
+        QCOMPARE(files.size(), 5);
+        const QJsonObject linked = files[world.path("drive/docs/linked.tmp")];
+        QCOMPARE(linked["outcome"].toString(), "not-overwritten");
+        QVERIFY(outcome.json["problems"].toArray().first().toString().contains("other names"));
+        // The file's second name is the last one now: it is overwritten like the rest.
+        const QJsonObject other = files[world.path("drive/docs/other-name")];
+        QVERIFY(other["outcome"].toString().startsWith("overwritten-"));
+        for (const QJsonObject& file : std::as_const(files)) {
+            if (file == linked)
+                continue;
+            QVERIFY(QStringList({"verified", "verified-through-cache"})
+                        .contains(file["verification"].toString()));
+            QCOMPARE(file["outcome"] == "overwritten-old-copies-may-survive",
+                     file.contains("oldCopiesMaySurvive"));
+        }
+        const QJsonObject report = outcome.json["report"].toObject();
+        QCOMPARE(report["overwrittenInPlace"].toInt() + report["oldCopiesMaySurvive"].toInt(), 4);
+        QCOMPARE(report["notOverwritten"].toInt(), 1);
+        QCOMPARE(report["verified"].toInt(), 4);
+        QCOMPARE(outcome.json["warnings"].toArray().size(), report["oldCopiesMaySurvive"].toInt());
+    }
+
+    void oldCopiesOnTmpfsAreAWarning() {
+        TestWorld world;
+        QTemporaryDir shared(QStringLiteral("/dev/shm/dorvane-test-XXXXXX"));
+        struct statfs shm {};
+        if (!shared.isValid() || statfs(QFile::encodeName(shared.path()).constData(), &shm) != 0 ||
+            shm.f_type != 0x01021994)
+            QSKIP("/dev/shm is not a tmpfs here");
+        const QString file = shared.filePath("note.txt");
+        QFile(file).open(QIODevice::WriteOnly);
+        const Outcome outcome = runCli(world, {"shred", "--json", file});
+        QVERIFY2(outcome.jsonParsed, outcome.out.constData());
+        QCOMPARE(outcome.exitCode, 0);
+        QVERIFY(!QFile::exists(file));
+        const QJsonObject entry = outcome.json["files"].toArray().first().toObject();
+        QCOMPARE(entry["outcome"].toString(), "overwritten-old-copies-may-survive");
+        QVERIFY(entry["oldCopiesMaySurvive"].toString().contains("tmpfs"));
+        QCOMPARE(outcome.json["warnings"].toArray().size(), 1);
+        QVERIFY(outcome.json["problems"].toArray().isEmpty());
+        // As text, the report ends the output.
+        QFile(file).open(QIODevice::WriteOnly);
+        const Outcome text = runCli(world, {"shred", file});
+        QVERIFY(text.out.contains("Overwritten, but old copies may survive: 1 (RAM-backed"));
+        QVERIFY(text.err.contains("dorvane-cli: warning: " + QFile::encodeName(file)));
     }
 
     // Ctrl+C lets the file under way be finished and touches no further one: every file that

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include "shredding/ShredReport.h"
+
+class CommandOutput;
+
+// The shred report on the command line, for shred, search --clean and the clean's sweep: each
+// file's outcome in its line and its JSON entry, and at the end the counts. A file whose content
+// is still on disk, or whose read-back failed, is a problem (exit status 1). A file overwritten
+// where old copies may survive is a warning: the passes did what can be done there, and the
+// user learns what the storage may keep.
+class ShredOutcomes {
+  public:
+    // Notes a shred's result. `entry` is the file's JSON entry so far (its path is added);
+    // answers the file's text line: "shredded  " or "kept      ", then `shown` (the path when
+    // empty), then what the report says of the file in brackets.
+    QString note(const QString& path, const ShredResult& result, QJsonObject entry = {},
+                 const QString& shown = {});
+
+    const ShredReport& report() const { return m_report; }
+    // Every file noted, in order.
+    const QJsonArray& files() const { return m_files; }
+
+    // The end of a command: the count lines, the problems and the warnings; "report" in the
+    // document. Nothing when no file was overwritten or kept.
+    static void finish(const ShredReport& report, CommandOutput& output, QJsonObject& document);
+    void finish(CommandOutput& output, QJsonObject& document) const {
+        finish(m_report, output, document);
+    }
+
+  private:
+    ShredReport m_report;
+    QJsonArray m_files;
+};

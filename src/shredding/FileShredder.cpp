@@ -15,6 +15,7 @@
 #include "fs/FileDescriptor.h"
 #include "fs/LinkFreePath.h"
 #include "platform/StatusReport.h"
+#include "shredding/PassWriter.h"
 #include "shredding/StorageProbe.h"
 
 namespace {
@@ -52,33 +53,6 @@ std::vector<Region> regionsToOverwrite(int fd, off_t size) {
         position = hole;
     }
     return regions;
-}
-
-bool writeAll(int fd, std::string_view bytes, off_t offset) {
-    while (!bytes.empty()) {
-        const ssize_t written = pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(size_t(written));
-        offset += written;
-    }
-    return true;
-}
-
-bool writePass(int fd, PassKind kind, const std::vector<Region>& regions) {
-    const OverwritePass& pass = OverwritePass::of(kind);
-    for (const auto& [first, end] : regions) {
-        for (off_t offset = first; offset < end;) {
-            const std::string_view block = pass.bytesFrom(offset);
-            const auto length = std::min<off_t>(off_t(block.size()), end - offset);
-            if (!writeAll(fd, block.substr(0, size_t(length)), offset))
-                return false;
-            offset += length;
-        }
-    }
-    return true;
 }
 
 // Gives the entry a fresh temporary name in the same folder without replacing anything that
@@ -279,12 +253,13 @@ KeptReason FileShredder::overwrite(int folderFd, const char* name, const struct 
         bytes += end - first;
     bool complete = true;
     int pass = 0;
+    PassWriter writer(file.get());
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         for (const PassKind kind : kCycle) {
-            // Flushed after every pass, or the passes would merge in the page cache and only
-            // the last would ever reach the disk.
+            // Flushed after every pass, or the passes would merge in the page cache or the
+            // device's write cache, and only the last would ever reach the medium.
             const auto writeAndFlush = [&] {
-                return writePass(file.get(), kind, regions) && fsync(file.get()) == 0;
+                return writer.write(kind, regions) && fdatasync(file.get()) == 0;
             };
             const bool synced =
                 m_observer ? m_observer->runLongStep(bytes, writeAndFlush) : writeAndFlush();

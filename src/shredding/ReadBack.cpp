@@ -1,28 +1,18 @@
 #include "shredding/ReadBack.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <string>
 
-#include "fs/FileDescriptor.h"
+#include "shredding/DirectIo.h"
 
 namespace {
 
-// Direct reads need their buffer, offset and length aligned to the device's logical block;
-// 4096 covers every common one.
-constexpr off_t kAlignment = 4096;
+using DirectIo::kAlignment;
 constexpr std::size_t kBufferSize = 4 << 20;
-
-struct FreeDeleter {
-    void operator()(void* memory) const { std::free(memory); }
-};
 
 enum class Comparison { Same, Differs, ReadFailed, DirectRefused };
 
@@ -69,30 +59,14 @@ Verification verdict(Comparison comparison, bool direct) {
 }  // namespace
 
 Verification readBack(int writtenFd, const std::vector<FileRegion>& regions, PassKind lastPass) {
-    struct stat written {};
-    if (fstat(writtenFd, &written) != 0)
+    const DirectIo::AlignedBuffer buffer(kBufferSize);
+    if (!buffer.isValid())
         return Verification::Unreadable;
-    const std::string self = "/proc/self/fd/" + std::to_string(writtenFd);
-    const auto reopen = [&](int flags) {
-        FileDescriptor file(open(self.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | flags));
-        struct stat opened {};
-        if (file.isValid() && (fstat(file.get(), &opened) != 0 || opened.st_dev != written.st_dev ||
-                               opened.st_ino != written.st_ino)) {
-            file.reset();
-            errno = ESTALE;
-        }
-        return file;
-    };
-    std::unique_ptr<char, FreeDeleter> buffer;
-    void* memory = nullptr;
-    if (posix_memalign(&memory, std::size_t(kAlignment), kBufferSize) != 0)
-        return Verification::Unreadable;
-    buffer.reset(static_cast<char*>(memory));
     const OverwritePass& pass = OverwritePass::of(lastPass);
 
-    FileDescriptor direct = reopen(O_DIRECT);
+    const FileDescriptor direct = DirectIo::reopen(writtenFd, O_RDONLY | O_DIRECT);
     if (direct.isValid()) {
-        const Comparison comparison = compare(direct.get(), regions, pass, buffer.get());
+        const Comparison comparison = compare(direct.get(), regions, pass, buffer.data());
         if (comparison != Comparison::DirectRefused)
             return verdict(comparison, true);
     } else if (errno != EINVAL) {
@@ -100,9 +74,9 @@ Verification readBack(int writtenFd, const std::vector<FileRegion>& regions, Pas
     }
     // Direct reads refused (tmpfs, some FUSE file systems): the pages were flushed, so they
     // can be dropped and read again from what lies below, as far as the file system lets.
-    FileDescriptor cached = reopen(0);
+    const FileDescriptor cached = DirectIo::reopen(writtenFd, O_RDONLY);
     if (!cached.isValid())
         return Verification::Unreadable;
     posix_fadvise(cached.get(), 0, 0, POSIX_FADV_DONTNEED);
-    return verdict(compare(cached.get(), regions, pass, buffer.get()), false);
+    return verdict(compare(cached.get(), regions, pass, buffer.data()), false);
 }

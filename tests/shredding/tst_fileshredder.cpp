@@ -220,27 +220,35 @@ void tst_FileShredder::systemCallsWriteAndFlushEveryPass() {
     child.setProcessEnvironment(environment);
     child.start(
         strace,
-        {"-f", "-qq", "-o", log, "-e", "trace=openat,pwrite64,fsync,renameat2,unlinkat",
+        {"-f", "-qq", "-o", log, "-e", "trace=openat,pwrite64,fdatasync,renameat2,unlinkat",
          QCoreApplication::applicationFilePath(), "--shred", world.path("drive/top/secret.tmp")});
     QVERIFY(child.waitForFinished(60000));
     if (child.exitCode() != 0)
         QSKIP(qPrintable("strace cannot trace here: " + child.readAllStandardError()));
 
     QString fd;
-    QString calls;  // w for a pass's write, s for its flush
+    QString directFd;  // the same file opened anew to write past the page cache
+    QString calls;     // w for a pass's writes, s for its flush
     QStringList kinds;
     qint64 written = 0;
     QStringList lastCalls;
     const QRegularExpression open(R"(openat\(.*secret\.tmp", O_WRONLY.*\) = (\d+))");
-    const QRegularExpression write(R"(pwrite64\((\d+), "\\"(.).*, (\d+), (\d+)\) = (\d+))");
-    const QRegularExpression flush(R"(fsync\((\d+)\)\s+= 0)");
+    const QRegularExpression reopen(
+        R"re(openat\(.*"/proc/self/fd/(\d+)", O_WRONLY.*O_DIRECT.*\) = (\d+))re");
+    const QRegularExpression write(R"re(pwrite64\((\d+), "(.*)"\.*, (\d+), (\d+)\) = (\d+))re");
+    const QRegularExpression flush(R"(fdatasync\((\d+)\)\s+= 0)");
     for (const QString& line : QString::fromUtf8(world.readFile("trace.log")).split('\n')) {
         if (const auto m = open.match(line); m.hasMatch())
             fd = m.captured(1);
-        else if (const auto m = write.match(line); m.hasMatch() && m.captured(1) == fd) {
+        else if (const auto m = reopen.match(line); m.hasMatch() && m.captured(1) == fd)
+            directFd = m.captured(2);
+        else if (const auto m = write.match(line);
+                 m.hasMatch() && (m.captured(1) == fd || m.captured(1) == directFd)) {
+            // The pass's kind shows in its first bytes: a quote, then a digit.
+            if (m.captured(4) == "0")
+                kinds.append(m.captured(2).mid(2, 1));
             if (!calls.endsWith('w'))
-                kinds.append(m.captured(2));
-            calls += 'w';
+                calls += 'w';
             written += m.captured(5).toLongLong();
         } else if (const auto m = flush.match(line); m.hasMatch() && m.captured(1) == fd)
             calls += 's';

@@ -45,6 +45,11 @@ bool BrowserFiles::isRegularFile(const QString& path) {
     return statNoFollow(path, info) && S_ISREG(info.st_mode);
 }
 
+qint64 BrowserFiles::regularFileSize(const QString& path) {
+    struct stat info {};
+    return statNoFollow(path, info) && S_ISREG(info.st_mode) ? qint64(info.st_size) : 0;
+}
+
 bool BrowserFiles::openForReading(const QString& path, QFile& file) {
     // Non-blocking, so that a pipe put in a file's place cannot hold the open; fstat rejects it.
     // Reading leaves the access time alone: writing it back for every entry of a large cache

@@ -24,6 +24,8 @@ class BrowserFiles {
     static QString folderWithin(const QString& root, const QString& relative);
     // True when path is a regular file and not a symbolic link.
     static bool isRegularFile(const QString& path);
+    // The size of the regular file at path (not through a symbolic link); 0 for anything else.
+    static qint64 regularFileSize(const QString& path);
     // Opens a regular file for reading without following a symbolic link in its place.
     static bool openForReading(const QString& path, QFile& file);
     // The names of the regular files in folder (symbolic links left out), sorted.

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "browser/BrowserFiles.h"
@@ -124,10 +123,8 @@ UrlCacheEntryFacts BrowserUrlCache::factsOf(const QString& address) {
     UrlCacheEntryFacts facts;
     bool anyFree = false;
     bool anyPlace = false;
-    const auto sizeOf = [](const QString& path) {
-        const QFileInfo info(path);
-        return info.isFile() && !info.isSymLink() ? info.size() : qint64(0);
-    };
+    // One look at each file: a cache of tens of thousands of entries is sized at every listing.
+    const auto sizeOf = [](const QString& path) { return BrowserFiles::regularFileSize(path); };
     for (const CacheFile& file : m_cacheFiles.value(address)) {
         anyPlace = true;
         anyFree = anyFree || !m_runningAtScan.value(file.profile);

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include "browser/BrowserFiles.h"
 #include "browser/ChromiumCacheEntry.h"
@@ -69,15 +70,27 @@ void BrowserUrlCache::scan() {
         const BrowserProfile& profile = m_profiles[index];
         const bool chromium = profile.kind == BrowserKind::Chromium;
         for (const QString& folder : profile.cacheFolders) {
-            for (const QString& name : BrowserFiles::fileNames(folder)) {
+            const QStringList names = BrowserFiles::fileNames(folder);
+            // Most entries have no stream or sparse file beside them: only those listed are
+            // looked at.
+            const QSet<QString> present(names.begin(), names.end());
+            for (const QString& name : names) {
                 if (chromium ? !isChromiumEntryFile(name) : !isFirefoxEntryFile(name))
                     continue;
                 const QString path = folder + '/' + name;
-                const QString url = cacheFileUrl(profile.kind, path);
+                qint64 bytes = 0;
+                const QString url = cacheFileUrl(profile.kind, path, &bytes);
                 if (url.isEmpty())
                     continue;
+                if (chromium) {
+                    const QString stem = name.chopped(1);
+                    for (const char companion : {'1', 's'}) {
+                        if (present.contains(stem + companion))
+                            bytes += BrowserFiles::regularFileSize(folder + '/' + stem + companion);
+                    }
+                }
                 m_entries.append({url, kNormalCacheEntry});
-                m_cacheFiles[url].append({index, path});
+                m_cacheFiles[url].append({index, path, bytes});
             }
         }
         const bool running = RunningBrowser::runs(profile);
@@ -94,10 +107,12 @@ void BrowserUrlCache::scan() {
     m_scanned = true;
 }
 
-QString BrowserUrlCache::cacheFileUrl(BrowserKind kind, const QString& path) {
+QString BrowserUrlCache::cacheFileUrl(BrowserKind kind, const QString& path, qint64* bytes) {
     QFile file;
     if (!BrowserFiles::openForReading(path, file))
         return {};
+    if (bytes)
+        *bytes = file.size();
     if (kind == BrowserKind::Chromium) {
         const auto key = ChromiumCacheEntry::readKey(file);
         return key ? ChromiumCacheKey::url(*key) : QString();
@@ -123,16 +138,10 @@ UrlCacheEntryFacts BrowserUrlCache::factsOf(const QString& address) {
     UrlCacheEntryFacts facts;
     bool anyFree = false;
     bool anyPlace = false;
-    // One look at each file: a cache of tens of thousands of entries is sized at every listing.
-    const auto sizeOf = [](const QString& path) { return BrowserFiles::regularFileSize(path); };
     for (const CacheFile& file : m_cacheFiles.value(address)) {
         anyPlace = true;
         anyFree = anyFree || !m_runningAtScan.value(file.profile);
-        facts.bytes = std::max<qint64>(facts.bytes, 0) + sizeOf(file.path);
-        if (m_profiles[file.profile].kind == BrowserKind::Chromium) {
-            const QString stem = file.path.chopped(1);
-            facts.bytes += sizeOf(stem + '1') + sizeOf(stem + 's');
-        }
+        facts.bytes = std::max<qint64>(facts.bytes, 0) + file.bytes;
     }
     for (const CookieStore& store : m_cookieSites.value(address)) {
         anyPlace = true;
@@ -156,17 +165,23 @@ bool BrowserUrlCache::deleteCacheFiles(const QString& address) {
         }
         // The file may have changed since it was listed: remove it only while it still holds
         // this address.
-        if (cacheFileUrl(profile.kind, file.path) != address)
-            continue;
+        const auto stillHoldsAddress = [kind = profile.kind, path = file.path, address] {
+            return cacheFileUrl(kind, path) == address;
+        };
+        QList<QByteArray> companions;
         if (profile.kind == BrowserKind::Chromium) {
             const QString stem = file.path.chopped(1);
-            if (BrowserFiles::remove(file.path)) {
-                deleted = true;
-                BrowserFiles::remove(stem + '1');
-                BrowserFiles::remove(stem + 's');
-            }
-        } else if (BrowserFiles::remove(file.path)) {
+            companions = {QFile::encodeName(stem + '1'), QFile::encodeName(stem + 's')};
+        }
+        if (m_batchDepth > 0) {
+            // Removed with the next few hundred, checked just before (see RemovalQueue).
+            m_fileRemovals.add(QFile::encodeName(file.path), std::move(companions),
+                               stillHoldsAddress);
             deleted = true;
+        } else if (stillHoldsAddress() && BrowserFiles::remove(file.path)) {
+            deleted = true;
+            for (const QByteArray& companion : std::as_const(companions))
+                BrowserFiles::remove(QFile::decodeName(companion));
         }
     }
     if (kept.isEmpty())
@@ -209,6 +224,8 @@ void BrowserUrlCache::beginDeletions() {
 }
 
 void BrowserUrlCache::endDeletions() {
-    if (m_batchDepth > 0 && --m_batchDepth == 0)
+    if (m_batchDepth > 0 && --m_batchDepth == 0) {
+        m_fileRemovals.flush();
         commitRemovals();
+    }
 }

@@ -8,6 +8,7 @@
 #include "browser/BrowserProfiles.h"
 #include "browser/CookieDatabase.h"
 #include "browser/UrlCache.h"
+#include "fs/RemovalQueue.h"
 
 // The URL cache over the browsers' own stores: each entry file of a Chromium or Firefox disk cache
 // is one entry addressed by its URL, and each (host, path) of a cookie database one cookie entry.
@@ -33,6 +34,7 @@ class BrowserUrlCache : public UrlCache {
     struct CacheFile {
         qsizetype profile;
         QString path;
+        qint64 bytes;  // with its stream and sparse files, as the listing found them
     };
 
     // A listed cookie site and the database that holds it.
@@ -45,7 +47,8 @@ class BrowserUrlCache : public UrlCache {
     void scan();
     bool deleteCacheFiles(const QString& address);
     bool deleteCookies(const QString& address);
-    static QString cacheFileUrl(BrowserKind kind, const QString& path);
+    // The address the entry file holds, and its size when asked; empty when it holds none.
+    static QString cacheFileUrl(BrowserKind kind, const QString& path, qint64* bytes = nullptr);
     CookieRemoval& removalOf(const QString& database, BrowserKind kind);
     void commitRemovals();
 
@@ -61,7 +64,9 @@ class BrowserUrlCache : public UrlCache {
     bool m_scanned = false;
     // Whether each profile's browser ran at the last listing, by its index in m_profiles.
     QList<bool> m_runningAtScan;
-    // Cookie removals not yet written, per database file, while deletions are batched.
+    // Cookie removals not yet written, per database file, and the cache files checked but not
+    // yet removed, while deletions are batched.
     std::map<QString, std::unique_ptr<CookieRemoval>> m_removals;
+    RemovalQueue m_fileRemovals;
     int m_batchDepth = 0;
 };

@@ -114,7 +114,7 @@ class UrlCacheTest : public QObject {
     void deletesEveryCopyOfAnAddress_data();
     void deletesEveryCopyOfAnAddress();
     void deletesWithoutListingFirst();
-    void batchedCookieDeletionsAreWrittenAtTheOutermostEnd();
+    void batchedDeletionsAreCarriedOutAtTheOutermostEnd();
     void runningBrowsersAreUntouched();
     void onlyTheRunningBrowserIsSpared();
     void cookiesThatAreNotUtf8AreDeleted();
@@ -221,7 +221,7 @@ void UrlCacheTest::deletesWithoutListingFirst() {
     QCOMPARE(firefoxCookies(world), QStringList{".a.test ff /"});
 }
 
-void UrlCacheTest::batchedCookieDeletionsAreWrittenAtTheOutermostEnd() {
+void UrlCacheTest::batchedDeletionsAreCarriedOutAtTheOutermostEnd() {
     TestWorld world;
     buildProfiles(world);
     BrowserUrlCache cache(environmentOf(world));
@@ -230,13 +230,15 @@ void UrlCacheTest::batchedCookieDeletionsAreWrittenAtTheOutermostEnd() {
     QVERIFY(cache.deleteEntry("Cookie:tester@a.test/"));
     QVERIFY(cache.deleteEntry("Cookie:tester@b.test/"));
     QVERIFY(!cache.deleteEntry("Cookie:tester@nowhere.test/"));
-    // A cache file goes at once; the cookie rows wait for the end of the batch.
+    // Cache files and cookie rows both wait for the end of the batch (files go a few hundred
+    // at a time).
     QVERIFY(cache.deleteEntry("https://c.test/"));
-    QVERIFY(!QFile::exists(world.path(kChromiumCache + "0000000000000003_0")));
     cache.endDeletions();
+    QVERIFY(QFile::exists(world.path(kChromiumCache + "0000000000000003_0")));
     QCOMPARE(chromiumCookies(world), kAllChromiumCookies);
     QCOMPARE(firefoxCookies(world), kAllFirefoxCookies);
     cache.endDeletions();
+    QVERIFY(!QFile::exists(world.path(kChromiumCache + "0000000000000003_0")));
     QCOMPARE(chromiumCookies(world), QStringList{"a.test deep /shop"});
     QCOMPARE(firefoxCookies(world), QStringList{"c.test ff /"});
     // Without a batch each deletion is written at once.

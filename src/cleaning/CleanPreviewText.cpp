@@ -26,9 +26,7 @@ QString CleanPreviewText::progress(CleanCategories::Step step) const {
 }
 
 QString CleanPreviewText::of(const QList<CategoryListing>& listings) const {
-    QStringList lines{
-        QStringLiteral("What Clean My Computer would do now (nothing has been "
-                       "deleted):")};
+    QStringList lines{QStringLiteral("Preview: nothing has been deleted.")};
     for (const CategoryListing& listing : listings) {
         // A blank line before each heading keeps the categories apart.
         lines << QString();

@@ -7,8 +7,7 @@ namespace {
 using Step = CleanCategories::Step;
 using State = PreviewItem::State;
 
-const QString kFirstLine =
-    QStringLiteral("What Clean My Computer would do now (nothing has been deleted):");
+const QString kFirstLine = QStringLiteral("Preview: nothing has been deleted.");
 
 // A caption that names its box, so that a wrong box shows.
 QString captionOf(Options::Box box) {

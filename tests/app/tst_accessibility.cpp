@@ -24,6 +24,10 @@ class TestAccessibility : public QObject {
         QTest::newRow("clean status") << "lblProgressIndicator"
                                       << "clean"
                                       << "Cleaning status";
+        // The listing replaces the status; what is shown is what is read.
+        QTest::newRow("clean preview") << "lblProgressIndicator"
+                                       << "preview"
+                                       << "Cleaning status";
         QTest::newRow("files counter") << "lblNumberOfFilesDeleted"
                                        << "clean"
                                        << "Number of Files Deleted Permanently";
@@ -61,6 +65,10 @@ class TestAccessibility : public QObject {
         if (action == "clean") {
             fixture.dialogs.answerQuestion(true);  // clean; the restart is answered No
             fixture.click("lblCleanMyComputer");
+        } else if (action == "preview") {
+            window.showPanel(WindowPanel::CleanStatus);
+            fixture.click("lblPreview");
+            QVERIFY2(shown->text().contains("Tom & Jerry"), qPrintable(shown->text()));
         } else if (action == "search") {
             window.showPanel(WindowPanel::Search);
             fixture.click("lblstart");

@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QDirIterator>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -34,19 +33,6 @@ void fill(const TestWorld& world) {
     world.writeFile("drive/docs/deep/c.tmp", "secret too");
     world.writeFile("drive/docs/b.txt", "stays");
     world.writeFile("cache/xfce4/xfce4-appfinder/history", "firefox\nvim\n");
-}
-
-// Every file of the world with its content.
-QMap<QString, QByteArray> filesOf(const TestWorld& world) {
-    QMap<QString, QByteArray> files;
-    QDirIterator walk(world.root(), QDir::Files | QDir::Hidden | QDir::System,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString path = walk.next();
-        QFile file(path);
-        files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
-    }
-    return files;
 }
 
 // Ticks the keep-cookies line that ends with `end`, filling the list first as the browser
@@ -92,7 +78,7 @@ class TestPreviewButton : public QObject {
         fill(fixture.world);
         MainWindow& window = fixture.start();
         keepCookie(fixture, "@kept.test/");
-        const QMap<QString, QByteArray> before = filesOf(fixture.world);
+        const QMap<QString, QByteArray> before = fixture.world.files();
 
         clickPreview(fixture);
 
@@ -121,7 +107,7 @@ class TestPreviewButton : public QObject {
                      qPrintable(shown));
         QVERIFY(!shown.contains("firefox"));
 
-        QCOMPARE(filesOf(fixture.world), before);
+        QCOMPARE(fixture.world.files(), before);
         QCOMPARE(fixture.label("lblNumberOfFilesDeleted"), "0");
         QCOMPARE(fixture.pmIni(), kPmIni);
         QVERIFY(window.isEnabled());

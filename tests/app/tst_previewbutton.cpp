@@ -211,6 +211,31 @@ class TestPreviewButton : public QObject {
                  qPrintable(fixture.label("lblProgressIndicator")));
     }
 
+    // The window is disabled during a clean run, but a screen reader can still press the
+    // button: that does nothing either.
+    void aPressDuringACleanRunDoesNothing() {
+        WindowFixture fixture;
+        fixture.writePmIni(kBrowserCategoriesPmIni);
+        fixture.world.writeFile("program/SearchPattern.txt", "*.big\r\n");
+        // Large enough to be shredded while the window's events go through.
+        fixture.world.writeFile("drive/old/old.big", QByteArray(8 << 20, 'b'));
+        MainWindow& window = fixture.start();
+        fixture.dialogs.answerQuestion(true);   // clean
+        fixture.dialogs.answerQuestion(false);  // no restart
+        QString shownAfterPreview;
+        QTimer::singleShot(0, &window, [&] {
+            fixture.find<LabelButton>("lblPreview")->click();
+            shownAfterPreview = fixture.label("lblProgressIndicator");
+        });
+        window.CleanNow();
+
+        QVERIFY2(!shownAfterPreview.isEmpty() && !shownAfterPreview.startsWith("Preview"),
+                 qPrintable(shownAfterPreview));
+        QVERIFY(!QFile::exists(fixture.world.path("drive/old/old.big")));
+        QVERIFY2(fixture.label("lblProgressIndicator").startsWith("Finished cleaning the system"),
+                 qPrintable(fixture.label("lblProgressIndicator")));
+    }
+
     // The preview destroys nothing: other programs are not told that Dorvane is busy.
     void leavesTheBusyLockFree() {
         WindowFixture fixture;

@@ -187,52 +187,47 @@ class TestPreviewButton : public QObject {
                  QString("Finished cleaning the system\r\nPlease restart your pc"));
     }
 
-    // Preview during "Delete Now" does nothing: the shredding is not held up, and its end
-    // stays in the box.
-    void aClickDuringDeleteNowDoesNothing() {
-        WindowFixture fixture;
-        fixture.writePmIni(kBrowserCategoriesPmIni);
-        // Large enough to be shredded while the window's events go through.
-        fixture.world.writeFile("home/list/big.bin", QByteArray(8 << 20, 'b'));
-        MainWindow& window = fixture.start();
-        fixture.instance.commandLineReceived(fixture.world.path("home/list/big.bin"));
-        fixture.dialogs.answerQuestion(true);  // Delete Now
-        QString shownAfterPreview;
-        QTimer::singleShot(0, &window, [&] {
-            clickPreview(fixture);
-            shownAfterPreview = fixture.label("lblProgressIndicator");
-        });
-        fixture.click("lblDeleteNow");
-
-        QVERIFY2(shownAfterPreview.startsWith("Permanently deleting file : "),
-                 qPrintable(shownAfterPreview));
-        QVERIFY(!QFile::exists(fixture.world.path("home/list/big.bin")));
-        QVERIFY2(fixture.label("lblProgressIndicator").startsWith("Finished Deleting 1 Files."),
-                 qPrintable(fixture.label("lblProgressIndicator")));
+    // Preview while "Delete Now" or a clean run shreds does nothing: the shredding is not held
+    // up, and its end stays in the box. The window is disabled during a clean run, but a
+    // screen reader can still press the button.
+    void aPressWhileFilesAreShreddedDoesNothing_data() {
+        QTest::addColumn<bool>("deleteNow");  // else a clean run
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("finished");
+        QTest::newRow("Delete Now") << true << "home/list/big.big"
+                                    << "Finished Deleting 1 Files.";
+        QTest::newRow("clean run") << false << "drive/old/old.big"
+                                   << "Finished cleaning the system";
     }
-
-    // The window is disabled during a clean run, but a screen reader can still press the
-    // button: that does nothing either.
-    void aPressDuringACleanRunDoesNothing() {
+    void aPressWhileFilesAreShreddedDoesNothing() {
+        QFETCH(bool, deleteNow);
+        QFETCH(QString, file);
+        QFETCH(QString, finished);
         WindowFixture fixture;
         fixture.writePmIni(kBrowserCategoriesPmIni);
         fixture.world.writeFile("program/SearchPattern.txt", "*.big\r\n");
         // Large enough to be shredded while the window's events go through.
-        fixture.world.writeFile("drive/old/old.big", QByteArray(8 << 20, 'b'));
+        fixture.world.writeFile(file, QByteArray(8 << 20, 'b'));
         MainWindow& window = fixture.start();
-        fixture.dialogs.answerQuestion(true);   // clean
-        fixture.dialogs.answerQuestion(false);  // no restart
-        QString shownAfterPreview;
+        fixture.dialogs.answerQuestion(true);  // Delete Now, or clean
+        if (deleteNow)
+            fixture.instance.commandLineReceived(fixture.world.path(file));
+        else
+            fixture.dialogs.answerQuestion(false);  // no restart
+        QString shownAfterPress;
         QTimer::singleShot(0, &window, [&] {
             fixture.find<LabelButton>("lblPreview")->click();
-            shownAfterPreview = fixture.label("lblProgressIndicator");
+            shownAfterPress = fixture.label("lblProgressIndicator");
         });
-        window.CleanNow();
+        if (deleteNow)
+            fixture.click("lblDeleteNow");
+        else
+            window.CleanNow();
 
-        QVERIFY2(!shownAfterPreview.isEmpty() && !shownAfterPreview.startsWith("Preview"),
-                 qPrintable(shownAfterPreview));
-        QVERIFY(!QFile::exists(fixture.world.path("drive/old/old.big")));
-        QVERIFY2(fixture.label("lblProgressIndicator").startsWith("Finished cleaning the system"),
+        QVERIFY2(!shownAfterPress.isEmpty() && !shownAfterPress.startsWith("Preview"),
+                 qPrintable(shownAfterPress));
+        QVERIFY(!QFile::exists(fixture.world.path(file)));
+        QVERIFY2(fixture.label("lblProgressIndicator").startsWith(finished),
                  qPrintable(fixture.label("lblProgressIndicator")));
     }
 

@@ -10,6 +10,7 @@
 #include "app/AppNameLink.h"
 #include "app/ClosingSequence.h"
 #include "app/SingleInstance.h"
+#include "binding/CleanPreviewPanel.h"
 #include "binding/HomePagePanel.h"
 #include "binding/KeepCookiesPanel.h"
 #include "binding/OptionsBinder.h"
@@ -108,6 +109,10 @@ MainWindow::MainWindow(AppServices& services, SingleInstance& instance)
         *this, services.urlCache, *m_statusReport, [this](WindowPanel panel) { showPanel(panel); },
         services.workStop);
     m_keepCookiesPanel->plugInto(*m_cleanRun);
+    m_previewPanel = std::make_unique<CleanPreviewPanel>(
+        *this, services, *m_cleanRun, m_keepCookiesPanel->keepCookies(),
+        [this](Options::Box box) { return m_optionsBinder->caption(box); }, *m_statusReport,
+        [this](WindowPanel panel) { showPanel(panel); });
     m_searchPanel = std::make_unique<SearchPanel>(
         *this, services.paths, services.dialogs, *m_statusReport,
         [this](WindowPanel panel) { showPanel(panel); }, services.workStop);

@@ -11,6 +11,7 @@
 #include "views/WindowPanel.h"
 
 class AppNameLink;
+class CleanPreviewPanel;
 class CleanRun;
 class ClosingSequence;
 class DdeExecuteService;
@@ -121,6 +122,7 @@ class MainWindow : public QWidget, public CleanRunWindow {
     std::unique_ptr<HomePagePanel> m_homePagePanel;
     std::unique_ptr<SecureDeletePanel> m_secureDeletePanel;
     std::unique_ptr<KeepCookiesPanel> m_keepCookiesPanel;
+    std::unique_ptr<CleanPreviewPanel> m_previewPanel;
     std::unique_ptr<SearchPanel> m_searchPanel;
     std::unique_ptr<DdeExecuteService> m_ddeService;
     std::unique_ptr<ShellPanel> m_shellPanel;

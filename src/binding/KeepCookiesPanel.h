@@ -29,6 +29,8 @@ class KeepCookiesPanel {
     void fillIfEmpty();
 
     UrlCacheCleaner& cleaner() { return m_cleaner; }
+    // The keep-cookies list, whose unticked lines the cookies category deletes.
+    const CheckListView& keepCookies() const { return m_keepCookies; }
 
   private:
     ListWidgetLines m_scratch;

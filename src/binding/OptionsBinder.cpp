@@ -148,6 +148,10 @@ void OptionsBinder::show(QCheckBox& box, Options::BoxState state) {
                                                            : Qt::PartiallyChecked);
 }
 
+QString OptionsBinder::caption(Box which) const {
+    return m_boxes[std::size_t(which)].front()->text();
+}
+
 // Not guarded: the box's click handlers must run as for a user's click. Each member is given
 // the settings' value as it stands then, since a click handler may have changed it meanwhile.
 void OptionsBinder::showBox(Box which) {

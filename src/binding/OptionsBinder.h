@@ -27,6 +27,9 @@ class OptionsBinder {
     static Options::BoxState stateOf(const QCheckBox& box);
     static void show(QCheckBox& box, Options::BoxState state);
 
+    // The caption of the box's check box (of its first one, where two show it).
+    QString caption(Options::Box which) const;
+
   private:
     void showBox(Options::Box which);
     void showChoice(Options::Group group);

@@ -25,6 +25,9 @@ struct CategoryListing {
     CleanCategories::Step step = CleanCategories::Step::PatternSweep;
     bool previewed = true;
     QList<PreviewItem> items;
+    // Folders the listing could not look into: what they hold is not listed, and the clean
+    // cannot reach it either.
+    int unreadableFolders = 0;
 
     qsizetype count(PreviewItem::State state) const;
     // The bytes of the items that would go; sizes that mean nothing are left out.

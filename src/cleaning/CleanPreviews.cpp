@@ -15,7 +15,7 @@ using Step = CleanCategories::Step;
 
 CleanPreviews::CleanPreviews(RegistryStore& registry, UrlCacheListing& urlCache,
                              const PlatformPaths& paths, WorkStop& stop,
-                             bool reachesDesktopClipboard) {
+                             bool reachesDesktopClipboard, std::function<void()> letEventsThrough) {
     for (const RegistryCleaners::Cleaner& row : RegistryCleaners::table())
         m_previews[row.step] = std::make_unique<RegistryListPreview>(row, registry);
     m_previews[Step::Clipboard] = std::make_unique<ClipboardPreview>(reachesDesktopClipboard);
@@ -28,7 +28,7 @@ CleanPreviews::CleanPreviews(RegistryStore& registry, UrlCacheListing& urlCache,
         [paths] {
             return PatternFile::inProgramFolder(paths).readPatterns().value_or(QStringList());
         },
-        stop);
+        stop, std::move(letEventsThrough));
     for (const Step step : {Step::AutoComplete, Step::TypedUrls, Step::VisitedHistory})
         m_previews[step] = std::make_unique<UnlistedCategory>(step);
 }

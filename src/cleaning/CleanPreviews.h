@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -12,11 +13,13 @@ class WorkStop;
 
 // The preview of every category of a clean run, over the services its cleaners use. The
 // browser's typed addresses, visited history and form data have no listing yet: their
-// cleaners are being moved onto the browsers' own stores.
+// cleaners are being moved onto the browsers' own stores. The window lets its events through
+// the long listings by letEventsThrough (see SweepPreview).
 class CleanPreviews {
   public:
     CleanPreviews(RegistryStore& registry, UrlCacheListing& urlCache, const PlatformPaths& paths,
-                  WorkStop& stop, bool reachesDesktopClipboard);
+                  WorkStop& stop, bool reachesDesktopClipboard,
+                  std::function<void()> letEventsThrough = {});
     ~CleanPreviews();
 
     CategoryPreview& of(CleanCategories::Step step);

@@ -80,19 +80,26 @@ void CleanRun::RunCleaners() {
         m_leftAlone->clear();
     m_window.setBusyPointer(true);
     m_window.showCleanStatusPanel();
-    for (const CleanCategories::Category& category : CleanCategories::inRunOrder()) {
+    for (const CleanCategories::Step step : stepsToRun()) {
         if (m_stop.isRequested())
             break;
+        if (m_stepStarted)
+            m_stepStarted(step);
+        m_cleaners.at(step)();
+    }
+    m_window.setBusyPointer(false);
+}
+
+QList<CleanCategories::Step> CleanRun::stepsToRun() const {
+    QList<CleanCategories::Step> steps;
+    for (const CleanCategories::Category& category : CleanCategories::inRunOrder()) {
         if (category.box && !m_options.isTicked(*category.box))
             continue;
         const auto cleaner = m_cleaners.find(category.step);
-        if (cleaner == m_cleaners.end() || !cleaner->second)
-            continue;
-        if (m_stepStarted)
-            m_stepStarted(category.step);
-        cleaner->second();
+        if (cleaner != m_cleaners.end() && cleaner->second)
+            steps << category.step;
     }
-    m_window.setBusyPointer(false);
+    return steps;
 }
 
 QString CleanRun::closingReport(ReportFor place) const {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include <QDateTime>
+#include <QList>
 #include <QLocale>
 #include <QString>
 
@@ -39,6 +40,9 @@ class CleanRun {
 
     void CleanNow();
     void RunCleaners();
+    // The categories a run started now goes through, in run order: those the settings tick
+    // (and the one that always runs) that have a cleaner.
+    QList<CleanCategories::Step> stepsToRun() const;
     // For the cleaners that walk folders: folders they could not read. The run's closing
     // status says how many there were in all.
     void noteUnreadableFolders(int count) { m_unreadableFolders += count; }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "fs/EventPump.h"
 #include "fs/WorkStop.h"
 #include "patterns/PatternList.h"
 #include "shredding/DriveWalker.h"
@@ -15,14 +16,15 @@ namespace {
 
 class ListingListener : public DriveWalkListener {
   public:
-    ListingListener(CategoryListing& listing, WorkStop& stop) : m_listing(listing), m_stop(stop) {}
+    ListingListener(CategoryListing& listing, EventPump& pump) : m_listing(listing), m_pump(pump) {}
     void setWalker(DriveWalker& walker) { m_walker = &walker; }
     void yieldPoint(const WalkPosition&) override {
-        if (m_stop.isRequested())
+        m_pump.maybe();
+        if (m_pump.stopRequested())
             m_walker->cancel();
     }
     void fileMatched(const MatchedFile& file) override {
-        if (m_stop.isRequested())
+        if (m_pump.stopRequested())
             return;
         const std::string name(file.nativeName);
         m_listing.items.append(
@@ -31,7 +33,7 @@ class ListingListener : public DriveWalkListener {
 
   private:
     CategoryListing& m_listing;
-    WorkStop& m_stop;
+    EventPump& m_pump;
     DriveWalker* m_walker = nullptr;
 };
 
@@ -80,10 +82,13 @@ CategoryListing SweepPreview::list() {
     const PatternList patterns(m_readPatterns());
     if (patterns.isEmpty())
         return listing;
-    ListingListener listener(listing, m_stop);
+    EventPump pump(
+        m_letEventsThrough ? m_letEventsThrough : [] {}, EventPump::kDefaultIntervalMs, &m_stop);
+    ListingListener listener(listing, pump);
     DriveWalker walker(m_driveRoots(), patterns, listener);
     listener.setWalker(walker);
     walker.walk();
     m_unreadableFolders = walker.unreadableFolders();
+    listing.unreadableFolders = m_unreadableFolders;
     return listing;
 }

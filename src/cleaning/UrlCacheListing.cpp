@@ -8,9 +8,24 @@
 using Step = CleanCategories::Step;
 
 UrlCacheListing::UrlCacheListing(UrlCache& cache, KeepRule keep)
-    : m_cache(cache), m_keep(std::move(keep)) {
+    : m_cache(cache), m_keptBecause([keep = std::move(keep)](const QString& address) {
+          return keep && keep(address) ? keptReason() : QString();
+      }) {
     m_cacheListing.step = Step::Cache;
     m_cookieListing.step = Step::Cookies;
+}
+
+UrlCacheListing::UrlCacheListing(UrlCache& cache, const CheckListView& keepCookies)
+    : UrlCacheListing(cache, KeepRule()) {
+    QSet<QString> ticked;
+    QSet<QString> unticked;
+    for (const CheckListView::Line& line : keepCookies.lines())
+        (line.ticked ? ticked : unticked).insert(line.text);
+    m_keptBecause = [ticked, unticked](const QString& address) {
+        if (unticked.contains(address))
+            return QString();
+        return ticked.contains(address) ? keptReason() : unlistedReason();
+    };
 }
 
 CategoryListing UrlCacheListing::listing(CleanCategories::Step step) {
@@ -47,10 +62,11 @@ void UrlCacheListing::listOnce() {
         if (facts.heldByRunningBrowser)
             item = {entry.address, facts.bytes, PreviewItem::State::LeftAlone, runningReason()};
         if (entry.address.startsWith(cookiePrefix, Qt::CaseInsensitive)) {
-            const bool kept = m_keep && m_keep(entry.address);
+            const QString keptBecause = m_keptBecause(entry.address);
+            const bool kept = !keptBecause.isEmpty();
             cookies.append({entry.address, kept});
             if (kept)
-                item = {entry.address, facts.bytes, PreviewItem::State::LeftAlone, keptReason()};
+                item = {entry.address, facts.bytes, PreviewItem::State::LeftAlone, keptBecause};
             m_cookieListing.items.append(item);
         } else {
             if (entry.address.contains(cookiePrefix, Qt::CaseInsensitive))

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <functional>
 
+#include "cleaning/CheckListView.h"
 #include "cleaning/CleanPreview.h"
 #include "cleaning/PlainCheckList.h"
 
@@ -19,6 +20,11 @@ class UrlCacheListing {
     using KeepRule = std::function<bool(const QString& address)>;
 
     UrlCacheListing(UrlCache& cache, KeepRule keep);
+    // The window's rule: its clean deletes the unticked lines of the keep-cookies list, so a
+    // cookie goes only when it is listed there unticked. A ticked one is kept, and one the list
+    // does not hold (the list is filled when the browser panel is first shown) stays too. The
+    // list's lines are taken as they are now.
+    UrlCacheListing(UrlCache& cache, const CheckListView& keepCookies);
 
     // The listing of a category, Cache or Cookies; the stores are read on the first call.
     CategoryListing listing(CleanCategories::Step step);
@@ -28,13 +34,17 @@ class UrlCacheListing {
     const PlainCheckList& cookiesWithKeptTicked();
 
     static QString keptReason() { return QStringLiteral("kept"); }
+    static QString unlistedReason() { return QStringLiteral("not on the Keep Cookies list"); }
     static QString runningReason() { return QStringLiteral("its browser is running"); }
 
   private:
     void listOnce();
 
+    // Why the user keeps a cookie, by its address; empty when it goes.
+    using KeptBecause = std::function<QString(const QString& address)>;
+
     UrlCache& m_cache;
-    KeepRule m_keep;
+    KeptBecause m_keptBecause;
     bool m_listed = false;
     PlainCheckList m_addresses;
     PlainCheckList m_cookies;

@@ -2,16 +2,30 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "views/Controls.h"
 #include "views/KeyedStatusBar.h"
 
 WidgetStatusReport::WidgetStatusReport(QWidget& window)
-    : m_progress(control<QLabel>(&window, QStringLiteral("lblProgressIndicator"))),
+    : m_box(control<QScrollArea>(&window, QStringLiteral("scrProgressIndicator"))),
+      m_progress(control<QLabel>(&window, QStringLiteral("lblProgressIndicator"))),
       m_counter(control<QLabel>(&window, QStringLiteral("lblNumberOfFilesDeleted"))) {}
 
 void WidgetStatusReport::showCleanStatus(const QString& text) {
+    show(text, Qt::AlignCenter);
+}
+
+void WidgetStatusReport::showListing(const QString& text) {
+    show(text, Qt::AlignLeft | Qt::AlignTop);
+}
+
+void WidgetStatusReport::show(const QString& text, Qt::Alignment alignment) {
+    ++m_textsShown;
+    m_progress->setAlignment(alignment);
     m_progress->setText(text);
+    m_box->verticalScrollBar()->setValue(0);
 }
 
 void WidgetStatusReport::countDeletedFile() {

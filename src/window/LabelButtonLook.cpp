@@ -36,6 +36,8 @@ constexpr Lines kPassword{"linePassword(2)", "linePassword(1)", "linePassword(0)
 constexpr Lines kPatterns{"Line10", "Line9", "Line8", "Line11"};
 constexpr Lines kResults{"Line16", "Line15", "Line14", "Line17"};
 constexpr Lines kDeleteList{"lineDelete(2)", "lineDelete(1)", "lineDelete(0)", "lineDelete(3)"};
+constexpr Lines kCleanStatus{"lineCleanStatus(2)", "lineCleanStatus(1)", "lineCleanStatus(0)",
+                             "lineCleanStatus(3)"};
 constexpr Lines kWelcome{"lineRegister(6)", "lineRegister(5)", "lineRegister(4)",
                          "lineRegister(7)"};
 
@@ -61,11 +63,12 @@ constexpr Use kUses[] = {
     {"lblDeleteNow", nullptr, kDeleteList},
     {"lblCleanMyComputer", "imgCleanMyComputer", kWelcome},
     {"lblSecurelyDeleteFiles", "imgSecurelyDeleteFiles", kWelcome},
+    {"lblPreview", "imgPreview", kCleanStatus},
 };
 
 // The frames of the panels; the main background hides only the frame of its own two labels.
-constexpr Lines kPanelFrames[] = {kHomePage, kBrowser,    kKeepCookies, kPassword, kPatterns,
-                                  kResults,  kDeleteList, kWelcome,     kMainForm};
+constexpr Lines kPanelFrames[] = {kHomePage, kBrowser,    kKeepCookies, kPassword,    kPatterns,
+                                  kResults,  kDeleteList, kWelcome,     kCleanStatus, kMainForm};
 
 basControl::LineFrame frameOf(const QWidget& window, const Lines& lines) {
     return basControl::findLineFrame(

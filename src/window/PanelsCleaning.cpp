@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "settings/Options.h"
@@ -151,21 +152,39 @@ void addCleanStatusPanel(QWidget* host) {
     grid->setVerticalSpacing(8);
     grid->setColumnStretch(1, 1);
 
-    QLabel* progress = makeText(panel, QStringLiteral("lblProgressIndicator"),
+    // The box scrolls: a shred report or a preview's listing is longer than the box is high.
+    auto* box = new QScrollArea(panel);
+    box->setObjectName(QStringLiteral("scrProgressIndicator"));
+    box->setFrameShape(QFrame::Panel);
+    box->setFrameShadow(QFrame::Sunken);
+    box->setBackgroundRole(QPalette::Base);
+    box->setWidgetResizable(true);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setMinimumHeight(76);
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    // Reached by Tab, so that the keyboard scrolls it too.
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->setAccessibleName(QStringLiteral("Cleaning status"));
+    QLabel* progress = makeText(box, QStringLiteral("lblProgressIndicator"),
                                 QStringLiteral("Cleaning Status") + QStringLiteral("\r\n"), true);
     progress->setAlignment(Qt::AlignCenter);
-    progress->setFrameShape(QFrame::Panel);
-    progress->setFrameShadow(QFrame::Sunken);
     progress->setBackgroundRole(QPalette::Base);
     progress->setAutoFillBackground(true);
     progress->setMargin(4);
-    progress->setMinimumHeight(76);
-    progress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    // As wide as the box and no wider: a path longer than a line wraps instead of widening
+    // the text under the box's edge.
+    progress->setMinimumWidth(1);
     // The name stays the text shown: a screen reader reads it, and QLabel announces a new text
     // only while the label has no accessible name of its own. What the box is goes into its
     // description.
     progress->setAccessibleDescription(QStringLiteral("Cleaning status"));
-    grid->addWidget(progress, 0, 0, 1, 2);
+    box->setWidget(progress);
+    grid->addWidget(box, 0, 0, 1, 2);
+    addPictureButton(
+        grid,
+        makePictureButton(panel, QStringLiteral("imgPreview"), QStringLiteral("lblPreview"),
+                          QStringLiteral("Preview"), kSmallButton),
+        1, 1, Qt::AlignRight);
 
     // The stamp and the counter grow during the run; each follows its caption directly and takes
     // the rest of its row, so that neither pushes a caption out of the panel.
@@ -182,18 +201,23 @@ void addCleanStatusPanel(QWidget* host) {
         line->addWidget(value, 1);
         grid->addLayout(line, row, 0, 1, 2);
     };
-    addValueRow(1, QStringLiteral("Last System Scan On :"), QStringLiteral("lblDateOfLastScan"),
+    addValueRow(2, QStringLiteral("Last System Scan On :"), QStringLiteral("lblDateOfLastScan"),
                 Options::kFirstLastScan);
-    addValueRow(2, QStringLiteral("Number of Files Deleted Permanently :"),
+    addValueRow(3, QStringLiteral("Number of Files Deleted Permanently :"),
                 QStringLiteral("lblNumberOfFilesDeleted"), QStringLiteral("0"));
-    grid->addItem(new QSpacerItem(0, 6), 3, 0);
+    grid->addItem(new QSpacerItem(0, 6), 4, 0);
     grid->addWidget(makeCheckBox(panel, QStringLiteral("chkCleanOnStartUp(0)"),
                                  QStringLiteral("Cleanup the system automatically on startup")),
-                    4, 0, 1, 2);
+                    5, 0, 1, 2);
     grid->addWidget(makeCheckBox(panel, QStringLiteral("chkStartAtStartup(0)"),
                                  QStringLiteral("Start Automatically when windows starts")),
-                    5, 0, 1, 2);
+                    6, 0, 1, 2);
     grid->setRowStretch(0, 1);
+
+    makeLineFrame(panel,
+                  {QStringLiteral("lineCleanStatus(2)"), QStringLiteral("lineCleanStatus(1)"),
+                   QStringLiteral("lineCleanStatus(0)"), QStringLiteral("lineCleanStatus(3)")},
+                  panel->findChild<QWidget*>(QStringLiteral("imgPreview")));
 }
 
 }  // namespace

@@ -11,6 +11,19 @@ const QByteArray kMinimalPmIni =
     "BlockingRule1=False\r\nAddToWhiteList=False\r\n"
     "AddToBlackList=True\r\n";
 
+// Whether the tree below node holds the interface of target.
+bool leadsTo(QAccessibleInterface* node, const QObject* target) {
+    if (node == nullptr)
+        return false;
+    if (node->object() == target)
+        return true;
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (leadsTo(node->child(i), target))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // What the window shows at run time is what assistive technology reads.
@@ -24,6 +37,10 @@ class TestAccessibility : public QObject {
         QTest::newRow("clean status") << "lblProgressIndicator"
                                       << "clean"
                                       << "Cleaning status";
+        // The listing replaces the status; what is shown is what is read.
+        QTest::newRow("clean preview") << "lblProgressIndicator"
+                                       << "preview"
+                                       << "Cleaning status";
         QTest::newRow("files counter") << "lblNumberOfFilesDeleted"
                                        << "clean"
                                        << "Number of Files Deleted Permanently";
@@ -61,6 +78,10 @@ class TestAccessibility : public QObject {
         if (action == "clean") {
             fixture.dialogs.answerQuestion(true);  // clean; the restart is answered No
             fixture.click("lblCleanMyComputer");
+        } else if (action == "preview") {
+            window.showPanel(WindowPanel::CleanStatus);
+            fixture.click("lblPreview");
+            QVERIFY2(shown->text().contains("Tom & Jerry"), qPrintable(shown->text()));
         } else if (action == "search") {
             window.showPanel(WindowPanel::Search);
             fixture.click("lblstart");
@@ -74,6 +95,21 @@ class TestAccessibility : public QObject {
         QVERIFY(spoken);
         QCOMPARE(spoken->text(QAccessible::Name), shown->text());
         QCOMPARE(spoken->text(QAccessible::Description), description);
+    }
+
+    // The status text lies in a box that scrolls: a screen reader going through the window
+    // still comes to it, and the box says what it is.
+    void statusTextIsReachedThroughItsBox() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        MainWindow& window = fixture.start();
+        window.showPanel(WindowPanel::CleanStatus);
+        QAccessibleInterface* box =
+            QAccessible::queryAccessibleInterface(fixture.find<QWidget>("scrProgressIndicator"));
+        QVERIFY(box);
+        QCOMPARE(box->text(QAccessible::Name), QString("Cleaning status"));
+        QVERIFY(leadsTo(QAccessible::queryAccessibleInterface(&window), box->object()));
+        QVERIFY(leadsTo(box, fixture.find<QLabel>("lblProgressIndicator")));
     }
 
     void mainWindowIsAWindow() {

@@ -9,6 +9,8 @@
 #include <QPushButton>
 
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -74,6 +76,7 @@ class TestMainWindowUi : public QObject {
     void panelControlsStayInsideWithoutOverlap_data();
     void panelControlsStayInsideWithoutOverlap();
     void textsAreNotCutOff();
+    void statusBoxScrollsALongText();
     void headerControlsStayInsideWithoutOverlap();
 
     void labelButtonClick_data();
@@ -227,10 +230,12 @@ void TestMainWindowUi::controlHasContractedTypeAndCaption_data() {
         {"lblCancel", "Cancel"},
         {"lblBrowseFileToDelete", "Browse"},
         {"lblRemoveFileToDelete", "Remove"},
-        {"lblDeleteNow", "Delete Now"}};
+        {"lblDeleteNow", "Delete Now"},
+        {"lblPreview", "Preview"}};
     for (const auto& [name, caption] : labelButtons) {
         row(name, "LabelButton", caption);
     }
+    row("scrProgressIndicator", "QScrollArea");
     row("lblProgressIndicator", "QLabel", "Cleaning Status\r\n");
     row("lblDateOfLastScan", "QLabel", "12 Jan 2003");
     row("lblNumberOfFilesDeleted", "QLabel", "0");
@@ -243,7 +248,8 @@ void TestMainWindowUi::controlHasContractedTypeAndCaption_data() {
     for (const char* picture :
          {"imgSelectAllIE", "imgKeepAllCookies", "imgKeepCookiesKeep", "imgKeepCookiesSelectAll",
           "imgSavePassword", "imgAdd", "imgModify", "imgRemove", "imgStart", "imgDelete",
-          "imgCancel", "imgCleanMyComputer", "imgSecurelyDeleteFiles", "cmdsave", "cmdUseBlank"}) {
+          "imgCancel", "imgCleanMyComputer", "imgSecurelyDeleteFiles", "cmdsave", "cmdUseBlank",
+          "imgPreview"}) {
         row(picture, "QLabel");
     }
 
@@ -252,6 +258,7 @@ void TestMainWindowUi::controlHasContractedTypeAndCaption_data() {
         row(indexed("linePassword", i), "QFrame");
         row(indexed("lineDelete", i), "QFrame");
         row(indexed("lineRegister", i + 4), "QFrame");
+        row(indexed("lineCleanStatus", i), "QFrame");
     }
     for (int i = 0; i < 8; ++i) {
         row(indexed("lineIE", i), "QFrame");
@@ -603,6 +610,29 @@ void TestMainWindowUi::textsAreNotCutOff() {
         }
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+}
+
+// A shred report or a preview's listing is longer than the box: the box scrolls to every
+// line, and a path longer than a line wraps inside the box rather than running under its edge.
+void TestMainWindowUi::statusBoxScrollsALongText() {
+    auto* box = control<QScrollArea>(QStringLiteral("scrProgressIndicator"));
+    auto* status = control<QLabel>(QStringLiteral("lblProgressIndicator"));
+    QVERIFY(box != nullptr && status != nullptr);
+    QCOMPARE(status->parentWidget(), box->viewport());
+    const QString before = status->text();
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("  delete /home/user/.cache/thumbnails/%1.png (4 KiB)").arg(i);
+    lines << QStringLiteral("/") + QString(300, QLatin1Char('x'));
+    status->setText(lines.join(QStringLiteral("\r\n")));
+    QTRY_VERIFY(box->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(status->width(), box->viewport()->width());
+    QVERIFY(status->heightForWidth(status->width()) <= status->height());
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    QCOMPARE(status->geometry().bottom(), box->viewport()->rect().bottom());
+
+    status->setText(before);
+    QTRY_COMPARE(box->verticalScrollBar()->maximum(), 0);
 }
 
 void TestMainWindowUi::labelButtonClick_data() {

@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QDirIterator>
 #include <QFile>
 #include <QtTest>
 #include <algorithm>
@@ -64,21 +63,6 @@ QProcessEnvironment environmentOf(const TestWorld& world) {
     environment.insert("USER", "tester");
     environment.remove("CHROME_CONFIG_HOME");
     return environment;
-}
-
-// Every file of the world (links as their target's text) with its bytes.
-QMap<QString, QByteArray> filesOf(const TestWorld& world) {
-    QMap<QString, QByteArray> files;
-    QDirIterator walk(world.root(), QDir::Files | QDir::Hidden | QDir::System,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString path = walk.next();
-        const QFileInfo info(path);
-        files.insert(path.mid(world.root().size() + 1),
-                     info.isSymLink() ? info.symLinkTarget().toUtf8()
-                                      : world.readFile(path.mid(world.root().size() + 1)));
-    }
-    return files;
 }
 
 QStringList chromiumCookies(const TestWorld& world) {
@@ -188,7 +172,7 @@ void UrlCacheTest::deletesEveryCopyOfAnAddress() {
     buildProfiles(world);
     BrowserUrlCache cache(environmentOf(world));
     cache.entries();
-    QMap<QString, QByteArray> expected = filesOf(world);
+    QMap<QString, QByteArray> expected = world.files();
     for (const QString& file : removedFiles)
         QVERIFY2(expected.remove(file) == 1, qPrintable(file));
 
@@ -196,7 +180,7 @@ void UrlCacheTest::deletesEveryCopyOfAnAddress() {
     QCOMPARE(chromiumCookies(world), chromiumLeft);
     QCOMPARE(firefoxCookies(world), firefoxLeft);
     // Every other file is as it was; the databases are compared by their rows above.
-    QMap<QString, QByteArray> after = filesOf(world);
+    QMap<QString, QByteArray> after = world.files();
     for (auto* files : {&expected, &after}) {
         files->remove("config/chromium/Default/Cookies");
         files->remove(kFirefoxProfile + "cookies.sqlite");
@@ -263,13 +247,13 @@ void UrlCacheTest::runningBrowsersAreUntouched() {
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     QCOMPARE(::fcntl(holder, F_OFD_SETLK, &lock), 0);
-    const QMap<QString, QByteArray> before = filesOf(world);
+    const QMap<QString, QByteArray> before = world.files();
 
     // Still listed, from the files as they stand.
     QCOMPARE(sortedAddresses(cache.entries()), sortedAddresses(listed));
     for (const UrlCacheEntry& entry : listed)
         QVERIFY2(!cache.deleteEntry(entry.address), qPrintable(entry.address));
-    const QMap<QString, QByteArray> after = filesOf(world);
+    const QMap<QString, QByteArray> after = world.files();
     QCOMPARE(after.keys(), before.keys());
     QVERIFY(after == before);
     ::close(holder);

@@ -1,6 +1,7 @@
 #include "TestWorld.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,4 +35,17 @@ void TestWorld::writeFile(const QString& relative, const QByteArray& bytes) cons
 QByteArray TestWorld::readFile(const QString& relative) const {
     QFile file(path(relative));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QMap<QString, QByteArray> TestWorld::files() const {
+    QMap<QString, QByteArray> files;
+    QDirIterator walk(root(), QDir::Files | QDir::Hidden | QDir::System,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString relative = walk.next().mid(root().size() + 1);
+        const QFileInfo info(path(relative));
+        files.insert(relative,
+                     info.isSymLink() ? info.symLinkTarget().toUtf8() : readFile(relative));
+    }
+    return files;
 }

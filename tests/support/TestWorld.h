@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
@@ -29,6 +30,9 @@ class TestWorld {
     // Writes a file below the world, creating its folders; relative to root().
     void writeFile(const QString& relative, const QByteArray& bytes) const;
     QByteArray readFile(const QString& relative) const;
+    // Every file below the world (a link as its target's text) with its bytes, by its path
+    // relative to root(): what a test compares to see that nothing changed.
+    QMap<QString, QByteArray> files() const;
 
   private:
     QTemporaryDir m_root;

@@ -194,6 +194,7 @@ void MainWindow::connectPanels() {
     };
     onClick("lblCleanMyComputer", [this] { CleanNow(); });
     onClick("lblSecurelyDeleteFiles", [this] { showPanel(WindowPanel::SecureDelete); });
+    onClick("lblPreviewClean", [this] { m_previewPanel->Preview(); });
     onClick("lblDone", [this] { hide(); });
     onClick("lblClose", [this] { close(); });
     onClick("lblSelectAllIE", [this] {

@@ -63,6 +63,7 @@ constexpr Use kUses[] = {
     {"lblDeleteNow", nullptr, kDeleteList},
     {"lblCleanMyComputer", "imgCleanMyComputer", kWelcome},
     {"lblSecurelyDeleteFiles", "imgSecurelyDeleteFiles", kWelcome},
+    {"lblPreviewClean", "imgPreviewClean", kWelcome},
     {"lblPreview", "imgPreview", kCleanStatus},
 };
 

@@ -68,21 +68,28 @@ void addWelcomePanel(QWidget* host) {
                                        QStringLiteral("Securely Delete Files"),
                                        QStringLiteral(":/icons/shred.svg")),
                      1, 0);
-    grid->setRowMinimumHeight(2, 4);
-    grid->setRowStretch(2, 1);
+    // Where the clean begins, its preview can be asked for before anything is deleted.
+    addPictureButton(
+        grid,
+        makeWelcomeButton(panel, QStringLiteral("imgPreviewClean"),
+                          QStringLiteral("lblPreviewClean"), QStringLiteral("Preview the Clean"),
+                          QStringLiteral(":/icons/search.svg")),
+        2, 0);
+    grid->setRowMinimumHeight(3, 4);
+    grid->setRowStretch(3, 1);
     grid->addWidget(makeCheckBox(panel, QStringLiteral("chkStartAtStartup(1)"),
                                  QStringLiteral("Start Automatically when windows starts")),
-                    3, 0);
+                    4, 0);
     grid->addWidget(makeCheckBox(panel, QStringLiteral("chkCleanOnStartUp(1)"),
                                  QStringLiteral("Cleanup the system automatically on startup")),
-                    4, 0);
+                    5, 0);
     grid->addWidget(
         makeCheckBox(panel, QStringLiteral("chkAddToIEToolbar"),
                      QStringLiteral("Add Tessivo to Internet Explorer's Toolbar."), true),
-        5, 0);
+        6, 0);
     grid->addWidget(makeCheckBox(panel, QStringLiteral("chkAddToRightClickMenu"),
                                  QStringLiteral("Add Tessivo to Right Click Context menu."), true),
-                    6, 0);
+                    7, 0);
 
     makeLineFrame(panel,
                   {QStringLiteral("lineRegister(6)"), QStringLiteral("lineRegister(5)"),

@@ -113,6 +113,22 @@ class TestPreviewButton : public QObject {
         QVERIFY(window.isEnabled());
     }
 
+    // The welcome panel, where the clean begins, also asks for the preview before anything has
+    // been cleaned: the clean-status panel comes to the front with the listing.
+    void theWelcomePanelStartsIt() {
+        WindowFixture fixture;
+        fixture.writePmIni(kBrowserCategoriesPmIni);
+        fixture.urlCache.stored = {{"https://a.test/page", kNormalCacheEntry}};
+        MainWindow& window = fixture.start();
+        QCOMPARE(window.frontPanel(), WindowPanel::Welcome);
+        fixture.click("lblPreviewClean");
+        QCOMPARE(window.frontPanel(), WindowPanel::CleanStatus);
+        const QString shown = fixture.label("lblProgressIndicator");
+        QVERIFY2(shown.startsWith(kFirstLine + "\r\n"), qPrintable(shown));
+        QVERIFY2(shown.contains("\r\n  delete https://a.test/page"), qPrintable(shown));
+        QVERIFY(fixture.urlCache.deleted.isEmpty());
+    }
+
     // Before the browser panel was shown the keep-cookies list is empty, and a clean deletes
     // no cookie: the preview says so rather than listing them as going.
     void cookiesOffTheKeepListStay() {

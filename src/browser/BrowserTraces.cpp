@@ -29,23 +29,57 @@ bool hasFormEntries(const BrowserProfile& profile) {
     return hasFile(profile, "Web Data", "formhistory.sqlite");
 }
 
+// The stores as the clean names those it leaves alone.
+const QString kTypedStore = QStringLiteral("The typed addresses");
+const QString kHistoryStore = QStringLiteral("The history");
+const QString kSettingStore = QStringLiteral("The form suggestion setting");
+const QString kEntriesStore = QStringLiteral("The saved form entries");
+
+using HasStore = std::function<bool(const BrowserProfile&)>;
+
+// How the cleaners reach one store of a profile: not at all when the profile has none, and not
+// while its browser runs.
+enum class Reach { NoStore, BrowserRunning, Reached };
+
+Reach reach(const BrowserProfile& profile, const HasStore& has) {
+    if (!has(profile))
+        return Reach::NoStore;
+    return RunningBrowser::runs(profile) ? Reach::BrowserRunning : Reach::Reached;
+}
+
 // Changes one store of every profile that has it, unless its browser runs.
 BrowserTraces::Outcome changeEach(
-    const QList<BrowserProfile>& profiles, const std::function<bool(const BrowserProfile&)>& has,
-    const QString& store, LeftAloneStores& leftAlone,
-    const std::function<StoreOutcome(const BrowserProfile&)>& change) {
+    const QList<BrowserProfile>& profiles, const HasStore& has, const QString& store,
+    LeftAloneStores& leftAlone, const std::function<StoreOutcome(const BrowserProfile&)>& change) {
     BrowserTraces::Outcome outcome;
     for (const BrowserProfile& profile : profiles) {
-        if (!has(profile))
+        const Reach reached = reach(profile, has);
+        if (reached == Reach::NoStore)
             continue;
         const StoreOutcome result =
-            RunningBrowser::runs(profile) ? StoreOutcome::BrowserRunning : change(profile);
+            reached == Reach::BrowserRunning ? StoreOutcome::BrowserRunning : change(profile);
         if (result == StoreOutcome::Changed)
             ++outcome.changed;
         else if (leftAlone.note(profile, store, result))
             ++outcome.leftAlone;
     }
     return outcome;
+}
+
+// Lists one store of every profile as changeEach() would find it.
+void listEach(const QList<BrowserProfile>& profiles, const HasStore& has, const QString& store,
+              const std::function<TraceListing(const BrowserProfile&)>& list,
+              QList<BrowserTraces::StoreListing>& listings) {
+    for (const BrowserProfile& profile : profiles) {
+        const Reach reached = reach(profile, has);
+        if (reached == Reach::NoStore)
+            continue;
+        const TraceListing listing = reached == Reach::BrowserRunning
+                                         ? TraceListing{StoreOutcome::BrowserRunning, {}, {}}
+                                         : list(profile);
+        if (listing.outcome != StoreOutcome::Absent)
+            listings.append({profile.folder, store, listing});
+    }
 }
 
 }  // namespace
@@ -75,7 +109,7 @@ std::optional<QStringList> BrowserTraces::typedAddresses() const {
 }
 
 BrowserTraces::Outcome BrowserTraces::removeTyped(LeftAloneStores& leftAlone) const {
-    return changeEach(m_profiles(), hasHistory, QStringLiteral("The typed addresses"), leftAlone,
+    return changeEach(m_profiles(), hasHistory, kTypedStore, leftAlone,
                       [](const BrowserProfile& profile) {
                           return isChromium(profile) ? ChromiumHistory(profile.folder).removeTyped()
                                                      : FirefoxPlaces(profile.folder).removeTyped();
@@ -83,12 +117,11 @@ BrowserTraces::Outcome BrowserTraces::removeTyped(LeftAloneStores& leftAlone) co
 }
 
 BrowserTraces::Outcome BrowserTraces::removeVisited(LeftAloneStores& leftAlone) const {
-    return changeEach(m_profiles(), hasHistory, QStringLiteral("The history"), leftAlone,
-                      [](const BrowserProfile& profile) {
-                          return isChromium(profile)
-                                     ? ChromiumHistory(profile.folder).removeVisited()
-                                     : FirefoxPlaces(profile.folder).removeVisited();
-                      });
+    return changeEach(
+        m_profiles(), hasHistory, kHistoryStore, leftAlone, [](const BrowserProfile& profile) {
+            return isChromium(profile) ? ChromiumHistory(profile.folder).removeVisited()
+                                       : FirefoxPlaces(profile.folder).removeVisited();
+        });
 }
 
 BrowserTraces::Outcome BrowserTraces::removeFormData(LeftAloneStores& leftAlone) const {
@@ -103,16 +136,60 @@ BrowserTraces::Outcome BrowserTraces::removeFormData(LeftAloneStores& leftAlone)
             result = ChromiumPreferences(profile).turnOffFormSuggestions();
         else
             result = FirefoxPrefs(profile.folder).turnOffFormSuggestions();
-        if (leftAlone.note(profile, QStringLiteral("The form suggestion setting"), result))
+        if (leftAlone.note(profile, kSettingStore, result))
             ++outcome.leftAlone;
     }
     const Outcome entries = changeEach(
-        profiles, hasFormEntries, QStringLiteral("The saved form entries"), leftAlone,
-        [](const BrowserProfile& profile) {
+        profiles, hasFormEntries, kEntriesStore, leftAlone, [](const BrowserProfile& profile) {
             return isChromium(profile) ? ChromiumFormData(profile.folder).removeEntries()
                                        : FirefoxFormHistory(profile.folder).removeEntries();
         });
     outcome.changed = entries.changed;
     outcome.leftAlone += entries.leftAlone;
     return outcome;
+}
+
+QList<BrowserTraces::StoreListing> BrowserTraces::listTyped() const {
+    QList<StoreListing> listings;
+    listEach(
+        m_profiles(), hasHistory, kTypedStore,
+        [](const BrowserProfile& profile) {
+            return isChromium(profile) ? ChromiumHistory(profile.folder).listTyped()
+                                       : FirefoxPlaces(profile.folder).listTyped();
+        },
+        listings);
+    return listings;
+}
+
+QList<BrowserTraces::StoreListing> BrowserTraces::listVisited() const {
+    QList<StoreListing> listings;
+    listEach(
+        m_profiles(), hasHistory, kHistoryStore,
+        [](const BrowserProfile& profile) {
+            return isChromium(profile) ? ChromiumHistory(profile.folder).listVisited()
+                                       : FirefoxPlaces(profile.folder).listVisited();
+        },
+        listings);
+    return listings;
+}
+
+QList<BrowserTraces::StoreListing> BrowserTraces::listFormData() const {
+    const QList<BrowserProfile> profiles = m_profiles();
+    QList<StoreListing> listings;
+    // As removeFormData(): the setting of every profile first, its browser running or not.
+    for (const BrowserProfile& profile : profiles) {
+        const TraceListing setting = isChromium(profile)
+                                         ? ChromiumPreferences(profile).listFormSuggestionsOff()
+                                         : FirefoxPrefs(profile.folder).listFormSuggestionsOff();
+        if (setting.outcome != StoreOutcome::Absent)
+            listings.append({profile.folder, kSettingStore, setting});
+    }
+    listEach(
+        profiles, hasFormEntries, kEntriesStore,
+        [](const BrowserProfile& profile) {
+            return isChromium(profile) ? ChromiumFormData(profile.folder).listEntries()
+                                       : FirefoxFormHistory(profile.folder).listEntries();
+        },
+        listings);
+    return listings;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "browser/BrowserProfiles.h"
+#include "browser/TraceListing.h"
 
 class LeftAloneStores;
 
@@ -38,6 +39,19 @@ class BrowserTraces {
     // Form suggestions are switched off and the saved form entries go; saved passwords are never
     // touched.
     Outcome removeFormData(LeftAloneStores& leftAlone) const;
+
+    // One store of one profile as its clean would find it.
+    struct StoreListing {
+        QString profileFolder;
+        QString store;  // as the clean names it when it leaves it alone: "The history", ...
+        TraceListing listing;
+    };
+    // What removeTyped(), removeVisited() and removeFormData() would do, store by store, in the
+    // order they do it, read without changing anything and by the same rules; a store that is
+    // not there is left out.
+    QList<StoreListing> listTyped() const;
+    QList<StoreListing> listVisited() const;
+    QList<StoreListing> listFormData() const;
 
   private:
     ProfileList m_profiles;

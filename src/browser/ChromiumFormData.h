@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "browser/StoreOutcome.h"
+#include "browser/TraceListing.h"
 
 // The form entries a Chromium-family profile remembers in "<profile>/Web Data": the values typed
 // into web forms, offered again in fields of the same name ("autocomplete", called "autofill" in
@@ -14,7 +15,12 @@ class ChromiumFormData {
 
     // Deletes every form entry in one transaction.
     StoreOutcome removeEntries() const;
+    // The entries removeEntries() would delete, read without changing anything, each named by
+    // formEntryText(); its outcome is that of removeEntries() on the same file.
+    TraceListing listEntries() const;
 
   private:
+    QString path() const;
+
     QString m_profileFolder;
 };

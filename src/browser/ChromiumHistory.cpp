@@ -8,6 +8,7 @@
 #include "browser/ChromiumBookmarks.h"
 #include "browser/DatabaseSchema.h"
 #include "browser/StoreDatabase.h"
+#include "browser/StoreReading.h"
 #include "platform/PlatformLog.h"
 #include "platform/SqliteDatabase.h"
 
@@ -72,8 +73,55 @@ const char kTypedIdsSql[] =
     "SELECT id FROM main.urls WHERE typed_count > 0"
     " UNION SELECT url FROM main.visits WHERE transition & 255 = 1";
 
-bool knownHistory(SqliteDatabase& history) {
-    const DatabaseSchema schema = DatabaseSchema::of(history);
+// The bookmarked addresses, from their list bound as JSON text.
+const char kBookmarkedJsonSql[] = "SELECT value FROM json_each(?1)";
+
+// Whether a urls row is bookmarked (1) or not (0), given a query of the bookmarked addresses.
+QString bookmarkedSql(const char* bookmarked) {
+    return QStringLiteral("coalesce(url IN (%1), 0)").arg(QLatin1String(bookmarked));
+}
+
+// The counts and times of a bookmarked address that stays: the visited-history clean sets them
+// to 0, as the browser leaves such a row when it clears its history.
+const char* const kResetColumns[] = {"visit_count", "typed_count", "last_visit_time", "hidden"};
+
+// Every table that has rows of an address, and the column with its id.
+QList<KeyedTable> addressRows() {
+    return urlTables() + QList<KeyedTable>{{"segments", {"url_id"}}, {"visits", {"url"}}};
+}
+
+// Whether the visited-history clean would take anything of a bookmarked urls row: a count or
+// time it resets, or a row of another table about it.
+QString hasHistorySql(const DatabaseSchema& schema) {
+    QStringList conditions;
+    for (const char* column : kResetColumns)
+        conditions.append(QStringLiteral("%1 <> 0").arg(QLatin1String(column)));
+    for (const KeyedTable& table : addressRows())
+        if (schema.hasTable(table.name))
+            conditions.append(QStringLiteral("EXISTS (SELECT 1 FROM main.%1 WHERE %2 = urls.id)")
+                                  .arg(QLatin1String(table.name), table.keys.first()));
+    return conditions.join(QLatin1String(" OR "));
+}
+
+// Sets what kResetColumns names to 0 on every urls row.
+QString resetSql() {
+    QStringList columns;
+    for (const char* column : kResetColumns)
+        columns.append(QStringLiteral("%1 = 0").arg(QLatin1String(column)));
+    return QStringLiteral("UPDATE main.urls SET ") + columns.join(QLatin1String(", "));
+}
+
+// The addresses bookmarked in the profile, as JSON text; nullopt when the bookmarks cannot be
+// read (then nobody can tell what must stay).
+std::optional<QString> bookmarksJson(const QString& profileFolder) {
+    const std::optional<QStringList> bookmarks = ChromiumBookmarks(profileFolder).addresses();
+    if (!bookmarks)
+        return std::nullopt;
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(*bookmarks)).toJson(QJsonDocument::Compact));
+}
+
+bool knownHistory(const DatabaseSchema& schema) {
     if (!schema.has("urls",
                     {"id", "url", "visit_count", "typed_count", "last_visit_time", "hidden"}) ||
         !schema.has("visits", {"id", "url", "transition"}))
@@ -88,8 +136,7 @@ bool knownHistory(SqliteDatabase& history) {
 }
 
 // A Shortcuts file the browser made but never used has no table at all.
-bool knownShortcuts(SqliteDatabase& shortcuts) {
-    const DatabaseSchema schema = DatabaseSchema::of(shortcuts);
+bool knownShortcuts(const DatabaseSchema& schema) {
     return !schema.hasTable("omni_box_shortcuts") ||
            schema.has("omni_box_shortcuts", {"id", "text", "url", "last_access_time"});
 }
@@ -125,6 +172,19 @@ bool executeAll(StoreDatabase& database, const QStringList& statements) {
     return true;
 }
 
+// Reads rows of an address (bound ?1: the bookmarked ones as JSON text) and whether it is
+// bookmarked into entries, a bookmarked one with what of it stays.
+bool listAddresses(SqliteDatabase& database, const QString& sql, const QString& bookmarks,
+                   const QString& prefix, const QString& bookmarkedStays,
+                   QList<TraceEntry>& entries) {
+    SqliteStatement statement(database.handle(), sql.toUtf8().constData());
+    statement.bind(1, bookmarks);
+    while (statement.next())
+        entries.append({prefix + statement.text(0), -1, false,
+                        statement.integer(1) != 0 ? bookmarkedStays : QString()});
+    return !statement.failed();
+}
+
 // Deletes the rows of a table whose ids are among those of source (a temporary table).
 QString deleteKeyed(const KeyedTable& table, const char* source) {
     QStringList conditions;
@@ -157,7 +217,7 @@ std::optional<QStringList> ChromiumHistory::typedAddresses() const {
     if (!BrowserFiles::isRegularFile(path("History")))
         return std::nullopt;
     const std::unique_ptr<SqliteDatabase> history = openForReading(path("History"));
-    if (!history || !knownHistory(*history))
+    if (!history || !knownHistory(DatabaseSchema::of(*history)))
         return std::nullopt;
     const QByteArray typedSql = QByteArrayLiteral("SELECT url FROM main.urls WHERE id IN (") +
                                 kTypedIdsSql + ") ORDER BY last_visit_time DESC, id DESC";
@@ -169,7 +229,7 @@ std::optional<QStringList> ChromiumHistory::typedAddresses() const {
     const std::unique_ptr<SqliteDatabase> shortcuts = BrowserFiles::isRegularFile(path("Shortcuts"))
                                                           ? openForReading(path("Shortcuts"))
                                                           : nullptr;
-    if (shortcuts && knownShortcuts(*shortcuts) &&
+    if (shortcuts && knownShortcuts(DatabaseSchema::of(*shortcuts)) &&
         DatabaseSchema::of(*shortcuts).hasTable("omni_box_shortcuts")) {
         const std::optional<QStringList> more = readAddresses(
             *shortcuts, "SELECT url FROM main.omni_box_shortcuts ORDER BY last_access_time DESC");
@@ -184,21 +244,104 @@ StoreOutcome ChromiumHistory::beginHistory(StoreDatabase& history) const {
     const StoreOutcome begun = history.begin(path("History"));
     if (begun != StoreOutcome::Changed)
         return begun;
-    if (!knownHistory(history.database()))
+    if (!knownHistory(DatabaseSchema::of(history.database())))
         return StoreOutcome::UnknownSchema;
     // Without knowing what is bookmarked, nothing can be told apart that must stay.
-    const std::optional<QStringList> bookmarks = ChromiumBookmarks(m_profileFolder).addresses();
+    const std::optional<QString> bookmarks = bookmarksJson(m_profileFolder);
     if (!bookmarks)
         return StoreOutcome::Failed;
     if (!history.execute("CREATE TEMP TABLE bookmarked(url TEXT PRIMARY KEY)"))
         return history.failure();
-    SqliteStatement insert(history.database().handle(),
-                           "INSERT OR IGNORE INTO temp.bookmarked SELECT value FROM json_each(?1)");
-    insert.bind(
-        1,
-        QString::fromUtf8(
-            QJsonDocument(QJsonArray::fromStringList(*bookmarks)).toJson(QJsonDocument::Compact)));
+    SqliteStatement insert(
+        history.database().handle(),
+        (QByteArrayLiteral("INSERT OR IGNORE INTO temp.bookmarked ") + kBookmarkedJsonSql)
+            .constData());
+    insert.bind(1, *bookmarks);
     return insert.run() ? StoreOutcome::Changed : history.failure();
+}
+
+StoreOutcome ChromiumHistory::readHistory(StoreReading& history, QString& bookmarks,
+                                          QString& why) const {
+    const StoreOutcome opened = history.open(path("History"));
+    if (opened != StoreOutcome::Changed)
+        return opened;
+    if (!knownHistory(history.schema()))
+        return StoreOutcome::UnknownSchema;
+    const std::optional<QString> json = bookmarksJson(m_profileFolder);
+    if (!json) {
+        why = QStringLiteral("its bookmarks cannot be read, so what must stay is not known");
+        return StoreOutcome::Failed;
+    }
+    bookmarks = *json;
+    return StoreOutcome::Changed;
+}
+
+TraceListing ChromiumHistory::listTyped() const {
+    TraceListing listing;
+    StoreReading history;
+    QString bookmarks;
+    listing.outcome = readHistory(history, bookmarks, listing.why);
+    if (listing.outcome != StoreOutcome::Changed)
+        return listing;
+    // The shortcuts are emptied in the same clean: when they cannot be, nothing is changed.
+    StoreReading shortcuts;
+    const StoreOutcome opened = shortcuts.open(path("Shortcuts"));
+    if (opened != StoreOutcome::Changed && opened != StoreOutcome::Absent)
+        return {opened, {}, {}};
+    if (opened == StoreOutcome::Changed && !knownShortcuts(shortcuts.schema()))
+        return {StoreOutcome::UnknownSchema, {}, {}};
+
+    const QString typedSql =
+        QStringLiteral(
+            "SELECT url, %1 FROM main.urls WHERE id IN (%2) ORDER BY last_visit_time "
+            "DESC, id DESC")
+            .arg(bookmarkedSql(kBookmarkedJsonSql), QLatin1String(kTypedIdsSql));
+    if (!listAddresses(history.database(), typedSql, bookmarks, QStringLiteral("typed "),
+                       QStringLiteral("its bookmark stays"), listing.entries))
+        return {StoreOutcome::Failed, {}, {}};
+    if (opened == StoreOutcome::Changed && shortcuts.schema().hasTable("omni_box_shortcuts")) {
+        SqliteStatement statement(
+            shortcuts.database().handle(),
+            "SELECT text, url FROM main.omni_box_shortcuts ORDER BY last_access_time DESC, id");
+        while (statement.next())
+            listing.entries.append(
+                {QStringLiteral("shortcut \"%1\" → %2").arg(statement.text(0), statement.text(1)),
+                 -1,
+                 false,
+                 {}});
+        if (statement.failed())
+            return {StoreOutcome::Failed, {}, {}};
+    }
+    return listing;
+}
+
+QStringList ChromiumHistory::companionFiles() const {
+    QStringList files;
+    for (const char* name : kCompanionFiles)
+        if (BrowserFiles::isRegularFile(path(name)))
+            files.append(path(name));
+    return files;
+}
+
+TraceListing ChromiumHistory::listVisited() const {
+    TraceListing listing;
+    StoreReading history;
+    QString bookmarks;
+    listing.outcome = readHistory(history, bookmarks, listing.why);
+    if (listing.outcome != StoreOutcome::Changed)
+        return listing;
+    // Every address that is not bookmarked goes; a bookmarked one only when it has history.
+    const QString sql =
+        QStringLiteral(
+            "SELECT coalesce(url, ''), %1 AS kept FROM main.urls WHERE kept = 0 OR %2 "
+            "ORDER BY last_visit_time DESC, id DESC")
+            .arg(bookmarkedSql(kBookmarkedJsonSql), hasHistorySql(history.schema()));
+    if (!listAddresses(history.database(), sql, bookmarks, QString(),
+                       QStringLiteral("its bookmark stays; only its visits go"), listing.entries))
+        return {StoreOutcome::Failed, {}, {}};
+    for (const QString& file : companionFiles())
+        listing.entries.append({file, BrowserFiles::regularFileSize(file), true, {}});
+    return listing;
 }
 
 StoreOutcome ChromiumHistory::removeTyped() const {
@@ -211,16 +354,15 @@ StoreOutcome ChromiumHistory::removeTyped() const {
     if (outcome != StoreOutcome::Changed && outcome != StoreOutcome::Absent)
         return outcome;
     const bool hasShortcuts = outcome == StoreOutcome::Changed;
-    if (hasShortcuts && !knownShortcuts(shortcuts.database()))
+    if (hasShortcuts && !knownShortcuts(DatabaseSchema::of(shortcuts.database())))
         return StoreOutcome::UnknownSchema;
 
     // Bookmarked addresses keep their row but lose their typed count and typed visits; the
     // others go with all their visits.
     QStringList statements{
         QStringLiteral("CREATE TEMP TABLE typed(id INTEGER PRIMARY KEY, kept INTEGER)"),
-        QStringLiteral("INSERT INTO temp.typed SELECT id, coalesce(url IN (SELECT url FROM "
-                       "temp.bookmarked), 0) FROM main.urls WHERE id IN (%1)")
-            .arg(QLatin1String(kTypedIdsSql)),
+        QStringLiteral("INSERT INTO temp.typed SELECT id, %1 FROM main.urls WHERE id IN (%2)")
+            .arg(bookmarkedSql("SELECT url FROM temp.bookmarked"), QLatin1String(kTypedIdsSql)),
         QStringLiteral("CREATE TEMP TABLE doomed_urls AS SELECT id FROM temp.typed WHERE kept = 0"),
         QStringLiteral(
             "CREATE TEMP TABLE doomed_visits AS SELECT v.id AS id FROM main.visits v "
@@ -280,19 +422,16 @@ StoreOutcome ChromiumHistory::removeVisited() const {
     // The rows that stay are kept as the browser keeps them when it clears its history: never
     // visited, never typed.
     statements << QStringLiteral("DELETE FROM main.visits")
-               << QStringLiteral(
-                      "DELETE FROM main.urls WHERE url IS NULL OR url NOT IN (SELECT url FROM "
-                      "temp.bookmarked)")
-               << QStringLiteral(
-                      "UPDATE main.urls SET visit_count = 0, typed_count = 0, "
-                      "last_visit_time = 0, hidden = 0");
+               << QStringLiteral("DELETE FROM main.urls WHERE %1 = 0")
+                      .arg(bookmarkedSql("SELECT url FROM temp.bookmarked"))
+               << resetSql();
     if (!executeAll(history, statements))
         return history.failure();
     const StoreOutcome written = history.commit();
     if (written != StoreOutcome::Changed)
         return written;
-    for (const char* name : kCompanionFiles)
-        if (BrowserFiles::isRegularFile(path(name)) && !BrowserFiles::remove(path(name)))
-            qCWarning(dorvanePlatformLog) << "could not remove" << path(name);
+    for (const QString& file : companionFiles())
+        if (!BrowserFiles::remove(file))
+            qCWarning(dorvanePlatformLog) << "could not remove" << file;
     return StoreOutcome::Changed;
 }

@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "browser/StoreOutcome.h"
+#include "browser/TraceListing.h"
 
 class StoreDatabase;
+class StoreReading;
 
 // One Chromium-family profile's history: "<profile>/History" (urls and the visits to them, with
 // the tables keyed on either), the omnibox's "Shortcuts" and the files derived from history.
@@ -31,11 +33,25 @@ class ChromiumHistory {
     // their own.
     StoreOutcome removeVisited() const;
 
+    // What removeTyped() would do, read without changing anything: each typed address ("typed
+    // <address>"; a bookmarked one keeps its row, and its bookmark stays) and each omnibox
+    // shortcut ("shortcut "<text>" → <address>"). Its outcome is that of removeTyped() on the
+    // same files, up to a browser that takes a lock in between.
+    TraceListing listTyped() const;
+    // What removeVisited() would do: each address with history (a bookmarked one keeps its
+    // bookmark and loses its visits), then each file beside History that goes, with its size.
+    TraceListing listVisited() const;
+
   private:
     QString path(const char* name) const;
     // Starts the change of History, checks its layout and notes the bookmarked addresses in
     // temp.bookmarked; Changed when it may go on.
     StoreOutcome beginHistory(StoreDatabase& history) const;
+    // Opens History to be read, checks its layout and reads the bookmarked addresses as JSON
+    // text, as beginHistory() does for a change; Changed when the listing may go on.
+    StoreOutcome readHistory(StoreReading& history, QString& bookmarks, QString& why) const;
+    // The files derived from history that are there, as paths.
+    QStringList companionFiles() const;
 
     QString m_profileFolder;
 };

@@ -89,27 +89,63 @@ bool opensUrlAtStart(const QJsonObject& settings, const QString& url) {
                QJsonValue(QJsonArray{url});
 }
 
-// Reads the file, lets change edit the settings, and writes them back when they differ.
-StoreOutcome rewrite(const BrowserProfile& profile, const QString& path,
-                     const std::function<void(QJsonObject&)>& change, QString* error) {
-    Read read = readSettings(path);
+// The settings as change would leave them, and what the reading gave: the outcome a rewrite
+// has before it writes.
+struct Planned {
+    Read read;
+    QJsonObject changed;
+};
+
+Planned plan(const BrowserProfile& profile, const QString& path,
+             const std::function<void(QJsonObject&)>& change) {
+    Planned planned{readSettings(path), {}};
+    Read& read = planned.read;
     if (read.outcome == StoreOutcome::Changed && RunningBrowser::runs(profile)) {
         read.outcome = StoreOutcome::BrowserRunning;
         read.error = QStringLiteral("the browser has %1 open").arg(profile.folder);
     }
     if (read.outcome == StoreOutcome::Changed) {
-        QJsonObject changed = read.settings;
-        change(changed);
-        if (changed != read.settings &&
-            !writeFileAtomically(path, QJsonDocument(changed).toJson(QJsonDocument::Compact),
-                                 &read.error))
-            read.outcome = StoreOutcome::Failed;
+        planned.changed = read.settings;
+        change(planned.changed);
     }
+    return planned;
+}
+
+// Reads the file, lets change edit the settings, and writes them back when they differ.
+StoreOutcome rewrite(const BrowserProfile& profile, const QString& path,
+                     const std::function<void(QJsonObject&)>& change, QString* error) {
+    Planned planned = plan(profile, path, change);
+    Read& read = planned.read;
+    if (read.outcome == StoreOutcome::Changed && planned.changed != read.settings &&
+        !writeFileAtomically(path, QJsonDocument(planned.changed).toJson(QJsonDocument::Compact),
+                             &read.error))
+        read.outcome = StoreOutcome::Failed;
     if (!read.error.isEmpty())
         qCInfo(lcChromiumPreferences) << "left as it is:" << read.error;
     if (error != nullptr)
         *error = read.error;
     return read.outcome;
+}
+
+// The switches of the form suggestions: addresses, payment cards, and the one of older builds.
+const QList<QStringList>& formSuggestionSwitches() {
+    static const QList<QStringList> switches{
+        {QStringLiteral("autofill"), QStringLiteral("profile_enabled")},
+        {QStringLiteral("autofill"), QStringLiteral("credit_card_enabled")},
+        {QStringLiteral("autofill"), QStringLiteral("enabled")},
+    };
+    return switches;
+}
+
+void turnOffSwitches(QJsonObject& settings) {
+    for (const QStringList& name : formSuggestionSwitches())
+        setAt(settings, name, false);
+}
+
+// A JSON value as it reads in the file.
+QString jsonText(const QJsonValue& value) {
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
 }  // namespace
@@ -134,11 +170,22 @@ StoreOutcome ChromiumPreferences::setHomePage(const QString& url, QString* error
 }
 
 StoreOutcome ChromiumPreferences::turnOffFormSuggestions(QString* error) {
-    return rewrite(
-        m_profile, path(),
-        [](QJsonObject& settings) {
-            for (const char* name : {"profile_enabled", "credit_card_enabled", "enabled"})
-                setAt(settings, {QStringLiteral("autofill"), QString::fromLatin1(name)}, false);
-        },
-        error);
+    return rewrite(m_profile, path(), turnOffSwitches, error);
+}
+
+TraceListing ChromiumPreferences::listFormSuggestionsOff() const {
+    const Planned planned = plan(m_profile, path(), turnOffSwitches);
+    TraceListing listing{planned.read.outcome, {}, {}};
+    if (listing.outcome != StoreOutcome::Changed)
+        return listing;
+    for (const QStringList& name : formSuggestionSwitches()) {
+        const QJsonValue value = valueAt(planned.changed, name);
+        if (value != valueAt(planned.read.settings, name))
+            listing.entries.append(
+                {QStringLiteral("%1 set to %2 in Preferences").arg(name.join('.'), jsonText(value)),
+                 -1,
+                 false,
+                 {}});
+    }
+    return listing;
 }

@@ -5,6 +5,7 @@
 
 #include "browser/BrowserProfiles.h"
 #include "browser/StoreOutcome.h"
+#include "browser/TraceListing.h"
 
 // The settings file of a Chromium-family profile: "<profile>/Preferences", one JSON object.
 //
@@ -38,6 +39,9 @@ class ChromiumPreferences {
     // Turns the form suggestions off: the autofill switches of addresses and cards, and the
     // single switch of older builds.
     StoreOutcome turnOffFormSuggestions(QString* error = nullptr);
+    // What turnOffFormSuggestions() would write, read without writing: each switch that changes
+    // ("<name> set to false in Preferences"), with the outcome it would have.
+    TraceListing listFormSuggestionsOff() const;
 
   private:
     BrowserProfile m_profile;

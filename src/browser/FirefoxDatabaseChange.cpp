@@ -50,8 +50,14 @@ bool FirefoxDatabaseChange::attach(const QString& path, const char* name) {
     return false;
 }
 
+StoreOutcome FirefoxDatabaseChange::presenceOf(const QString& path) {
+    if (!QFile::exists(path) && !QFileInfo(path).isSymLink())
+        return StoreOutcome::Absent;
+    return isRegularFile(path) ? StoreOutcome::Changed : StoreOutcome::Failed;
+}
+
 StoreOutcome FirefoxDatabaseChange::begin() {
-    if (!QFile::exists(m_path) && !QFileInfo(m_path).isSymLink())
+    if (presenceOf(m_path) == StoreOutcome::Absent)
         return StoreOutcome::Absent;
     if (m_attachLocked)
         return StoreOutcome::BrowserRunning;

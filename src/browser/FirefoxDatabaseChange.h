@@ -22,6 +22,10 @@ class FirefoxDatabaseChange {
     FirefoxDatabaseChange(const FirefoxDatabaseChange&) = delete;
     FirefoxDatabaseChange& operator=(const FirefoxDatabaseChange&) = delete;
 
+    // Whether a database is there as begin() finds it: Absent when nothing is at path, Failed
+    // when something other than a regular file is (a link is never followed), else Changed.
+    static StoreOutcome presenceOf(const QString& path);
+
     // Attaches another database of the profile under this name when it is there (before
     // begin()); false when it is missing or cannot be attached. The transaction covers it too;
     // when it is locked, begin() answers BrowserRunning.

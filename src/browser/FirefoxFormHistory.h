@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "browser/StoreOutcome.h"
+#include "browser/TraceListing.h"
 
 // The saved form entries of one Firefox profile: its formhistory.sqlite (what was typed into
 // forms and the search bar, offered again as suggestions). Saved passwords live elsewhere
@@ -15,6 +16,9 @@ class FirefoxFormHistory {
     // Deletes every saved form entry with the sources recorded for them, in one transaction.
     // The profile must be closed (RunningBrowser::runs); a locked file is left alone.
     StoreOutcome removeEntries() const;
+    // The entries removeEntries() would delete, read without changing anything, each named by
+    // formEntryText(); its outcome is that of removeEntries() on the same file.
+    TraceListing listEntries() const;
 
   private:
     QString m_folder;

@@ -1,6 +1,7 @@
 #include "browser/FirefoxPlaces.h"
 
 #include "browser/FirefoxDatabaseChange.h"
+#include "browser/StoreReading.h"
 #include "platform/PlatformLog.h"
 #include "platform/SqliteDatabase.h"
 
@@ -23,10 +24,22 @@ const PlaceKey kKeyedOnPlace[] = {
     {"moz_newtab_shortcuts_interaction", "place_id"},
 };
 
-// A page typed in the address bar: marked typed, or with a visit of TRANSITION_TYPED.
-const char* const kTypedPlaces =
+// A visit of TRANSITION_TYPED.
+const QByteArray kTypedVisit = "visit_type = 2";
+
+// A page typed in the address bar: marked typed, or with a typed visit.
+const QByteArray kTypedPlaces =
     "SELECT id FROM moz_places WHERE typed <> 0"
-    " UNION SELECT place_id FROM moz_historyvisits WHERE visit_type = 2";
+    " UNION SELECT place_id FROM moz_historyvisits WHERE " +
+    kTypedVisit;
+
+// A page whose counts and date the visited-history clean resets when the page stays.
+const char* const kPlaceWithHistory =
+    "typed <> 0 OR visit_count <> 0 OR last_visit_date IS NOT NULL";
+
+// A bookmark or a keyword of page p.
+const QByteArray kBookmarkOfPlace = "EXISTS (SELECT 1 FROM moz_bookmarks b WHERE b.fk = p.id)";
+const QByteArray kKeywordOfPlace = "EXISTS (SELECT 1 FROM moz_keywords k WHERE k.place_id = p.id)";
 
 // Visit types that Firefox leaves out of visit_count (invalid, embed, download, framed link,
 // reload).
@@ -37,10 +50,51 @@ QByteArray placeNotHeld(const DatabaseSchema& schema) {
     // foreign_count is kept by Firefox's triggers; a bookmark or keyword added by another
     // program may not have counted, so they are asked as well.
     if (schema.hasTable("moz_bookmarks"))
-        condition += " AND NOT EXISTS (SELECT 1 FROM moz_bookmarks b WHERE b.fk = p.id)";
+        condition += " AND NOT " + kBookmarkOfPlace;
     if (schema.hasTable("moz_keywords"))
-        condition += " AND NOT EXISTS (SELECT 1 FROM moz_keywords k WHERE k.place_id = p.id)";
+        condition += " AND NOT " + kKeywordOfPlace;
     return condition;
+}
+
+// What holds page p, so that it is never removed: 0 nothing, 1 a bookmark, 2 a keyword, 3 a
+// reference Firefox counts in foreign_count.
+QByteArray placeHolder(const DatabaseSchema& schema) {
+    QByteArray holder = "CASE WHEN " + placeNotHeld(schema) + " THEN 0";
+    if (schema.hasTable("moz_bookmarks"))
+        holder += " WHEN " + kBookmarkOfPlace + " THEN 1";
+    if (schema.hasTable("moz_keywords"))
+        holder += " WHEN " + kKeywordOfPlace + " THEN 2";
+    return holder + " ELSE 3 END";
+}
+
+QString heldText(qint64 holder) {
+    switch (holder) {
+        case 1:
+            return QStringLiteral("its bookmark stays");
+        case 2:
+            return QStringLiteral("its keyword stays");
+        default:
+            return QStringLiteral("Firefox still refers to it");
+    }
+}
+
+bool knowsSchema(const DatabaseSchema& schema) {
+    if (!schema.has("moz_places", {"id", "url", "typed", "visit_count", "last_visit_date",
+                                   "foreign_count", "frecency", "origin_id"}) ||
+        !schema.has("moz_historyvisits", {"id", "place_id", "visit_date", "visit_type"}) ||
+        !schema.has("moz_inputhistory", {"place_id"}) || !schema.has("moz_origins", {"id"}))
+        return false;
+    // The tables that are optional must have the columns used when they are there.
+    for (const PlaceKey& key : kKeyedOnPlace)
+        if (schema.hasTable(key.table) && !schema.hasColumn(key.table, key.column))
+            return false;
+    return (!schema.hasTable("moz_bookmarks") || schema.has("moz_bookmarks", {"fk"})) &&
+           (!schema.hasTable("moz_keywords") || schema.has("moz_keywords", {"place_id"})) &&
+           (!schema.hasTable("moz_historyvisits_extra") ||
+            schema.has("moz_historyvisits_extra", {"visit_id"})) &&
+           (!schema.hasTable("moz_places_metadata_search_queries") ||
+            (schema.has("moz_places_metadata_search_queries", {"id"}) &&
+             schema.has("moz_places_metadata", {"search_query_id"})));
 }
 
 // What Firefox derives from visits is marked for it to recalculate: the recalc flags of recent
@@ -67,43 +121,20 @@ bool knowsFavicons(const DatabaseSchema& places, const DatabaseSchema& icons) {
 
 FirefoxPlaces::FirefoxPlaces(QString profileFolder) : m_folder(std::move(profileFolder)) {}
 
-bool FirefoxPlaces::knowsSchema(const FirefoxDatabaseChange& change) const {
-    const DatabaseSchema& schema = change.schema();
-    if (!schema.has("moz_places", {"id", "url", "typed", "visit_count", "last_visit_date",
-                                   "foreign_count", "frecency", "origin_id"}) ||
-        !schema.has("moz_historyvisits", {"id", "place_id", "visit_date", "visit_type"}) ||
-        !schema.has("moz_inputhistory", {"place_id"}) || !schema.has("moz_origins", {"id"}))
-        return false;
-    // The tables that are optional must have the columns used when they are there.
-    for (const PlaceKey& key : kKeyedOnPlace)
-        if (schema.hasTable(key.table) && !schema.hasColumn(key.table, key.column))
-            return false;
-    return (!schema.hasTable("moz_bookmarks") || schema.has("moz_bookmarks", {"fk"})) &&
-           (!schema.hasTable("moz_keywords") || schema.has("moz_keywords", {"place_id"})) &&
-           (!schema.hasTable("moz_historyvisits_extra") ||
-            schema.has("moz_historyvisits_extra", {"visit_id"})) &&
-           (!schema.hasTable("moz_places_metadata_search_queries") ||
-            (schema.has("moz_places_metadata_search_queries", {"id"}) &&
-             schema.has("moz_places_metadata", {"search_query_id"})));
-}
-
 std::optional<QStringList> FirefoxPlaces::typedAddresses() const {
-    SqliteDatabase database;
-    DatabaseSchema schema;
-    // Opened for writing but only read: a read-only connection to a file in WAL mode would leave
-    // its -wal and -shm files behind.
-    if (!database.openExisting(m_folder + "/places.sqlite", SqliteDatabase::Access::ReadWrite) ||
-        !database.execute("PRAGMA query_only=1") || !schema.read(database) ||
-        !schema.has("moz_places", {"id", "url", "typed", "last_visit_date"}) ||
+    StoreReading places;
+    if (places.open(m_folder + "/places.sqlite") != StoreOutcome::Changed)
+        return std::nullopt;
+    const DatabaseSchema& schema = places.schema();
+    if (!schema.has("moz_places", {"id", "url", "typed", "last_visit_date"}) ||
         !schema.has("moz_historyvisits", {"place_id", "visit_type"}) ||
         !schema.has("moz_inputhistory", {"place_id"}))
         return std::nullopt;
     SqliteStatement statement(
-        database.handle(),
-        "SELECT url FROM moz_places p WHERE p.id IN (SELECT id FROM moz_places WHERE typed <> 0"
-        " UNION SELECT place_id FROM moz_historyvisits WHERE visit_type = 2"
-        " UNION SELECT place_id FROM moz_inputhistory)"
-        " ORDER BY last_visit_date IS NULL, last_visit_date DESC, id DESC");
+        places.database().handle(),
+        "SELECT url FROM moz_places p WHERE p.id IN (" + kTypedPlaces +
+            " UNION SELECT place_id FROM moz_inputhistory)"
+            " ORDER BY last_visit_date IS NULL, last_visit_date DESC, id DESC");
     QStringList addresses;
     while (statement.next())
         addresses.append(statement.text(0));
@@ -114,21 +145,102 @@ std::optional<QStringList> FirefoxPlaces::typedAddresses() const {
     return addresses;
 }
 
+StoreOutcome FirefoxPlaces::readPlaces(StoreReading& places) const {
+    const QString path = m_folder + "/places.sqlite";
+    const StoreOutcome present = FirefoxDatabaseChange::presenceOf(path);
+    if (present != StoreOutcome::Changed)
+        return present;
+    const StoreOutcome opened = places.open(path);
+    if (opened != StoreOutcome::Changed)
+        return opened;
+    // The clean changes the icons in the same transaction: a locked favicons.sqlite stops it.
+    StoreReading icons;
+    if (icons.open(m_folder + "/favicons.sqlite") == StoreOutcome::BrowserRunning)
+        return StoreOutcome::BrowserRunning;
+    return knowsSchema(places.schema()) ? StoreOutcome::Changed : StoreOutcome::UnknownSchema;
+}
+
+TraceListing FirefoxPlaces::listTyped() const {
+    TraceListing listing;
+    StoreReading places;
+    listing.outcome = readPlaces(places);
+    if (listing.outcome != StoreOutcome::Changed)
+        return listing;
+    // A typed page goes unless something holds it or a visit that was not typed is left.
+    SqliteStatement typed(
+        places.database().handle(),
+        "SELECT coalesce(p.url, ''), " + placeHolder(places.schema()) +
+            ", EXISTS (SELECT 1 FROM moz_historyvisits WHERE place_id = p.id AND NOT (" +
+            kTypedVisit + ")) FROM moz_places p WHERE p.id IN (" + kTypedPlaces +
+            ") ORDER BY p.last_visit_date IS NULL, p.last_visit_date DESC, p.id DESC");
+    while (typed.next()) {
+        QString survives;
+        if (typed.integer(1) != 0)
+            survives = heldText(typed.integer(1));
+        else if (typed.integer(2) != 0)
+            survives = QStringLiteral("its other visits stay in the history");
+        listing.entries.append({"typed " + typed.text(0), -1, false, survives});
+    }
+    const bool withInput = places.schema().hasColumn("moz_inputhistory", "input");
+    SqliteStatement input(places.database().handle(),
+                          QByteArray("SELECT ") + (withInput ? "i.input" : "''") +
+                              ", coalesce(p.url, '') FROM moz_inputhistory i LEFT JOIN "
+                              "moz_places p ON p.id = i.place_id ORDER BY 1, 2");
+    while (input.next())
+        listing.entries.append(
+            {QStringLiteral("address bar text \"%1\" → %2").arg(input.text(0), input.text(1)),
+             -1,
+             false,
+             {}});
+    if (typed.failed() || input.failed())
+        return {StoreOutcome::Failed, {}, {}};
+    return listing;
+}
+
+TraceListing FirefoxPlaces::listVisited() const {
+    TraceListing listing;
+    StoreReading places;
+    listing.outcome = readPlaces(places);
+    if (listing.outcome != StoreOutcome::Changed)
+        return listing;
+    const DatabaseSchema& schema = places.schema();
+    // Every page nothing holds goes; a held one loses what it has of history.
+    QByteArray history = QByteArray(kPlaceWithHistory) +
+                         " OR EXISTS (SELECT 1 FROM moz_historyvisits WHERE place_id = p.id)"
+                         " OR EXISTS (SELECT 1 FROM moz_inputhistory WHERE place_id = p.id)";
+    if (schema.hasTable("moz_places_metadata"))
+        history += " OR EXISTS (SELECT 1 FROM moz_places_metadata WHERE place_id = p.id)";
+    SqliteStatement pages(places.database().handle(),
+                          "SELECT coalesce(p.url, ''), " + placeHolder(schema) +
+                              " AS holder FROM moz_places p WHERE holder = 0 OR " + history +
+                              " ORDER BY p.last_visit_date IS NULL, p.last_visit_date DESC, p.id "
+                              "DESC");
+    while (pages.next()) {
+        const qint64 holder = pages.integer(1);
+        listing.entries.append(
+            {pages.text(0), -1, false,
+             holder == 0 ? QString() : heldText(holder) + QStringLiteral("; only its visits go")});
+    }
+    if (pages.failed())
+        return {StoreOutcome::Failed, {}, {}};
+    return listing;
+}
+
 StoreOutcome FirefoxPlaces::removeTyped() const {
     FirefoxDatabaseChange change(m_folder + "/places.sqlite");
     const bool withFavicons = change.attach(m_folder + "/favicons.sqlite", kFavicons);
     const StoreOutcome begun = change.begin();
     if (begun != StoreOutcome::Changed)
         return begun;
-    if (!knowsSchema(change))
+    if (!knowsSchema(change.schema()))
         return StoreOutcome::UnknownSchema;
-    const bool done =
-        change.run(QByteArray("CREATE TEMP TABLE dorvane_typed AS ") + kTypedPlaces) &&
-        change.run("DELETE FROM moz_historyvisits WHERE visit_type = 2") &&
-        change.run("DELETE FROM moz_inputhistory") &&
-        removeUnheldPlaces(change, "SELECT id FROM temp.dorvane_typed") &&
-        resetCounts(change, "SELECT id FROM temp.dorvane_typed") &&
-        removeOrphans(change, withFavicons) && change.run("DROP TABLE temp.dorvane_typed");
+    const bool done = change.run("CREATE TEMP TABLE dorvane_typed AS " + kTypedPlaces) &&
+                      change.run("DELETE FROM moz_historyvisits WHERE " + kTypedVisit) &&
+                      change.run("DELETE FROM moz_inputhistory") &&
+                      removeUnheldPlaces(change, "SELECT id FROM temp.dorvane_typed") &&
+                      resetCounts(change, "SELECT id FROM temp.dorvane_typed") &&
+                      removeOrphans(change, withFavicons) &&
+                      change.run("DROP TABLE temp.dorvane_typed");
     return done ? change.commit() : change.failure();
 }
 
@@ -138,31 +250,29 @@ StoreOutcome FirefoxPlaces::removeVisited() const {
     const StoreOutcome begun = change.begin();
     if (begun != StoreOutcome::Changed)
         return begun;
-    if (!knowsSchema(change))
+    if (!knowsSchema(change.schema()))
         return StoreOutcome::UnknownSchema;
     const DatabaseSchema& schema = change.schema();
     // The metadata of every page is browsing history, bookmarked or not.
-    const bool done = (!schema.hasTable("moz_places_metadata") ||
-                       change.run("DELETE FROM moz_places_metadata")) &&
-                      change.run("DELETE FROM moz_historyvisits") &&
-                      change.run("DELETE FROM moz_inputhistory") &&
-                      removeUnheldPlaces(change, "SELECT id FROM moz_places") &&
-                      resetCounts(change,
-                                  "SELECT id FROM moz_places WHERE typed <> 0 OR visit_count <> 0"
-                                  " OR last_visit_date IS NOT NULL") &&
-                      removeOrphans(change, withFavicons);
+    const bool done =
+        (!schema.hasTable("moz_places_metadata") ||
+         change.run("DELETE FROM moz_places_metadata")) &&
+        change.run("DELETE FROM moz_historyvisits") && change.run("DELETE FROM moz_inputhistory") &&
+        removeUnheldPlaces(change, "SELECT id FROM moz_places") &&
+        resetCounts(change, "SELECT id FROM moz_places WHERE " + QByteArray(kPlaceWithHistory)) &&
+        removeOrphans(change, withFavicons);
     return done ? change.commit() : change.failure();
 }
 
 // Removes the candidate pages that no visit, bookmark or keyword holds, with the rows keyed on
 // them.
 bool FirefoxPlaces::removeUnheldPlaces(FirefoxDatabaseChange& change,
-                                       const char* candidates) const {
+                                       const QByteArray& candidates) const {
     const DatabaseSchema& schema = change.schema();
     if (!change.run("CREATE TEMP TABLE dorvane_unheld(id INTEGER PRIMARY KEY)") ||
         !change.run(
             "INSERT INTO temp.dorvane_unheld SELECT p.id FROM moz_places p WHERE p.id IN (" +
-            QByteArray(candidates) + ") AND " + placeNotHeld(schema) +
+            candidates + ") AND " + placeNotHeld(schema) +
             " AND NOT EXISTS (SELECT 1 FROM moz_historyvisits v WHERE v.place_id = p.id)"))
         return false;
     for (const PlaceKey& key : kKeyedOnPlace)
@@ -176,7 +286,7 @@ bool FirefoxPlaces::removeUnheldPlaces(FirefoxDatabaseChange& change,
 
 // Kept pages lose their typed mark; their visit count and last visit date are those of the
 // visits left, as Firefox's triggers would have made them.
-bool FirefoxPlaces::resetCounts(FirefoxDatabaseChange& change, const char* places) const {
+bool FirefoxPlaces::resetCounts(FirefoxDatabaseChange& change, const QByteArray& places) const {
     return change.run(
         QByteArray("UPDATE moz_places SET typed = 0, visit_count = (SELECT count(*) FROM "
                    "moz_historyvisits v WHERE v.place_id = moz_places.id AND ") +

@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "browser/StoreOutcome.h"
+#include "browser/TraceListing.h"
 
 class FirefoxDatabaseChange;
+class StoreReading;
 
 // The history of one Firefox profile: its places.sqlite (pages, visits, what was typed in the
 // address bar, bookmarks), with favicons.sqlite beside it. Firefox keeps these tables consistent
@@ -37,10 +39,21 @@ class FirefoxPlaces {
     // visit counts and dates reset, as Firefox's own "clear history" leaves them. One transaction.
     StoreOutcome removeVisited() const;
 
+    // What removeTyped() would do, read without changing anything: each typed page ("typed
+    // <address>"; one that stays says what keeps it) and each text typed in the address bar
+    // ("address bar text "<text>" → <address>"). Its outcome is that of removeTyped() on the
+    // same files, up to a browser that takes a lock in between.
+    TraceListing listTyped() const;
+    // What removeVisited() would do: each page that goes, and each bookmarked page that loses
+    // its visits.
+    TraceListing listVisited() const;
+
   private:
-    bool knowsSchema(const FirefoxDatabaseChange& change) const;
-    bool removeUnheldPlaces(FirefoxDatabaseChange& change, const char* candidates) const;
-    bool resetCounts(FirefoxDatabaseChange& change, const char* places) const;
+    // Opens places.sqlite to be read and checks it as a change begins: Changed when the
+    // listing may go on.
+    StoreOutcome readPlaces(StoreReading& places) const;
+    bool removeUnheldPlaces(FirefoxDatabaseChange& change, const QByteArray& candidates) const;
+    bool resetCounts(FirefoxDatabaseChange& change, const QByteArray& places) const;
     bool removeOrphans(FirefoxDatabaseChange& change, bool withFavicons) const;
 
     QString m_folder;

@@ -227,6 +227,27 @@ class Scanner {
     qsizetype m_at = 0;
 };
 
+// A string as a literal of the prefs files, escaped so that it cannot end early.
+QByteArray quoted(const QString& text) {
+    QByteArray literal = "\"";
+    for (const char c : text.toUtf8()) {
+        if (c == '"' || c == '\\') {
+            literal += '\\';
+            literal += c;
+        } else if (c == '\n') {
+            literal += "\\n";
+        } else if (c == '\r') {
+            literal += "\\r";
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            literal += "\\x" +
+                       QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+        } else {
+            literal += c;
+        }
+    }
+    return literal + '"';
+}
+
 }  // namespace
 
 FirefoxPrefs::FirefoxPrefs(QString profileFolder) : m_folder(std::move(profileFolder)) {}
@@ -249,34 +270,15 @@ QVariant FirefoxPrefs::userPref(const QByteArray& text, const QString& name) {
 }
 
 QByteArray FirefoxPrefs::statement(const Pref& pref) {
-    auto literal = [](const QString& text) {
-        QByteArray quoted = "\"";
-        for (const char c : text.toUtf8()) {
-            if (c == '"' || c == '\\') {
-                quoted += '\\';
-                quoted += c;
-            } else if (c == '\n') {
-                quoted += "\\n";
-            } else if (c == '\r') {
-                quoted += "\\r";
-            } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                quoted +=
-                    "\\x" +
-                    QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
-            } else {
-                quoted += c;
-            }
-        }
-        return quoted + '"';
-    };
-    QByteArray value;
+    return "user_pref(" + quoted(pref.first) + ", " + valueText(pref) + ");";
+}
+
+QByteArray FirefoxPrefs::valueText(const Pref& pref) {
     if (pref.second.typeId() == QMetaType::Bool)
-        value = pref.second.toBool() ? "true" : "false";
-    else if (pref.second.typeId() == QMetaType::Int)
-        value = QByteArray::number(pref.second.toInt());
-    else
-        value = literal(pref.second.toString());
-    return "user_pref(" + literal(pref.first) + ", " + value + ");";
+        return pref.second.toBool() ? "true" : "false";
+    if (pref.second.typeId() == QMetaType::Int)
+        return QByteArray::number(pref.second.toInt());
+    return quoted(pref.second.toString());
 }
 
 QByteArray FirefoxPrefs::withUserPrefs(const QByteArray& text, const QList<Pref>& prefs) {
@@ -352,18 +354,46 @@ StoreOutcome FirefoxPrefs::setHomePage(const QString& url, QString* error) {
 }
 
 StoreOutcome FirefoxPrefs::turnOffFormSuggestions(QString* error) {
-    return setUserPrefs({{QStringLiteral("browser.formfill.enable"), false}}, error);
+    return setUserPrefs(formSuggestionsOff(), error);
+}
+
+TraceListing FirefoxPrefs::listFormSuggestionsOff() const {
+    const QList<Pref> prefs = formSuggestionsOff();
+    const PlannedUserJs planned = planUserPrefs(prefs);
+    if (planned.file.outcome == StoreOutcome::Failed)
+        return {StoreOutcome::Failed, {}, {}};
+    TraceListing listing;
+    if (planned.writes)
+        for (const Pref& pref : prefs)
+            listing.entries.append({QStringLiteral("%1 set to %2 in user.js")
+                                        .arg(pref.first, QString::fromUtf8(valueText(pref))),
+                                    -1,
+                                    false,
+                                    {}});
+    return listing;
+}
+
+QList<FirefoxPrefs::Pref> FirefoxPrefs::formSuggestionsOff() {
+    return {{QStringLiteral("browser.formfill.enable"), false}};
+}
+
+FirefoxPrefs::PlannedUserJs FirefoxPrefs::planUserPrefs(const QList<Pref>& prefs) const {
+    PlannedUserJs planned{BrowserFiles::readWhole(userJs(), kLargestFile), {}, false};
+    const ProfileFileText& file = planned.file;
+    if (file.outcome == StoreOutcome::Absent || file.outcome == StoreOutcome::Changed) {
+        planned.text = withUserPrefs(file.bytes, prefs);
+        planned.writes = planned.text != file.bytes || file.outcome == StoreOutcome::Absent;
+    }
+    return planned;
 }
 
 StoreOutcome FirefoxPrefs::setUserPrefs(const QList<Pref>& prefs, QString* error) {
-    ProfileFileText file = BrowserFiles::readWhole(userJs(), kLargestFile);
-    if (file.outcome == StoreOutcome::Absent || file.outcome == StoreOutcome::Changed) {
-        const QByteArray changed = withUserPrefs(file.bytes, prefs);
-        file.outcome = (changed == file.bytes && file.outcome == StoreOutcome::Changed) ||
-                               writeFileAtomically(userJs(), changed, &file.error)
+    PlannedUserJs planned = planUserPrefs(prefs);
+    ProfileFileText& file = planned.file;
+    if (file.outcome == StoreOutcome::Absent || file.outcome == StoreOutcome::Changed)
+        file.outcome = !planned.writes || writeFileAtomically(userJs(), planned.text, &file.error)
                            ? StoreOutcome::Changed
                            : StoreOutcome::Failed;
-    }
     if (!file.error.isEmpty())
         qCInfo(lcFirefoxPrefs) << "left as it is:" << file.error;
     if (error != nullptr)

@@ -7,7 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include "browser/BrowserFiles.h"
 #include "browser/StoreOutcome.h"
+#include "browser/TraceListing.h"
 
 // The preferences of a Firefox profile that decide its home page and its form suggestions.
 //
@@ -38,6 +40,10 @@ class FirefoxPrefs {
 
     // browser.formfill.enable false: Firefox neither saves nor offers form entries.
     StoreOutcome turnOffFormSuggestions(QString* error = nullptr);
+    // What turnOffFormSuggestions() would write, read without writing: the pref
+    // ("browser.formfill.enable set to false in user.js") unless user.js already sets it, with
+    // the outcome it would have. Firefox need not be closed for it.
+    TraceListing listFormSuggestionsOff() const;
 
     // One preference as a statement sets it: a string, a bool or an integer.
     using Pref = std::pair<QString, QVariant>;
@@ -49,8 +55,19 @@ class FirefoxPrefs {
     static QByteArray withUserPrefs(const QByteArray& text, const QList<Pref>& prefs);
     // The statement that sets pref, with the string escaped as Firefox writes it.
     static QByteArray statement(const Pref& pref);
+    // The value of pref as that statement writes it.
+    static QByteArray valueText(const Pref& pref);
 
   private:
+    // user.js as read, and as setting prefs would make it.
+    struct PlannedUserJs {
+        ProfileFileText file;
+        QByteArray text;
+        bool writes = false;  // whether the file would be written
+    };
+
+    static QList<Pref> formSuggestionsOff();
+    PlannedUserJs planUserPrefs(const QList<Pref>& prefs) const;
     StoreOutcome setUserPrefs(const QList<Pref>& prefs, QString* error);
 
     QString m_folder;

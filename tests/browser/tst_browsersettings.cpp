@@ -39,6 +39,16 @@ const QStringList kHostileAddresses = {
     "x */ user_pref(\"evil.pref\", true); /*",
 };
 
+// The entries of a listing that may go on; "(<outcome>)" when it may not.
+QStringList listed(const TraceListing& listing) {
+    if (listing.outcome != StoreOutcome::Changed)
+        return {QStringLiteral("(left alone: %1)").arg(int(listing.outcome))};
+    QStringList entries;
+    for (const TraceEntry& entry : listing.entries)
+        entries.append(entry.what);
+    return entries;
+}
+
 QByteArray hostName() {
     char buffer[HOST_NAME_MAX + 1] = {};
     ::gethostname(buffer, sizeof(buffer) - 1);
@@ -130,6 +140,35 @@ class TestBrowserSettings : public QObject {
         QCOMPARE(settings().value("name"), QJsonValue(QString::fromUtf8("Bücher \"quoted\"")));
     }
 
+    // The listing names each switch the clean turns off, and none once they are off.
+    void chromiumFormSuggestionSwitchesListed_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QStringList>("switches");
+        QTest::newRow("as Chromium writes them")
+            << kPreferences
+            << QStringList{"autofill.profile_enabled", "autofill.credit_card_enabled",
+                           "autofill.enabled"};
+        QTest::newRow("one of them off")
+            << QByteArray(R"({"autofill":{"profile_enabled":false,"enabled":true}})")
+            << QStringList{"autofill.credit_card_enabled", "autofill.enabled"};
+        QTest::newRow("all off") << QByteArray(R"({"autofill":{"profile_enabled":false,)"
+                                               R"("credit_card_enabled":false,"enabled":false}})")
+                                 << QStringList();
+    }
+    void chromiumFormSuggestionSwitchesListed() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, switches);
+        writePreferences(settings);
+        ChromiumPreferences preferences(chromium());
+        QStringList expected;
+        for (const QString& name : switches)
+            expected.append(name + " set to false in Preferences");
+        QCOMPARE(listed(preferences.listFormSuggestionsOff()), expected);
+        QCOMPARE(this->preferences(), settings);
+        QCOMPARE(preferences.turnOffFormSuggestions(), StoreOutcome::Changed);
+        QCOMPARE(listed(preferences.listFormSuggestionsOff()), QStringList());
+    }
+
     void chromiumLeftAlone_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<StoreOutcome>("outcome");
@@ -155,6 +194,7 @@ class TestBrowserSettings : public QObject {
         }
         const QByteArray before = preferences();
         ChromiumPreferences preferences(chromium());
+        QCOMPARE(preferences.listFormSuggestionsOff().outcome, outcome);
         QString error;
         QCOMPARE(preferences.setHomePage("https://mine.example/", &error), outcome);
         QCOMPARE(preferences.turnOffFormSuggestions(), outcome);
@@ -237,8 +277,12 @@ class TestBrowserSettings : public QObject {
         FirefoxPrefs prefs(firefox());
         QCOMPARE(prefs.setHomePage("https://mine.example/"), StoreOutcome::Changed);
         QCOMPARE(userJs(), after);
+        const QStringList formfill{"browser.formfill.enable set to false in user.js"};
+        QCOMPARE(listed(prefs.listFormSuggestionsOff()), formfill);
+        QCOMPARE(userJs(), after);
         QCOMPARE(prefs.turnOffFormSuggestions(), StoreOutcome::Changed);
         QCOMPARE(userJs(), after + "user_pref(\"browser.formfill.enable\", false);\n");
+        QCOMPARE(listed(prefs.listFormSuggestionsOff()), QStringList());
     }
 
     void firefoxHomePageRead_data() {
@@ -275,6 +319,7 @@ class TestBrowserSettings : public QObject {
         const QString file = firefox() + "/user.js";
         QVERIFY(QFile::link(m_world->path("elsewhere/user.js"), file));
         FirefoxPrefs prefs(firefox());
+        QCOMPARE(prefs.listFormSuggestionsOff().outcome, StoreOutcome::Failed);
         QString error;
         QCOMPARE(prefs.setHomePage("https://mine.example/", &error), StoreOutcome::Failed);
         QVERIFY(error.contains("not a regular file"));

@@ -58,7 +58,51 @@ QMap<QString, QByteArray> snapshot(const QString& folder) {
     return files;
 }
 
+enum class Store { TypedHistory, VisitedHistory, FormEntries };
+
+StoreOutcome clean(Store store, const QString& profile) {
+    switch (store) {
+        case Store::TypedHistory:
+            return ChromiumHistory(profile).removeTyped();
+        case Store::VisitedHistory:
+            return ChromiumHistory(profile).removeVisited();
+        case Store::FormEntries:
+            return ChromiumFormData(profile).removeEntries();
+    }
+    return StoreOutcome::Failed;
+}
+
+TraceListing listing(Store store, const QString& profile) {
+    switch (store) {
+        case Store::TypedHistory:
+            return ChromiumHistory(profile).listTyped();
+        case Store::VisitedHistory:
+            return ChromiumHistory(profile).listVisited();
+        case Store::FormEntries:
+            return ChromiumFormData(profile).listEntries();
+    }
+    return {};
+}
+
+// Each entry as "<what> | <what survives>", a file by its name and "(<size>)".
+QStringList entryLines(const TraceListing& listing, const QString& profile) {
+    QStringList lines;
+    for (const TraceEntry& entry : listing.entries) {
+        QString line = entry.what;
+        if (entry.isFile) {
+            line = QFileInfo(entry.what).fileName();
+            if (QFileInfo(entry.what).path() != profile ||
+                entry.bytes != QFileInfo(entry.what).size())
+                line += " (elsewhere, or not its size)";
+        }
+        lines.append(entry.survives.isEmpty() ? line : line + " | " + entry.survives);
+    }
+    return lines;
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Store)
 
 // The history and form stores of a profile that a real Chromium filled on a loopback site:
 // three addresses typed (one of them bookmarked), a link followed, a form filled in and sent.
@@ -72,6 +116,8 @@ class TestChromiumStores : public QObject {
     void removeTypedKeepsWhatWasNotTyped();
     void removeVisitedKeepsOnlyBookmarks();
     void removeEntriesKeepsPasswords();
+    void listingsTellWhatTheCleanTakes_data();
+    void listingsTellWhatTheCleanTakes();
     void leavesAStoreItCannotChangeAlone_data();
     void leavesAStoreItCannotChangeAlone();
 
@@ -232,8 +278,48 @@ void TestChromiumStores::removeEntriesKeepsPasswords() {
     QCOMPARE(bytes(file("Login Data")), logins);
 }
 
-enum class Store { TypedHistory, VisitedHistory, FormEntries };
-Q_DECLARE_METATYPE(Store)
+void TestChromiumStores::listingsTellWhatTheCleanTakes_data() {
+    QTest::addColumn<Store>("store");
+    QTest::addColumn<QStringList>("entries");
+    const QString sent = url("/sent?email=someone%40example.org&city=Springfield");
+    QTest::newRow("typed addresses")
+        << Store::TypedHistory
+        << QStringList{"typed " + url("/typed-b"),
+                       "typed " + url("/bookmarked") + " | its bookmark stays",
+                       "typed " + url("/typed-a"), "shortcut \"sho\" → " + url("/shortcut")};
+    QTest::newRow("visited history")
+        << Store::VisitedHistory
+        << QStringList{sent,
+                       url("/form"),
+                       url("/typed-b"),
+                       url("/bookmarked") + " | its bookmark stays; only its visits go",
+                       url("/linked"),
+                       url("/typed-a"),
+                       "Top Sites",
+                       "Top Sites-journal",
+                       "Shortcuts"};
+    QTest::newRow("form entries") << Store::FormEntries
+                                  << QStringList{"form field \"city\": Springfield",
+                                                 "form field \"email\": someone@example.org"};
+}
+
+// A listing names what the clean then takes, changes nothing itself, and finds nothing left.
+void TestChromiumStores::listingsTellWhatTheCleanTakes() {
+    QFETCH(Store, store);
+    QFETCH(QStringList, entries);
+    addShortcut("sho", url("/shortcut"));
+    const QMap<QString, QByteArray> before = snapshot(m_profile);
+    const TraceListing listed = listing(store, m_profile);
+    QCOMPARE(listed.outcome, StoreOutcome::Changed);
+    QCOMPARE(entryLines(listed, m_profile), entries);
+    // Byte for byte, and no journal, -wal or -shm file beside a store.
+    QCOMPARE(snapshot(m_profile), before);
+
+    QCOMPARE(clean(store, m_profile), StoreOutcome::Changed);
+    const TraceListing after = listing(store, m_profile);
+    QCOMPARE(after.outcome, StoreOutcome::Changed);
+    QCOMPARE(entryLines(after, m_profile), QStringList());
+}
 
 void TestChromiumStores::leavesAStoreItCannotChangeAlone_data() {
     QTest::addColumn<Store>("store");
@@ -299,17 +385,10 @@ void TestChromiumStores::leavesAStoreItCannotChangeAlone() {
     const QMap<QString, QByteArray> before = snapshot(m_profile);
     const QByteArray linkedTarget = bytes(m_world.path("elsewhere"));
 
-    switch (store) {
-        case Store::TypedHistory:
-            QCOMPARE(ChromiumHistory(m_profile).removeTyped(), outcome);
-            break;
-        case Store::VisitedHistory:
-            QCOMPARE(ChromiumHistory(m_profile).removeVisited(), outcome);
-            break;
-        case Store::FormEntries:
-            QCOMPARE(ChromiumFormData(m_profile).removeEntries(), outcome);
-            break;
-    }
+    // The listing finds the store as the clean does.
+    QCOMPARE(listing(store, m_profile).outcome, outcome);
+    QCOMPARE(snapshot(m_profile), before);
+    QCOMPARE(clean(store, m_profile), outcome);
     QCOMPARE(snapshot(m_profile), before);
     QCOMPARE(bytes(m_world.path("elsewhere")), linkedTarget);
 }

@@ -1,9 +1,12 @@
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QUrl>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 #include "HeadlessBrowser.h"
 #include "LoopbackSite.h"
@@ -14,8 +17,31 @@
 
 namespace {
 
-// What is done to a profile's stores, for the tables of cases.
-enum class Operation { TypedAddresses, RemoveTyped, RemoveVisited, RemoveEntries };
+// What is done to a profile's stores, for the tables of cases: a removal, or the listing of
+// what it would remove.
+enum class Operation {
+    TypedAddresses,
+    RemoveTyped,
+    RemoveVisited,
+    RemoveEntries,
+    ListTyped,
+    ListVisited,
+    ListEntries
+};
+
+// The listing of what a removal would remove.
+std::optional<Operation> listingOf(Operation removal) {
+    switch (removal) {
+        case Operation::RemoveTyped:
+            return Operation::ListTyped;
+        case Operation::RemoveVisited:
+            return Operation::ListVisited;
+        case Operation::RemoveEntries:
+            return Operation::ListEntries;
+        default:
+            return std::nullopt;
+    }
+}
 
 // The pages Firefox visits, in this order (the first one twice, before and after the others).
 const QString kTypedAndLinked = "http://127.0.0.1/typed-and-linked";
@@ -50,6 +76,25 @@ QString outcomeText(StoreOutcome outcome) {
     return {};
 }
 
+TraceListing listing(Operation operation, const QString& profile) {
+    switch (operation) {
+        case Operation::ListTyped:
+            return FirefoxPlaces(profile).listTyped();
+        case Operation::ListVisited:
+            return FirefoxPlaces(profile).listVisited();
+        default:
+            return FirefoxFormHistory(profile).listEntries();
+    }
+}
+
+// Each entry of a listing as "<what> | <what survives>".
+QStringList entryLines(const TraceListing& listing) {
+    QStringList lines;
+    for (const TraceEntry& entry : listing.entries)
+        lines.append(entry.survives.isEmpty() ? entry.what : entry.what + " | " + entry.survives);
+    return lines;
+}
+
 QString perform(Operation operation, const QString& profile) {
     switch (operation) {
         case Operation::TypedAddresses: {
@@ -62,6 +107,10 @@ QString perform(Operation operation, const QString& profile) {
             return outcomeText(FirefoxPlaces(profile).removeVisited());
         case Operation::RemoveEntries:
             return outcomeText(FirefoxFormHistory(profile).removeEntries());
+        case Operation::ListTyped:
+        case Operation::ListVisited:
+        case Operation::ListEntries:
+            return outcomeText(listing(operation, profile).outcome);
     }
     return {};
 }
@@ -206,6 +255,9 @@ class FirefoxStoresTest : public QObject {
     void removeVisitedKeepsOnlyBookmarkedPages();
     void removeEntriesKeepsPasswords();
     void firefoxOpensCleanedProfile();
+    void listingsTellWhatTheCleanTakes_data();
+    void listingsTellWhatTheCleanTakes();
+    void listingLeavesALeftoverLogAsItWas();
     void missingStores_data();
     void missingStores();
     void unknownSchemaLeftAlone_data();
@@ -391,6 +443,79 @@ void FirefoxStoresTest::firefoxOpensCleanedProfile() {
     QCOMPARE(rows(places, "PRAGMA integrity_check"), QStringList("ok"));
 }
 
+void FirefoxStoresTest::listingsTellWhatTheCleanTakes_data() {
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QStringList>("entries");
+    if (!m_haveFirefox)
+        return;
+    const QString typedAndLinked = address(kTypedAndLinked);
+    QTest::newRow("typed addresses")
+        << Operation::RemoveTyped
+        << QStringList{"typed " + typedAndLinked + " | its other visits stay in the history",
+                       "typed " + address(kBookmarked) + " | its bookmark stays",
+                       "typed " + address(kTypedOnce),
+                       "address bar text \"127.0\" → " + address(kTypedOnce),
+                       "address bar text \"loc\" → " + address(kLinked)};
+    QTest::newRow("visited history")
+        << Operation::RemoveVisited
+        << QStringList{typedAndLinked, address(kLinked),
+                       address(kBookmarked) + " | its bookmark stays; only its visits go",
+                       address(kTypedOnce)};
+    QTest::newRow("form entries") << Operation::RemoveEntries
+                                  << QStringList{"form field \"q\": dorvane-secret",
+                                                 "form field \"searchbar-history\": loopback"};
+}
+
+// A listing names what the clean then takes, changes nothing itself, and finds nothing left.
+void FirefoxStoresTest::listingsTellWhatTheCleanTakes() {
+    QFETCH(Operation, operation);
+    QFETCH(QStringList, entries);
+    requireFirefox();
+    const auto world = copyOfProfile();
+    QVERIFY(world);
+    const QString profile = profileIn(*world);
+    const QMap<QString, QByteArray> before = contents(profile);
+    const TraceListing listed = listing(*listingOf(operation), profile);
+    QCOMPARE(outcomeText(listed.outcome), "Changed");
+    QCOMPARE(entryLines(listed), entries);
+    // Byte for byte, and no journal, -wal or -shm file beside a database.
+    QCOMPARE(contents(profile), before);
+
+    QCOMPARE(perform(operation, profile), "Changed");
+    const TraceListing after = listing(*listingOf(operation), profile);
+    QCOMPARE(outcomeText(after.outcome), "Changed");
+    QCOMPARE(entryLines(after), QStringList());
+}
+
+// A Firefox that ended without closing its database leaves its last changes in the log: the
+// listing reads them there, and leaves the log as it found it, not folded into the file.
+void FirefoxStoresTest::listingLeavesALeftoverLogAsItWas() {
+    requireFirefox();
+    const auto world = copyOfProfile();
+    QVERIFY(world);
+    const QString profile = profileIn(*world);
+    const QString places = profile + "/places.sqlite";
+    sqlite3* firefox = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(places).constData(), &firefox, SQLITE_OPEN_READWRITE,
+                             nullptr),
+             SQLITE_OK);
+    sqlite3_db_config(firefox, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const QByteArray logged = QString(
+                                  "PRAGMA journal_mode=WAL; UPDATE moz_places SET url = url ||"
+                                  " '?logged' WHERE url = '%1'")
+                                  .arg(address(kLinked))
+                                  .toUtf8();
+    QCOMPARE(sqlite3_exec(firefox, logged.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(firefox);
+    QVERIFY(QFileInfo(places + "-wal").size() > 0);
+    QVERIFY(QFile::remove(places + "-shm"));
+    const QMap<QString, QByteArray> before = contents(profile);
+
+    QVERIFY(
+        entryLines(FirefoxPlaces(profile).listVisited()).contains(address(kLinked) + "?logged"));
+    QCOMPARE(contents(profile), before);
+}
+
 void FirefoxStoresTest::missingStores_data() {
     QTest::addColumn<Operation>("operation");
     QTest::addColumn<QString>("expected");
@@ -407,6 +532,9 @@ void FirefoxStoresTest::missingStores() {
     const QString profile = profileIn(world);
     QVERIFY(QDir().mkpath(profile));
 
+    // The listing finds the store as the removal does; neither makes a file.
+    if (const std::optional<Operation> listed = listingOf(operation))
+        QCOMPARE(perform(*listed, profile), expected);
     QCOMPARE(perform(operation, profile), expected);
     QCOMPARE(QDir(profile).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
@@ -468,6 +596,10 @@ void FirefoxStoresTest::unknownSchemaLeftAlone() {
     }
     const QMap<QString, QByteArray> before = contents(profile);
 
+    if (const std::optional<Operation> listed = listingOf(operation)) {
+        QCOMPARE(perform(*listed, profile), expected);
+        QCOMPARE(contents(profile), before);
+    }
     QCOMPARE(perform(operation, profile), expected);
     QCOMPARE(contents(profile), before);
 }
@@ -503,6 +635,10 @@ void FirefoxStoresTest::lockedDatabaseLeftAlone() {
     QVERIFY(firefox.execute("BEGIN EXCLUSIVE"));
     const QMap<QString, QByteArray> before = contents(profile);
 
+    if (const std::optional<Operation> listed = listingOf(operation)) {
+        QCOMPARE(perform(*listed, profile), expected);
+        QCOMPARE(contents(profile), before);
+    }
     QCOMPARE(perform(operation, profile), expected);
     QCOMPARE(contents(profile), before);
     QVERIFY(firefox.execute("ROLLBACK"));
@@ -539,6 +675,8 @@ void FirefoxStoresTest::linkedDatabaseNotFollowed() {
     QVERIFY(QFile::link(elsewhere, profile + '/' + linked));
     const QByteArray before = bytesOf(elsewhere);
 
+    if (const std::optional<Operation> listed = listingOf(operation))
+        QCOMPARE(perform(*listed, profile), expected);
     QCOMPARE(perform(operation, profile), expected);
     QCOMPARE(bytesOf(elsewhere), before);
     QVERIFY(!QFile::exists(elsewhere + "-wal") && !QFile::exists(elsewhere + "-journal"));

@@ -1,0 +1,55 @@
+#include "browser/StoreReading.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include "browser/BrowserFiles.h"
+#include "platform/SqliteDatabase.h"
+
+namespace {
+
+bool exists(const QString& path) {
+    return ::access(QFile::encodeName(path).constData(), F_OK) == 0;
+}
+
+}  // namespace
+
+StoreReading::StoreReading() : m_database(std::make_unique<SqliteDatabase>()) {}
+
+StoreReading::~StoreReading() {
+    if (m_reading)
+        m_database->execute("ROLLBACK");
+    m_database.reset();
+    if (!m_madeShm.isEmpty())
+        ::unlink(QFile::encodeName(m_madeShm).constData());
+}
+
+StoreOutcome StoreReading::open(const QString& path) {
+    if (!BrowserFiles::isRegularFile(path))
+        return StoreOutcome::Absent;
+    // The last connection to close folds the log into the file: a log left by the browser is
+    // kept as it is instead, and so is the -shm file beside it, or its absence.
+    const bool keepLog = exists(path + QStringLiteral("-wal"));
+    const bool hadShm = exists(path + QStringLiteral("-shm"));
+    if (!m_database->openExisting(path, SqliteDatabase::Access::ReadWrite))
+        return StoreOutcome::Failed;
+    if (keepLog) {
+        sqlite3_db_config(m_database->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (!hadShm)
+            m_madeShm = path + QStringLiteral("-shm");
+    }
+    if (!m_database->execute("PRAGMA query_only=1") || !m_database->execute("BEGIN"))
+        return StoreOutcome::Failed;
+    m_reading = true;
+    if (!m_schema.read(*m_database)) {
+        const int code = sqlite3_errcode(m_database->handle()) & 0xff;
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED ? StoreOutcome::BrowserRunning
+                                                            : StoreOutcome::Failed;
+    }
+    // A file SQLite could only open for reading cannot be cleaned either.
+    if (sqlite3_db_readonly(m_database->handle(), "main") == 1)
+        return StoreOutcome::Failed;
+    return StoreOutcome::Changed;
+}

@@ -1,5 +1,7 @@
 #include "cleaning/CleanPreviews.h"
 
+#include "browser/BrowserTraces.h"
+#include "cleaning/BrowserTracePreview.h"
 #include "cleaning/ClipboardPreview.h"
 #include "cleaning/FolderCleaners.h"
 #include "cleaning/RegistryCleaners.h"
@@ -29,8 +31,11 @@ CleanPreviews::CleanPreviews(RegistryStore& registry, UrlCacheListing& urlCache,
             return PatternFile::inProgramFolder(paths).readPatterns().value_or(QStringList());
         },
         stop, std::move(letEventsThrough));
+    // The browser categories reach the browsers' stores through the registry and the history
+    // cleaner; their listings read the same stores directly.
+    const BrowserTraces browsers = BrowserTraces::ofUser(paths.environment());
     for (const Step step : {Step::AutoComplete, Step::TypedUrls, Step::VisitedHistory})
-        m_previews[step] = std::make_unique<UnlistedCategory>(step);
+        m_previews[step] = std::make_unique<BrowserTracePreview>(browsers, step);
 }
 
 CleanPreviews::~CleanPreviews() = default;

@@ -11,10 +11,10 @@ class RegistryStore;
 class UrlCacheListing;
 class WorkStop;
 
-// The preview of every category of a clean run, over the services its cleaners use. The
-// browser's typed addresses, visited history and form data have no listing yet: their
-// cleaners are being moved onto the browsers' own stores. The window lets its events through
-// the long listings by letEventsThrough (see SweepPreview).
+// The preview of every category of a clean run, over the services its cleaners use; the
+// browsers' typed addresses, visited history and form data over the profiles found in the
+// environment of paths. The window lets its events through the long listings by
+// letEventsThrough (see SweepPreview).
 class CleanPreviews {
   public:
     CleanPreviews(RegistryStore& registry, UrlCacheListing& urlCache, const PlatformPaths& paths,

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include "BrowserStoreFixtures.h"
 #include "DrivenChromium.h"
 #include "HeadlessBrowser.h"
 #include "LoopbackSite.h"
@@ -176,21 +177,7 @@ void TestChromiumStores::init() {
 }
 
 void TestChromiumStores::addShortcut(const QString& text, const QString& address) const {
-    // The table as Chromium's shortcuts database creates it.
-    SqliteDatabase database;
-    QVERIFY(database.open(file("Shortcuts")));
-    QVERIFY(database.execute(
-        "CREATE TABLE IF NOT EXISTS omni_box_shortcuts (id VARCHAR PRIMARY KEY, text VARCHAR, "
-        "fill_into_edit VARCHAR, url VARCHAR, contents VARCHAR, contents_class VARCHAR, "
-        "description VARCHAR, description_class VARCHAR, transition INTEGER, type INTEGER, "
-        "keyword VARCHAR, last_access_time INTEGER, number_of_hits INTEGER)"));
-    SqliteStatement insert(database.handle(),
-                           "INSERT INTO omni_box_shortcuts VALUES (?1, ?2, ?3, ?3, ?3, '0,1', "
-                           "'', '0,0', 1, 0, '', 13441986679362133, 1)");
-    insert.bind(1, address + text);
-    insert.bind(2, text);
-    insert.bind(3, address);
-    QVERIFY(insert.run());
+    QVERIFY(BrowserStoreFixtures::addShortcut(file("Shortcuts"), text, address));
 }
 
 void TestChromiumStores::listsTypedAddresses() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "BrowserStoreFixtures.h"
 #include "HeadlessBrowser.h"
 #include "LoopbackSite.h"
 #include "TestWorld.h"
@@ -152,53 +153,6 @@ QMap<QString, QByteArray> contents(const QString& folder) {
     return files;
 }
 
-// Regular files and folders; the "lock" link of a profile Firefox has closed is left out.
-bool copyFolder(const QString& from, const QString& to) {
-    QDirIterator walk(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
-                      QDirIterator::Subdirectories);
-    bool copied = QDir().mkpath(to);
-    while (walk.hasNext()) {
-        walk.next();
-        const QFileInfo entry = walk.fileInfo();
-        const QString target = to + '/' + QDir(from).relativeFilePath(entry.filePath());
-        if (entry.isSymLink())
-            continue;
-        copied = copied &&
-                 (entry.isDir() ? QDir().mkpath(target) : QFile::copy(entry.filePath(), target));
-    }
-    return copied;
-}
-
-// Firefox's formhistory.sqlite as FormHistory.sys.mjs of Firefox ESR 153 creates it (schema
-// version 5, foreign keys as declared there). Firefox saves a form entry only for a value the user
-// typed, which a headless run cannot do, so the file is made here with those statements.
-bool createFormHistory(const QString& file) {
-    SqliteDatabase database;
-    return database.open(file) &&
-           database.execute(
-               "PRAGMA user_version=5;"
-               "CREATE TABLE moz_formhistory (id INTEGER PRIMARY KEY, fieldname TEXT NOT NULL,"
-               " value TEXT NOT NULL, timesUsed INTEGER, firstUsed INTEGER, lastUsed INTEGER,"
-               " guid TEXT);"
-               "CREATE TABLE moz_deleted_formhistory (id INTEGER PRIMARY KEY,"
-               " timeDeleted INTEGER, guid TEXT);"
-               "CREATE TABLE moz_sources (id INTEGER PRIMARY KEY, source TEXT NOT NULL);"
-               "CREATE TABLE moz_history_to_sources (history_id INTEGER, source_id INTEGER,"
-               " PRIMARY KEY (history_id, source_id),"
-               " FOREIGN KEY (history_id) REFERENCES moz_formhistory(id) ON DELETE CASCADE,"
-               " FOREIGN KEY (source_id) REFERENCES moz_sources(id) ON DELETE CASCADE)"
-               " WITHOUT ROWID;"
-               "CREATE INDEX moz_formhistory_index ON moz_formhistory (fieldname);"
-               "CREATE INDEX moz_formhistory_lastused_index ON moz_formhistory (lastUsed);"
-               "CREATE INDEX moz_formhistory_guid_index ON moz_formhistory (guid);"
-               "INSERT INTO moz_formhistory VALUES (1, 'q', 'dorvane-secret', 1,"
-               " 1797512928986336, 1797512928986336, 'aaaaaaaaaaaa');"
-               "INSERT INTO moz_formhistory VALUES (2, 'searchbar-history', 'loopback', 2,"
-               " 1797512928986336, 1797512928986336, 'bbbbbbbbbbbb');"
-               "INSERT INTO moz_sources VALUES (1, 'http://127.0.0.1');"
-               "INSERT INTO moz_history_to_sources VALUES (1, 1);");
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Operation)
@@ -222,7 +176,9 @@ class FirefoxStoresTest : public QObject {
     // A copy of the profile Firefox made, in a world of its own.
     std::unique_ptr<TestWorld> copyOfProfile() const {
         auto world = std::make_unique<TestWorld>();
-        return copyFolder(profileIn(m_template), profileIn(*world)) ? std::move(world) : nullptr;
+        return BrowserStoreFixtures::copyFolder(profileIn(m_template), profileIn(*world))
+                   ? std::move(world)
+                   : nullptr;
     }
     // The loopback pages as "<host><path> typed=<t> visits=<visit_count> rows=<visits>".
     QStringList pages(const QString& profile) const {
@@ -281,32 +237,18 @@ void FirefoxStoresTest::initTestCase() {
     for (const QString& page : {kTypedOnce, kTypedAndLinked, kBookmarked, kLinked, kTypedAndLinked})
         QVERIFY2(firefox.visit(address(page)), qPrintable(page));
     const QString places = profileIn(m_template) + "/places.sqlite";
-    // Firefox's address bar cannot be typed into headless: the visits are marked the way
-    // Firefox marks a typed one (typed = 1, the visit TRANSITION_TYPED, what was typed in
-    // moz_inputhistory), and the bookmark is added as Firefox adds one (its TEMP trigger counts
-    // it in foreign_count).
-    QVERIFY(execute(
-        places, QString("UPDATE moz_places SET typed = 1 WHERE id IN (%1, %2, %3);")
-                        .arg(placeId(kTypedOnce), placeId(kTypedAndLinked), placeId(kBookmarked)) +
-                    "UPDATE moz_historyvisits SET visit_type = 2 WHERE id IN (SELECT"
-                    " min(v.id) FROM moz_historyvisits v JOIN moz_places p ON p.id ="
-                    " v.place_id WHERE p.typed = 1 GROUP BY v.place_id);" +
-                    QString("INSERT INTO moz_inputhistory VALUES (%1, '127.0', 1);"
-                            "INSERT INTO moz_inputhistory VALUES (%2, 'loc', 0.5);")
-                        .arg(placeId(kTypedOnce), placeId(kLinked)) +
-                    QString("INSERT INTO moz_bookmarks (type, fk, parent, position,"
-                            " title, dateAdded, lastModified, guid) VALUES (1, %1,"
-                            " (SELECT id FROM moz_bookmarks WHERE guid ="
-                            " 'unfiled_____'), 0, 'Kept', 1797512928986336,"
-                            " 1797512928986336, 'dorvaneKept1');"
-                            "UPDATE moz_places SET foreign_count = foreign_count + 1"
-                            " WHERE id = %1;")
-                        .arg(placeId(kBookmarked)) +
-                    QString("INSERT INTO moz_anno_attributes (name) VALUES"
-                            " ('dorvane/note');"
-                            "INSERT INTO moz_annos (place_id, anno_attribute_id,"
-                            " content) VALUES (%1, last_insert_rowid(), 'note');")
-                        .arg(placeId(kLinked))));
+    // What was typed in the address bar goes to moz_inputhistory, as Firefox puts it there.
+    QVERIFY(BrowserStoreFixtures::markTyped(
+        places, {address(kTypedOnce), address(kTypedAndLinked), address(kBookmarked)}));
+    QVERIFY(BrowserStoreFixtures::bookmark(places, address(kBookmarked), "dorvaneKept1"));
+    QVERIFY(execute(places, QString("INSERT INTO moz_inputhistory VALUES (%1, '127.0', 1);"
+                                    "INSERT INTO moz_inputhistory VALUES (%2, 'loc', 0.5);")
+                                    .arg(placeId(kTypedOnce), placeId(kLinked)) +
+                                QString("INSERT INTO moz_anno_attributes (name) VALUES"
+                                        " ('dorvane/note');"
+                                        "INSERT INTO moz_annos (place_id, anno_attribute_id,"
+                                        " content) VALUES (%1, last_insert_rowid(), 'note');")
+                                    .arg(placeId(kLinked))));
     // Firefox run headless with --screenshot keeps no page icon; the loopback pages get the
     // rows Firefox writes for a page icon and for each host's root icon (/favicon.ico).
     const QString localhost = m_site.origin("localhost");
@@ -322,7 +264,7 @@ void FirefoxStoresTest::initTestCase() {
                         "INSERT INTO moz_icons_to_pages (page_id, icon_id) SELECT id, 101 FROM"
                         " moz_pages_w_icons WHERE page_url LIKE 'http://%';")
                     .arg(places, loopback, localhost)));
-    QVERIFY(createFormHistory(profileIn(m_template) + "/formhistory.sqlite"));
+    QVERIFY(BrowserStoreFixtures::createFormHistory(profileIn(m_template) + "/formhistory.sqlite"));
     m_template.writeFile("config/mozilla/firefox/test.profile/logins.json", kLogins);
     m_haveFirefox = true;
 }

@@ -12,7 +12,11 @@
 #include <csignal>
 
 #include "../browser/UrlCacheFixtures.h"
+#include "BrowserStoreFixtures.h"
+#include "DrivenChromium.h"
 #include "Fakes.h"
+#include "HeadlessBrowser.h"
+#include "LoopbackSite.h"
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
 #include "cleaning/CleanRun.h"
@@ -64,10 +68,11 @@ Outcome runCli(const TestWorld& world, const QStringList& arguments) {
     return outcome;
 }
 
-// The items of each category of a clean's JSON, by state.
+// The items of each category of a clean's JSON, by state, and the reason given for each.
 struct Listed {
     QSet<QString> willGo;
     QSet<QString> leftAlone;
+    QHash<QString, QString> reasons;
 };
 
 QHash<QString, Listed> listedByCategory(const QJsonObject& document) {
@@ -77,9 +82,28 @@ QHash<QString, Listed> listedByCategory(const QJsonObject& document) {
         for (const QJsonValue& item : category["items"].toArray()) {
             (item["state"].toString() == "will-go" ? items.willGo : items.leftAlone)
                 << item["what"].toString();
+            items.reasons.insert(item["what"].toString(), item["reason"].toString());
         }
     }
     return listed;
+}
+
+// A clean right after a preview deletes what it listed as going and nothing else: a second
+// preview finds nothing more to go, none of what went, and exactly what was left alone.
+void cleanAndListAgain(const TestWorld& world, const QStringList& categories,
+                       const QHash<QString, Listed>& listed, Outcome& clean) {
+    clean = runCli(world, QStringList{"clean", "--json"} + categories);
+    QVERIFY2(clean.jsonParsed, clean.out.constData());
+    const Outcome after = runCli(world, QStringList{"clean", "--preview", "--json"} + categories);
+    QVERIFY2(after.jsonParsed, after.out.constData());
+    const QHash<QString, Listed> left = listedByCategory(after.json);
+    for (auto category = listed.begin(); category != listed.end(); ++category) {
+        const Listed& now = left[category.key()];
+        const QSet<QString> stillThere = now.willGo + now.leftAlone;
+        QVERIFY2(now.willGo.isEmpty(), qPrintable(category.key()));
+        QCOMPARE(category->willGo & stillThere, QSet<QString>());
+        QCOMPARE(stillThere, category->leftAlone);
+    }
 }
 
 // A world with something in every category the preview lists exactly: two Chromium profiles
@@ -121,10 +145,75 @@ const QStringList kExactCategories = {"--category", "cache",         "--category
                                       "--category", "trash",         "--category",    "run-history",
                                       "--category", "pattern-sweep", "--keep-cookie", "kept.test"};
 
+const QStringList kBrowserCategories = {"--category",      "typed-urls", "--category",
+                                        "visited-history", "--category", "auto-complete"};
+
+const QByteArray kPage = "<html><body><a id='form' href='/form'>a form</a></body></html>";
+const QByteArray kForm =
+    "<html><body><form action='/sent' method='get'><input name='city' id='city'>"
+    "<input type='submit' id='send'></form></body></html>";
+const QByteArray kLogins = R"({"nextId":2,"logins":[{"id":1,"hostname":"http://127.0.0.1"}]})";
+
+// The files of the browsers' profiles, all below the world's config folder.
+QMap<QString, QByteArray> profileFiles(const TestWorld& world) {
+    QMap<QString, QByteArray> files = world.files();
+    files.removeIf([](const auto& file) { return !file.key().startsWith("config/"); });
+    return files;
+}
+
 }  // namespace
 
 class CommandLineTest : public QObject {
     Q_OBJECT
+
+    LoopbackSite m_site;
+
+    QString url(const QString& path) const { return m_site.url("127.0.0.1", path); }
+
+    // A Chromium and a Firefox profile that the real browsers filled on the loopback site: an
+    // address typed, a form sent, a bookmarked address typed too; and a copy of each profile
+    // whose browser runs (Chromium on another host, Firefox in this process).
+    void fillBrowsers(const TestWorld& world) {
+        m_site.serveByDefault("text/html", kPage);
+        m_site.serve("/form", "text/html", kForm);
+        const QJsonObject bookmark{{"type", "url"}, {"name", "Kept"}, {"url", url("/bookmarked")}};
+        const QJsonObject bar{
+            {"type", "folder"}, {"name", "Bookmarks bar"}, {"children", QJsonArray{bookmark}}};
+        world.writeFile("config/chromium/Default/Bookmarks",
+                        QJsonDocument(QJsonObject{{"version", 1},
+                                                  {"roots", QJsonObject{{"bookmark_bar", bar}}}})
+                            .toJson());
+        DrivenChromium chromium(world.path("config/chromium"));
+        QVERIFY(chromium.start());
+        QVERIFY(chromium.navigate(url("/typed"), "typed"));
+        QVERIFY(chromium.clickAndWait("form"));
+        QVERIFY(chromium.type("city", "Springfield"));
+        QVERIFY(chromium.clickAndWait("send"));
+        QVERIFY(chromium.navigate(url("/bookmarked"), "typed"));
+        QVERIFY(chromium.close());
+        QVERIFY(BrowserStoreFixtures::copyFolder(world.path("config/chromium"),
+                                                 world.path("config/thorium")));
+        QVERIFY(QFile::link("elsewhere-host-1", world.path("config/thorium/SingletonLock")));
+
+        HeadlessBrowser firefox(HeadlessBrowser::Kind::Firefox, world.environment());
+        QVERIFY(firefox.createProfile());
+        QVERIFY(firefox.visit(url("/typed")));
+        QVERIFY(firefox.visit(url("/bookmarked")));
+        const QString profile = world.path("config/mozilla/firefox/test.profile");
+        QVERIFY(BrowserStoreFixtures::markTyped(profile + "/places.sqlite",
+                                                {url("/typed"), url("/bookmarked")}));
+        QVERIFY(BrowserStoreFixtures::bookmark(profile + "/places.sqlite", url("/bookmarked"),
+                                               "dorvaneKept1"));
+        QVERIFY(BrowserStoreFixtures::createFormHistory(profile + "/formhistory.sqlite"));
+        world.writeFile("config/mozilla/firefox/test.profile/logins.json", kLogins);
+        const QString running = world.path("config/mozilla/firefox/running.profile");
+        QVERIFY(BrowserStoreFixtures::copyFolder(profile, running));
+        QFile list(world.path("config/mozilla/firefox/profiles.ini"));
+        QVERIFY(list.open(QIODevice::Append));
+        list.write("\n[Profile1]\nName=running\nIsRelative=1\nPath=running.profile\n");
+        list.close();
+        QVERIFY(QFile::link("127.0.0.1:+" + QString::number(::getpid()), running + "/lock"));
+    }
 
   private slots:
     void initTestCase() { QVERIFY2(QFile::exists(binary()), "DORVANE_CLI_BINARY is not set"); }
@@ -230,21 +319,11 @@ class CommandLineTest : public QObject {
         QCOMPARE(listed["cookies"].willGo.size(), 1);
         QCOMPARE(listed["cookies"].leftAlone.size(), 3);  // two kept, one of a running browser
 
-        const Outcome clean = runCli(world, QStringList{"clean", "--json"} + kExactCategories);
-        QVERIFY2(clean.jsonParsed, clean.out.constData());
+        Outcome clean;
+        cleanAndListAgain(world, kExactCategories, listed, clean);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(clean.exitCode, 1);  // the running browser's entries and the hard link stay
-
-        const Outcome after =
-            runCli(world, QStringList{"clean", "--preview", "--json"} + kExactCategories);
-        QVERIFY2(after.jsonParsed, after.out.constData());
-        const QHash<QString, Listed> left = listedByCategory(after.json);
-        for (auto category = listed.begin(); category != listed.end(); ++category) {
-            const Listed& now = left[category.key()];
-            const QSet<QString> stillThere = now.willGo + now.leftAlone;
-            QVERIFY2(now.willGo.isEmpty(), qPrintable(category.key()));
-            QCOMPARE(category->willGo & stillThere, QSet<QString>());
-            QCOMPARE(stillThere, category->leftAlone);
-        }
         QVERIFY(QFile::exists(world.path("drive/docs/b.txt")));
         QVERIFY(QFile::exists(world.path("drive/docs/other-name")));
     }
@@ -305,6 +384,78 @@ class CommandLineTest : public QObject {
         const Outcome text = runCli(world, {"shred", file});
         QVERIFY(text.out.contains("Overwritten, but old copies may survive: 1 (RAM-backed"));
         QVERIFY(text.err.contains("dorvane-cli: warning: " + QFile::encodeName(file)));
+    }
+
+    // The browser categories over profiles the real browsers filled: each typed address, each
+    // address with history, each form entry and each setting the clean writes goes, a
+    // bookmarked address keeps its bookmark, and a running browser's stores stay, but for the
+    // user.js Firefox reads only at its next start. No store changes under the preview.
+    void previewListsExactlyWhatTheBrowserCleanDeletes() {
+        for (const auto kind : {HeadlessBrowser::Kind::Chromium, HeadlessBrowser::Kind::Firefox})
+            if (HeadlessBrowser::program(kind).isEmpty())
+                QSKIP("chromium and firefox-esr are needed for the stores they make");
+        QVERIFY(m_site.isListening());
+        TestWorld world;
+        fillBrowsers(world);
+        if (QTest::currentTestFailed())
+            return;
+        const QMap<QString, QByteArray> stores = profileFiles(world);
+
+        const Outcome before =
+            runCli(world, QStringList{"clean", "--preview", "--json"} + kBrowserCategories);
+        QVERIFY2(before.jsonParsed, before.out.constData());
+        // Byte for byte, and no journal, -wal or -shm file left beside a store.
+        QCOMPARE(profileFiles(world), stores);
+        const QHash<QString, Listed> listed = listedByCategory(before.json);
+        const QString chromium = world.path("config/chromium/Default") + ": ";
+        const QString thorium = world.path("config/thorium/Default") + ": ";
+        const QString firefox = world.path("config/mozilla/firefox/test.profile") + ": ";
+        const QString running = world.path("config/mozilla/firefox/running.profile") + ": ";
+
+        const Listed& typed = listed["typed-urls"];
+        for (const QString& profile : {chromium, firefox}) {
+            QVERIFY(typed.willGo.contains(profile + "typed " + url("/typed")));
+            QCOMPARE(typed.reasons[profile + "typed " + url("/bookmarked")], "its bookmark stays");
+        }
+        QCOMPARE(typed.leftAlone,
+                 (QSet<QString>{thorium + "the typed addresses", running + "the typed addresses"}));
+        QCOMPARE(typed.reasons[running + "the typed addresses"], "its browser is running");
+
+        const Listed& visited = listed["visited-history"];
+        QVERIFY(visited.willGo.contains(chromium + url("/sent?city=Springfield")));
+        QVERIFY(visited.willGo.contains(world.path("config/chromium/Default/Top Sites")));
+        for (const QString& profile : {chromium, firefox}) {
+            QVERIFY(visited.willGo.contains(profile + url("/typed")));
+            QCOMPARE(visited.reasons[profile + url("/bookmarked")],
+                     "its bookmark stays; only its visits go");
+        }
+        QCOMPARE(visited.leftAlone,
+                 (QSet<QString>{thorium + "the history", running + "the history"}));
+
+        const Listed& forms = listed["auto-complete"];
+        for (const QString& item :
+             {chromium + "form field \"city\": Springfield",
+              chromium + "autofill.profile_enabled set to false in Preferences",
+              firefox + "form field \"q\": dorvane-secret",
+              firefox + "browser.formfill.enable set to false in user.js",
+              running + "browser.formfill.enable set to false in user.js"})
+            QVERIFY2(forms.willGo.contains(item), qPrintable(item));
+        QCOMPARE(forms.leftAlone, (QSet<QString>{thorium + "the form suggestion setting",
+                                                 thorium + "the saved form entries",
+                                                 running + "the saved form entries"}));
+        // Saved passwords are never the clean's.
+        QVERIFY(!before.out.contains("Login Data") && !before.out.contains("logins"));
+
+        Outcome clean;
+        cleanAndListAgain(world, kBrowserCategories, listed, clean);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(clean.exitCode, 1);  // the running browsers' stores stay
+        QVERIFY(world.readFile("config/mozilla/firefox/running.profile/user.js")
+                    .contains("user_pref(\"browser.formfill.enable\", false);"));
+        for (const QString password : {"config/chromium/Default/Login Data",
+                                       "config/mozilla/firefox/test.profile/logins.json"})
+            QCOMPARE(world.readFile(password), stores.value(password));
     }
 
     // Ctrl+C lets the file under way be finished and touches no further one: every file that

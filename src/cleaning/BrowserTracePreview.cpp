@@ -1,0 +1,59 @@
+#include "cleaning/BrowserTracePreview.h"
+
+#include <QSet>
+
+#include "cleaning/UrlCacheListing.h"
+
+using Step = CleanCategories::Step;
+
+namespace {
+
+QString leftAloneReason(const TraceListing& listing) {
+    switch (listing.outcome) {
+        case StoreOutcome::BrowserRunning:
+            return UrlCacheListing::runningReason();
+        case StoreOutcome::UnknownSchema:
+            return QStringLiteral("it is kept in a form Dorvane does not know");
+        default:
+            return listing.why.isEmpty() ? QStringLiteral("it cannot be read") : listing.why;
+    }
+}
+
+// "The history" as it reads after the profile's folder.
+QString storeText(const QString& store) {
+    return store.left(1).toLower() + store.mid(1);
+}
+
+}  // namespace
+
+CategoryListing BrowserTracePreview::list() {
+    CategoryListing listing;
+    listing.step = m_step;
+    QList<BrowserTraces::StoreListing> stores;
+    if (m_step == Step::TypedUrls)
+        stores = m_traces.listTyped();
+    else if (m_step == Step::VisitedHistory)
+        stores = m_traces.listVisited();
+    else if (m_step == Step::AutoComplete)
+        stores = m_traces.listFormData();
+    // A store may hold the same entry twice (two shortcuts for one text): it is one item.
+    QSet<QString> listed;
+    auto add = [&](PreviewItem item) {
+        if (!listed.contains(item.what)) {
+            listed.insert(item.what);
+            listing.items.append(std::move(item));
+        }
+    };
+    for (const BrowserTraces::StoreListing& store : stores) {
+        const QString prefix = store.profileFolder + QStringLiteral(": ");
+        if (store.listing.outcome != StoreOutcome::Changed) {
+            add({prefix + storeText(store.store), -1, PreviewItem::State::LeftAlone,
+                 leftAloneReason(store.listing)});
+            continue;
+        }
+        for (const TraceEntry& entry : store.listing.entries)
+            add({entry.isFile ? entry.what : prefix + entry.what, entry.bytes,
+                 PreviewItem::State::WillGo, entry.survives});
+    }
+    return listing;
+}

@@ -63,8 +63,7 @@ TraceListing ChromiumFormData::listEntries() const {
             webData.database().handle(),
             QStringLiteral("SELECT name, value FROM main.%1 ORDER BY 1, 2").arg(table).toUtf8());
         while (entries.next())
-            listing.entries.append(
-                {formEntryText(entries.text(0), entries.text(1)), -1, false, {}});
+            listing.entries.append(formEntry(entries.text(0), entries.text(1)));
         if (entries.failed())
             return {StoreOutcome::Failed, {}, {}};
     }

@@ -16,7 +16,7 @@ class ChromiumFormData {
     // Deletes every form entry in one transaction.
     StoreOutcome removeEntries() const;
     // The entries removeEntries() would delete, read without changing anything, each named by
-    // formEntryText(); its outcome is that of removeEntries() on the same file.
+    // formEntry(); its outcome is that of removeEntries() on the same file.
     TraceListing listEntries() const;
 
   private:

@@ -180,8 +180,8 @@ bool listAddresses(SqliteDatabase& database, const QString& sql, const QString& 
     SqliteStatement statement(database.handle(), sql.toUtf8().constData());
     statement.bind(1, bookmarks);
     while (statement.next())
-        entries.append({prefix + statement.text(0), -1, false,
-                        statement.integer(1) != 0 ? bookmarkedStays : QString()});
+        entries.append(rowEntry(prefix + statement.text(0),
+                                statement.integer(1) != 0 ? bookmarkedStays : QString()));
     return !statement.failed();
 }
 
@@ -260,27 +260,25 @@ StoreOutcome ChromiumHistory::beginHistory(StoreDatabase& history) const {
     return insert.run() ? StoreOutcome::Changed : history.failure();
 }
 
-StoreOutcome ChromiumHistory::readHistory(StoreReading& history, QString& bookmarks,
-                                          QString& why) const {
+TraceListing ChromiumHistory::readHistory(StoreReading& history, QString& bookmarks) const {
     const StoreOutcome opened = history.open(path("History"));
     if (opened != StoreOutcome::Changed)
-        return opened;
+        return {opened, {}, {}};
     if (!knownHistory(history.schema()))
-        return StoreOutcome::UnknownSchema;
+        return {StoreOutcome::UnknownSchema, {}, {}};
     const std::optional<QString> json = bookmarksJson(m_profileFolder);
-    if (!json) {
-        why = QStringLiteral("its bookmarks cannot be read, so what must stay is not known");
-        return StoreOutcome::Failed;
-    }
+    if (!json)
+        return {StoreOutcome::Failed,
+                {},
+                QStringLiteral("its bookmarks cannot be read, so what must stay is not known")};
     bookmarks = *json;
-    return StoreOutcome::Changed;
+    return {};
 }
 
 TraceListing ChromiumHistory::listTyped() const {
-    TraceListing listing;
     StoreReading history;
     QString bookmarks;
-    listing.outcome = readHistory(history, bookmarks, listing.why);
+    TraceListing listing = readHistory(history, bookmarks);
     if (listing.outcome != StoreOutcome::Changed)
         return listing;
     // The shortcuts are emptied in the same clean: when they cannot be, nothing is changed.
@@ -305,10 +303,7 @@ TraceListing ChromiumHistory::listTyped() const {
             "SELECT text, url FROM main.omni_box_shortcuts ORDER BY last_access_time DESC, id");
         while (statement.next())
             listing.entries.append(
-                {QStringLiteral("shortcut \"%1\" → %2").arg(statement.text(0), statement.text(1)),
-                 -1,
-                 false,
-                 {}});
+                typedTextEntry(QStringLiteral("shortcut"), statement.text(0), statement.text(1)));
         if (statement.failed())
             return {StoreOutcome::Failed, {}, {}};
     }
@@ -324,10 +319,9 @@ QStringList ChromiumHistory::companionFiles() const {
 }
 
 TraceListing ChromiumHistory::listVisited() const {
-    TraceListing listing;
     StoreReading history;
     QString bookmarks;
-    listing.outcome = readHistory(history, bookmarks, listing.why);
+    TraceListing listing = readHistory(history, bookmarks);
     if (listing.outcome != StoreOutcome::Changed)
         return listing;
     // Every address that is not bookmarked goes; a bookmarked one only when it has history.

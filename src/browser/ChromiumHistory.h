@@ -48,8 +48,9 @@ class ChromiumHistory {
     // temp.bookmarked; Changed when it may go on.
     StoreOutcome beginHistory(StoreDatabase& history) const;
     // Opens History to be read, checks its layout and reads the bookmarked addresses as JSON
-    // text, as beginHistory() does for a change; Changed when the listing may go on.
-    StoreOutcome readHistory(StoreReading& history, QString& bookmarks, QString& why) const;
+    // text, as beginHistory() does for a change: an empty listing that may go on (Changed), or
+    // why the store stays.
+    TraceListing readHistory(StoreReading& history, QString& bookmarks) const;
     // The files derived from history that are there, as paths.
     QStringList companionFiles() const;
 

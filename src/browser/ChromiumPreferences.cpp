@@ -181,11 +181,8 @@ TraceListing ChromiumPreferences::listFormSuggestionsOff() const {
     for (const QStringList& name : formSuggestionSwitches()) {
         const QJsonValue value = valueAt(planned.changed, name);
         if (value != valueAt(planned.read.settings, name))
-            listing.entries.append(
-                {QStringLiteral("%1 set to %2 in Preferences").arg(name.join('.'), jsonText(value)),
-                 -1,
-                 false,
-                 {}});
+            listing.entries.append(rowEntry(QStringLiteral("%1 set to %2 in Preferences")
+                                                .arg(name.join('.'), jsonText(value))));
     }
     return listing;
 }

@@ -52,7 +52,7 @@ TraceListing FirefoxFormHistory::listEntries() const {
     SqliteStatement entries(forms.database().handle(),
                             "SELECT fieldname, value FROM moz_formhistory ORDER BY id");
     while (entries.next())
-        listing.entries.append({formEntryText(entries.text(0), entries.text(1)), -1, false, {}});
+        listing.entries.append(formEntry(entries.text(0), entries.text(1)));
     if (entries.failed())
         return {StoreOutcome::Failed, {}, {}};
     return listing;

@@ -17,7 +17,7 @@ class FirefoxFormHistory {
     // The profile must be closed (RunningBrowser::runs); a locked file is left alone.
     StoreOutcome removeEntries() const;
     // The entries removeEntries() would delete, read without changing anything, each named by
-    // formEntryText(); its outcome is that of removeEntries() on the same file.
+    // formEntry(); its outcome is that of removeEntries() on the same file.
     TraceListing listEntries() const;
 
   private:

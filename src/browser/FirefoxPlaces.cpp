@@ -161,9 +161,8 @@ StoreOutcome FirefoxPlaces::readPlaces(StoreReading& places) const {
 }
 
 TraceListing FirefoxPlaces::listTyped() const {
-    TraceListing listing;
     StoreReading places;
-    listing.outcome = readPlaces(places);
+    TraceListing listing{readPlaces(places), {}, {}};
     if (listing.outcome != StoreOutcome::Changed)
         return listing;
     // A typed page goes unless something holds it or a visit that was not typed is left.
@@ -179,7 +178,7 @@ TraceListing FirefoxPlaces::listTyped() const {
             survives = heldText(typed.integer(1));
         else if (typed.integer(2) != 0)
             survives = QStringLiteral("its other visits stay in the history");
-        listing.entries.append({"typed " + typed.text(0), -1, false, survives});
+        listing.entries.append(rowEntry("typed " + typed.text(0), survives));
     }
     const bool withInput = places.schema().hasColumn("moz_inputhistory", "input");
     SqliteStatement input(places.database().handle(),
@@ -188,19 +187,15 @@ TraceListing FirefoxPlaces::listTyped() const {
                               "moz_places p ON p.id = i.place_id ORDER BY 1, 2");
     while (input.next())
         listing.entries.append(
-            {QStringLiteral("address bar text \"%1\" → %2").arg(input.text(0), input.text(1)),
-             -1,
-             false,
-             {}});
+            typedTextEntry(QStringLiteral("address bar text"), input.text(0), input.text(1)));
     if (typed.failed() || input.failed())
         return {StoreOutcome::Failed, {}, {}};
     return listing;
 }
 
 TraceListing FirefoxPlaces::listVisited() const {
-    TraceListing listing;
     StoreReading places;
-    listing.outcome = readPlaces(places);
+    TraceListing listing{readPlaces(places), {}, {}};
     if (listing.outcome != StoreOutcome::Changed)
         return listing;
     const DatabaseSchema& schema = places.schema();
@@ -217,9 +212,9 @@ TraceListing FirefoxPlaces::listVisited() const {
                               "DESC");
     while (pages.next()) {
         const qint64 holder = pages.integer(1);
-        listing.entries.append(
-            {pages.text(0), -1, false,
-             holder == 0 ? QString() : heldText(holder) + QStringLiteral("; only its visits go")});
+        listing.entries.append(rowEntry(
+            pages.text(0),
+            holder == 0 ? QString() : heldText(holder) + QStringLiteral("; only its visits go")));
     }
     if (pages.failed())
         return {StoreOutcome::Failed, {}, {}};

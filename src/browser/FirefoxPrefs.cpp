@@ -365,11 +365,9 @@ TraceListing FirefoxPrefs::listFormSuggestionsOff() const {
     TraceListing listing;
     if (planned.writes)
         for (const Pref& pref : prefs)
-            listing.entries.append({QStringLiteral("%1 set to %2 in user.js")
-                                        .arg(pref.first, QString::fromUtf8(valueText(pref))),
-                                    -1,
-                                    false,
-                                    {}});
+            listing.entries.append(
+                rowEntry(QStringLiteral("%1 set to %2 in user.js")
+                             .arg(pref.first, QString::fromUtf8(valueText(pref)))));
     return listing;
 }
 

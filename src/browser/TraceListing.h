@@ -22,7 +22,18 @@ struct TraceListing {
     QString why;  // for an outcome that leaves the store: a more exact reason, or empty
 };
 
-// How a saved form entry is named: its field and the value typed into it.
-inline QString formEntryText(const QString& field, const QString& value) {
-    return QStringLiteral("form field \"%1\": %2").arg(field, value);
+// A row or a setting of a store, named as the user knows it.
+inline TraceEntry rowEntry(const QString& what, const QString& survives = QString()) {
+    return {what, -1, false, survives};
+}
+
+// A saved form entry: its field and the value typed into it.
+inline TraceEntry formEntry(const QString& field, const QString& value) {
+    return rowEntry(QStringLiteral("form field \"%1\": %2").arg(field, value));
+}
+
+// Text typed into an address bar that brings an address back; kind says what keeps it
+// ("shortcut", "address bar text").
+inline TraceEntry typedTextEntry(const QString& kind, const QString& text, const QString& address) {
+    return rowEntry(QStringLiteral("%1 \"%2\" → %3").arg(kind, text, address));
 }

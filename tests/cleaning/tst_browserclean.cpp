@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <climits>
 
+#include "BrowserStoreFixtures.h"
 #include "DrivenChromium.h"
 #include "Fakes.h"
 #include "HeadlessBrowser.h"
@@ -24,11 +25,6 @@
 #include "settings/Options.h"
 
 namespace {
-
-const QByteArray kPage = "<html><body><a id='form' href='/form'>a form</a></body></html>";
-const QByteArray kForm =
-    "<html><body><form action='/sent' method='get'><input name='city' id='city'>"
-    "<input type='submit' id='send'></form></body></html>";
 
 qint64 count(const QString& database, const char* sql) {
     SqliteDatabase db;
@@ -55,14 +51,10 @@ class TestBrowserClean : public QObject {
         if (HeadlessBrowser::program(HeadlessBrowser::Kind::Chromium).isEmpty())
             QSKIP("Debian's chromium is not installed: these tests need the real browser's stores");
         QVERIFY(m_site.isListening());
-        m_site.serveByDefault("text/html", kPage);
-        m_site.serve("/form", "text/html", kForm);
+        BrowserStoreFixtures::serveFormSite(m_site);
         DrivenChromium browser(m_fixtures.path("chromium"));
         QVERIFY(browser.start());
-        QVERIFY(browser.navigate(url("/typed"), "typed"));
-        QVERIFY(browser.clickAndWait("form"));
-        QVERIFY(browser.type("city", "Springfield"));
-        QVERIFY(browser.clickAndWait("send"));
+        QVERIFY(BrowserStoreFixtures::sendForm(browser, m_site));
         QVERIFY(browser.close());
     }
 

@@ -148,10 +148,6 @@ const QStringList kExactCategories = {"--category", "cache",         "--category
 const QStringList kBrowserCategories = {"--category",      "typed-urls", "--category",
                                         "visited-history", "--category", "auto-complete"};
 
-const QByteArray kPage = "<html><body><a id='form' href='/form'>a form</a></body></html>";
-const QByteArray kForm =
-    "<html><body><form action='/sent' method='get'><input name='city' id='city'>"
-    "<input type='submit' id='send'></form></body></html>";
 const QByteArray kLogins = R"({"nextId":2,"logins":[{"id":1,"hostname":"http://127.0.0.1"}]})";
 
 // The files of the browsers' profiles, all below the world's config folder.
@@ -174,8 +170,7 @@ class CommandLineTest : public QObject {
     // address typed, a form sent, a bookmarked address typed too; and a copy of each profile
     // whose browser runs (Chromium on another host, Firefox in this process).
     void fillBrowsers(const TestWorld& world) {
-        m_site.serveByDefault("text/html", kPage);
-        m_site.serve("/form", "text/html", kForm);
+        BrowserStoreFixtures::serveFormSite(m_site);
         const QJsonObject bookmark{{"type", "url"}, {"name", "Kept"}, {"url", url("/bookmarked")}};
         const QJsonObject bar{
             {"type", "folder"}, {"name", "Bookmarks bar"}, {"children", QJsonArray{bookmark}}};
@@ -185,10 +180,7 @@ class CommandLineTest : public QObject {
                             .toJson());
         DrivenChromium chromium(world.path("config/chromium"));
         QVERIFY(chromium.start());
-        QVERIFY(chromium.navigate(url("/typed"), "typed"));
-        QVERIFY(chromium.clickAndWait("form"));
-        QVERIFY(chromium.type("city", "Springfield"));
-        QVERIFY(chromium.clickAndWait("send"));
+        QVERIFY(BrowserStoreFixtures::sendForm(chromium, m_site));
         QVERIFY(chromium.navigate(url("/bookmarked"), "typed"));
         QVERIFY(chromium.close());
         QVERIFY(BrowserStoreFixtures::copyFolder(world.path("config/chromium"),

@@ -7,11 +7,30 @@
 #include <QString>
 #include <QStringList>
 
+#include "DrivenChromium.h"
+#include "LoopbackSite.h"
 #include "platform/SqliteDatabase.h"
 
-// What the tests add to the stores a real browser made, where a headless browser cannot make it
-// itself, and copies of a profile the browser has closed.
+// What the tests have real browsers leave in their stores, what they add where a headless
+// browser cannot, and copies of a profile the browser has closed.
 namespace BrowserStoreFixtures {
+
+// A site with a form: every page links to "/form", whose field "city" is sent to "/sent".
+inline void serveFormSite(LoopbackSite& site) {
+    site.serveByDefault("text/html",
+                        "<html><body><a id='form' href='/form'>a form</a></body></html>");
+    site.serve("/form", "text/html",
+               "<html><body><form action='/sent' method='get'><input name='city' id='city'>"
+               "<input type='submit' id='send'></form></body></html>");
+}
+
+// In a started Chromium on that site: "/typed" typed into the address bar, the link to the form
+// followed, and "Springfield" sent as the city.
+inline bool sendForm(DrivenChromium& browser, const LoopbackSite& site) {
+    return browser.navigate(site.url("127.0.0.1", "/typed"), "typed") &&
+           browser.clickAndWait("form") && browser.type("city", "Springfield") &&
+           browser.clickAndWait("send");
+}
 
 // Regular files and folders; the lock links of a profile the browser has closed are left out.
 inline bool copyFolder(const QString& from, const QString& to) {

@@ -8,6 +8,7 @@
 //                                             on the browsers the XDG variables lead to)
 //   dorvane-bench-tool makehistory WORLD      (a Chromium profile with a long history)
 //   dorvane-bench-tool cleanhistory PROFILE   (typed, then visited history of that profile)
+//   dorvane-bench-tool listhistory PROFILE    (what cleanhistory would take, listed)
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -58,6 +59,18 @@ int cleanHistory(const QString& profile) {
     return typed && visited ? 0 : 1;
 }
 
+// What the clean of both would take from that profile, listed without changing it, as the
+// preview of a clean run lists it.
+int listHistory(const QString& profile) {
+    const ChromiumHistory history(profile);
+    const TraceListing typed = history.listTyped();
+    const TraceListing visited = history.listVisited();
+    QTextStream(stdout) << typed.entries.size() << " typed, " << visited.entries.size()
+                        << " visited\n";
+    return typed.outcome == StoreOutcome::Changed && visited.outcome == StoreOutcome::Changed ? 0
+                                                                                              : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,8 +105,10 @@ int main(int argc, char** argv) {
         return BenchHistoryProfile::create(arguments[1]) ? 0 : 1;
     if (arguments.size() == 2 && arguments[0] == "cleanhistory")
         return cleanHistory(arguments[1]);
+    if (arguments.size() == 2 && arguments[0] == "listhistory")
+        return listHistory(arguments[1]);
     QTextStream(stderr) << "usage: dorvane-bench-tool maketree DIR | walk DIR PATTERN... | "
                            "shred [--verify] FILE | makeprofile WORLD | cleanbrowsers | "
-                           "makehistory WORLD | cleanhistory PROFILE\n";
+                           "makehistory WORLD | cleanhistory PROFILE | listhistory PROFILE\n";
     return 2;
 }

@@ -35,6 +35,15 @@ for _ in $(seq "$runs"); do
     run_on_fresh_profile "$tool" cleanhistory "$profile" >>"$work/dorvane.times"
     run_on_fresh_profile bleachbit --clean chromium.history >>"$work/bleachbit.times"
 done
+# The preview's listing of the same two categories changes nothing: it runs on the template.
+: >"$work/listing.times"
+for _ in $(seq "$runs"); do
+    start=$(date +%s.%N)
+    "$tool" listhistory "$work/template/config/chromium/Default" >/dev/null
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc >>"$work/listing.times"
+done
 echo "dorvane   seconds: $(tr '\n' ' ' <"$work/dorvane.times") median $(median <"$work/dorvane.times")"
 echo "bleachbit seconds: $(tr '\n' ' ' <"$work/bleachbit.times") median $(median <"$work/bleachbit.times")"
+echo "listing   seconds: $(tr '\n' ' ' <"$work/listing.times") median $(median <"$work/listing.times")"
 rm -rf "$work"

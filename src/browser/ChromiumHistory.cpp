@@ -1,5 +1,6 @@
 #include "browser/ChromiumHistory.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <memory>
@@ -324,14 +325,31 @@ TraceListing ChromiumHistory::listVisited() const {
     TraceListing listing = readHistory(history, bookmarks);
     if (listing.outcome != StoreOutcome::Changed)
         return listing;
-    // Every address that is not bookmarked goes; a bookmarked one only when it has history.
-    const QString sql =
-        QStringLiteral(
-            "SELECT coalesce(url, ''), %1 AS kept FROM main.urls WHERE kept = 0 OR %2 "
-            "ORDER BY last_visit_time DESC, id DESC")
-            .arg(bookmarkedSql(kBookmarkedJsonSql), hasHistorySql(history.schema()));
-    if (!listAddresses(history.database(), sql, bookmarks, QString(),
-                       QStringLiteral("its bookmark stays; only its visits go"), listing.entries))
+    // Every address that is not bookmarked goes; a bookmarked one only when it has history. The
+    // bookmarked rows are found from the bookmarks through the index of urls, and every row is
+    // read once.
+    QHash<qint64, bool> bookmarkedWithHistory;
+    SqliteStatement bookmarked(
+        history.database().handle(),
+        QStringLiteral("SELECT urls.id, %1 FROM (%2) AS bookmarked JOIN main.urls ON "
+                       "urls.url = bookmarked.value")
+            .arg(hasHistorySql(history.schema()), QLatin1String(kBookmarkedJsonSql))
+            .toUtf8()
+            .constData());
+    bookmarked.bind(1, bookmarks);
+    while (bookmarked.next())
+        bookmarkedWithHistory.insert(bookmarked.integer(0), bookmarked.integer(1) != 0);
+    SqliteStatement addresses(history.database().handle(),
+                              "SELECT id, coalesce(url, '') FROM main.urls ORDER BY id DESC");
+    while (addresses.next()) {
+        const auto kept = bookmarkedWithHistory.constFind(addresses.integer(0));
+        if (kept == bookmarkedWithHistory.cend())
+            listing.entries.append(rowEntry(addresses.text(1)));
+        else if (*kept)
+            listing.entries.append(rowEntry(
+                addresses.text(1), QStringLiteral("its bookmark stays; only its visits go")));
+    }
+    if (bookmarked.failed() || addresses.failed())
         return {StoreOutcome::Failed, {}, {}};
     for (const QString& file : companionFiles())
         listing.entries.append({file, BrowserFiles::regularFileSize(file), true, {}});

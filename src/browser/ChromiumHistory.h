@@ -38,8 +38,9 @@ class ChromiumHistory {
     // shortcut ("shortcut "<text>" → <address>"). Its outcome is that of removeTyped() on the
     // same files, up to a browser that takes a lock in between.
     TraceListing listTyped() const;
-    // What removeVisited() would do: each address with history (a bookmarked one keeps its
-    // bookmark and loses its visits), then each file beside History that goes, with its size.
+    // What removeVisited() would do: each address with history, the last added first (a
+    // bookmarked one keeps its bookmark and loses its visits), then each file beside History
+    // that goes, with its size.
     TraceListing listVisited() const;
 
   private:

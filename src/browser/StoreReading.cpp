@@ -43,7 +43,9 @@ StoreOutcome StoreReading::open(const QString& path) {
     if (!m_database->execute("PRAGMA query_only=1") || !m_database->execute("BEGIN"))
         return StoreOutcome::Failed;
     m_reading = true;
-    if (!m_schema.read(*m_database)) {
+    // A large history is read across most of its pages, its indexes in random order: kept in
+    // memory once read, they are not read again.
+    if (!m_schema.read(*m_database) || !m_database->execute("PRAGMA cache_size=-131072")) {
         const int code = sqlite3_errcode(m_database->handle()) & 0xff;
         return code == SQLITE_BUSY || code == SQLITE_LOCKED ? StoreOutcome::BrowserRunning
                                                             : StoreOutcome::Failed;

@@ -36,24 +36,25 @@ CategoryListing BrowserTracePreview::list() {
         stores = m_traces.listVisited();
     else if (m_step == Step::AutoComplete)
         stores = m_traces.listFormData();
-    // A store may hold the same entry twice (two shortcuts for one text): it is one item.
-    QSet<QString> listed;
-    auto add = [&](PreviewItem item) {
-        if (!listed.contains(item.what)) {
-            listed.insert(item.what);
-            listing.items.append(std::move(item));
-        }
-    };
     for (const BrowserTraces::StoreListing& store : stores) {
         const QString prefix = store.profileFolder + QStringLiteral(": ");
         if (store.listing.outcome != StoreOutcome::Changed) {
-            add({prefix + storeText(store.store), -1, PreviewItem::State::LeftAlone,
-                 leftAloneReason(store.listing)});
+            listing.items.append({prefix + storeText(store.store), -1,
+                                  PreviewItem::State::LeftAlone, leftAloneReason(store.listing)});
             continue;
         }
-        for (const TraceEntry& entry : store.listing.entries)
-            add({entry.isFile ? entry.what : prefix + entry.what, entry.bytes,
-                 PreviewItem::State::WillGo, entry.survives});
+        // A store may hold the same entry twice (two shortcuts for one text): it is one item.
+        // Entries of different stores differ by their profile folder, or are paths of their own.
+        QSet<QString> listed;
+        listed.reserve(store.listing.entries.size());
+        listing.items.reserve(listing.items.size() + store.listing.entries.size());
+        for (const TraceEntry& entry : store.listing.entries) {
+            if (listed.contains(entry.what))
+                continue;
+            listed.insert(entry.what);
+            listing.items.append({entry.isFile ? entry.what : prefix + entry.what, entry.bytes,
+                                  PreviewItem::State::WillGo, entry.survives});
+        }
     }
     return listing;
 }

@@ -26,6 +26,12 @@ QString storeText(const QString& store) {
 
 }  // namespace
 
+QString BrowserTracePreview::profileName(const QString& folder) const {
+    if (!m_homeFolder.isEmpty() && folder.startsWith(m_homeFolder + '/'))
+        return '~' + folder.mid(m_homeFolder.size());
+    return folder;
+}
+
 CategoryListing BrowserTracePreview::list() {
     CategoryListing listing;
     listing.step = m_step;
@@ -37,7 +43,7 @@ CategoryListing BrowserTracePreview::list() {
     else if (m_step == Step::AutoComplete)
         stores = m_traces.listFormData();
     for (const BrowserTraces::StoreListing& store : stores) {
-        const QString prefix = store.profileFolder + QStringLiteral(": ");
+        const QString prefix = profileName(store.profileFolder) + QStringLiteral(": ");
         if (store.listing.outcome != StoreOutcome::Changed) {
             listing.items.append({prefix + storeText(store.store), -1,
                                   PreviewItem::State::LeftAlone, leftAloneReason(store.listing)});

@@ -35,7 +35,8 @@ CleanPreviews::CleanPreviews(RegistryStore& registry, UrlCacheListing& urlCache,
     // cleaner; their listings read the same stores directly.
     const BrowserTraces browsers = BrowserTraces::ofUser(paths.environment());
     for (const Step step : {Step::AutoComplete, Step::TypedUrls, Step::VisitedHistory})
-        m_previews[step] = std::make_unique<BrowserTracePreview>(browsers, step);
+        m_previews[step] =
+            std::make_unique<BrowserTracePreview>(browsers, step, paths.homeFolder());
 }
 
 CleanPreviews::~CleanPreviews() = default;

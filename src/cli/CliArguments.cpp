@@ -151,12 +151,13 @@ Commands:
       per category, every item that would go, with counts and sizes, and every item that
       would have to stay, with the reason (its browser is running, a kept cookie, a file you
       may not write). A clean right after a preview deletes what the preview listed as going
-      and nothing else. The browser categories name the profile folder before each entry:
-      typed-urls each typed address, omnibox shortcut and text typed into Firefox's address
-      bar; visited-history each address whose history goes and each file made from it;
-      auto-complete each saved form entry and each setting that switches suggestions off. A
-      bookmarked address keeps its bookmark and says so; a running browser's profile stays,
-      but for Firefox's user.js, which is written while Firefox runs.
+      and nothing else. The browser categories name the profile folder (~/... in the home
+      folder) before each entry: typed-urls each typed address, omnibox shortcut and text
+      typed into Firefox's address bar; visited-history each address whose history goes and
+      each file made from it; auto-complete each saved form entry and each setting that
+      switches suggestions off. A bookmarked address keeps its bookmark and says so; a
+      running browser's profile stays, but for Firefox's user.js, which is written while
+      Firefox runs.
       --keep-cookie HOST keeps the cookies of HOST and of its subdomains; the window's own
       keep list lives only in the window and is not read.
   clean --list-categories

@@ -1,5 +1,7 @@
 #include "browser/BrowserTraces.h"
 
+#include <QSet>
+
 #include "browser/BrowserFiles.h"
 #include "browser/ChromiumFormData.h"
 #include "browser/ChromiumHistory.h"
@@ -92,6 +94,7 @@ BrowserTraces BrowserTraces::ofUser(const QProcessEnvironment& environment) {
 
 std::optional<QStringList> BrowserTraces::typedAddresses() const {
     std::optional<QStringList> all;
+    QSet<QString> listed;  // a heavy user types tens of thousands of addresses
     for (const BrowserProfile& profile : m_profiles()) {
         const std::optional<QStringList> typed =
             isChromium(profile) ? ChromiumHistory(profile.folder).typedAddresses()
@@ -101,8 +104,10 @@ std::optional<QStringList> BrowserTraces::typedAddresses() const {
         if (!all)
             all = QStringList();
         for (const QString& address : *typed) {
-            if (!all->contains(address))
+            if (!listed.contains(address)) {
+                listed.insert(address);
                 all->append(address);
+            }
         }
     }
     return all;

@@ -1,5 +1,7 @@
 #include "registry/ListKeyProvider.h"
 
+#include <QSet>
+
 #include "registry/SqliteRegistryStore.h"
 
 Q_LOGGING_CATEGORY(lcDesktopLists, "dorvane.desktoplists", QtWarningMsg)
@@ -20,6 +22,8 @@ ListKeyProvider::ListKeyProvider(Key key, std::vector<std::unique_ptr<ListSource
 std::optional<QList<ProvidedValue>> ListKeyProvider::values() {
     bool any = false;
     QList<ProvidedValue> all;
+    // The browsers' typed addresses alone can be tens of thousands of names.
+    QSet<QString> known;
     for (const std::unique_ptr<ListSource>& source : m_sources) {
         QList<ProvidedValue> entries;
         QString error;
@@ -30,11 +34,11 @@ std::optional<QList<ProvidedValue>> ListKeyProvider::values() {
         if (state == ListSource::State::Damaged)
             qCWarning(lcDesktopLists) << "left alone:" << error;
         for (ProvidedValue& entry : entries) {
-            const bool known = std::any_of(all.cbegin(), all.cend(), [&](const ProvidedValue& v) {
-                return sameName(v.name, entry.name);
-            });
-            if (!known)
-                all << std::move(entry);
+            QString folded = SqliteRegistryStore::foldName(entry.name);
+            if (known.contains(folded))
+                continue;
+            known.insert(std::move(folded));
+            all << std::move(entry);
         }
     }
     if (!any)

@@ -168,6 +168,7 @@ ExitStatus CleanCommand::preview(const CliRequest& request, const QList<Step>& s
     CleanPreviews previews(m_services.registry(), urlCache, m_services.paths(),
                            m_services.workStop(), false);
     QJsonArray categories;
+    qsizetype listed = 0;
     qsizetype willGo = 0;
     qsizetype leftAlone = 0;
     qint64 bytes = 0;
@@ -184,8 +185,12 @@ ExitStatus CleanCommand::preview(const CliRequest& request, const QList<Step>& s
             sweep != nullptr && sweep->unreadableFolders() > 0)
             m_output.problem(
                 CommandOutput::unreadableFolders(sweep->unreadableFolders(), "looked at"));
-        printListing(listing);
-        categories.append(listingJson(listing));
+        // Only the form asked for is made: a cache lists tens of thousands of items.
+        if (m_output.isJson())
+            categories.append(listingJson(listing));
+        else
+            printListing(listing);
+        ++listed;
         willGo += listing.count(PreviewItem::State::WillGo);
         leftAlone += listing.count(PreviewItem::State::LeftAlone);
         bytes += listing.bytesToGo();
@@ -197,7 +202,7 @@ ExitStatus CleanCommand::preview(const CliRequest& request, const QList<Step>& s
                           .arg(CommandOutput::counted(willGo, "item", "items"))
                           .arg(CommandOutput::size(bytes))
                           .arg(leftAlone)
-                          .arg(CommandOutput::counted(categories.size(), "category", "categories"));
+                          .arg(CommandOutput::counted(listed, "category", "categories"));
     if (unlisted > 0)
         summary += QStringLiteral("; %1 not previewed").arg(unlisted);
     return m_output.finish({{QStringLiteral("command"), QStringLiteral("clean")},

@@ -386,7 +386,7 @@ void ChromiumPages::onPageEvent(Target& target, const QString& method, const QJs
     } else if (method == QLatin1String("Page.loadEventFired")) {
         QVariant url = target.url;
         emit page->DocumentComplete(page, url);
-        refreshInfo(target.id);
+        refreshInfo(target.id, true);
     } else if (method == QLatin1String("Page.frameStartedLoading") && mainFrame) {
         emit page->DownloadBegin();
         emit page->ProgressChange(0, 100);
@@ -431,15 +431,47 @@ void ChromiumPages::onDetached(const QString& sessionId) {
 }
 
 // The browser does not always tell when a page's title changes; it is asked once the page's
-// document is there and once it has loaded.
-void ChromiumPages::refreshInfo(const QString& targetId) {
+// document is there and once it has loaded. Even then, on a busy machine, the browser may not
+// yet have taken the title the page set and answers with the address: once loaded, the title is
+// then read from the page's document itself.
+void ChromiumPages::refreshInfo(const QString& targetId, bool thenReadTitle) {
     QPointer<ChromiumPages> self(this);
-    m_client.call(QStringLiteral("Target.getTargetInfo"), {{QStringLiteral("targetId"), targetId}},
-                  {}, [this, self, targetId](const QJsonObject& result, const QJsonObject&) {
-                      const QJsonObject info = result.value(QLatin1String("targetInfo")).toObject();
-                      if (self && m_targets.contains(targetId) && !info.isEmpty())
-                          onTargetInfo(info, false);
-                  });
+    m_client.call(
+        QStringLiteral("Target.getTargetInfo"), {{QStringLiteral("targetId"), targetId}}, {},
+        [this, self, targetId, thenReadTitle](const QJsonObject& result, const QJsonObject&) {
+            const QJsonObject info = result.value(QLatin1String("targetInfo")).toObject();
+            if (!self || !m_targets.contains(targetId) || info.isEmpty())
+                return;
+            onTargetInfo(info, false);
+            if (thenReadTitle)
+                readDocumentTitle(targetId);
+        });
+}
+
+void ChromiumPages::readDocumentTitle(const QString& targetId) {
+    const QString sessionId = m_targets.value(targetId).sessionId;
+    if (sessionId.isEmpty())
+        return;
+    QPointer<ChromiumPages> self(this);
+    m_client.call(
+        QStringLiteral("Runtime.evaluate"),
+        {{QStringLiteral("expression"), QStringLiteral("document.title")},
+         {QStringLiteral("returnByValue"), true}},
+        sessionId, [this, self, targetId](const QJsonObject& result, const QJsonObject& error) {
+            if (!self || !error.isEmpty())
+                return;
+            const QJsonValue value =
+                result.value(QLatin1String("result")).toObject().value(QLatin1String("value"));
+            const auto found = m_targets.find(targetId);
+            // An empty title leaves the browser's own (the address) in place.
+            if (found == m_targets.end() || !value.isString() || value.toString().isEmpty() ||
+                value.toString() == found->title)
+                return;
+            found->title = value.toString();
+            found->page->setLocation(found->url, found->title);
+            if (found->listed)
+                emit found->page->TitleChange(found->title);
+        });
 }
 
 void ChromiumPages::onFrameEvent(const QString& sessionId, const QString& method,

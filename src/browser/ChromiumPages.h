@@ -66,7 +66,8 @@ class ChromiumPages : public QObject {
     void onRequestPaused(const QString& sessionId, const QJsonObject& params);
     void onDisconnected();
     void onDetached(const QString& sessionId);
-    void refreshInfo(const QString& targetId);
+    void refreshInfo(const QString& targetId, bool thenReadTitle = false);
+    void readDocumentTitle(const QString& targetId);
 
     void decide(const QString& targetId, const QJsonObject& info);
     void resume(const QString& sessionId);

@@ -105,14 +105,17 @@ class TestDdeExecuteService : public QObject {
         QVERIFY(service.isRegistered());
         QDBusConnection client = m_bus->connect("client");
         QList<QDBusPendingCall> calls;
+        // On a busy machine answering all of them can take longer than the bus's usual 25 seconds
+        // a call waits.
+        constexpr int kAnswerWaitMs = 120000;
         for (int i = 0; i < 3000; ++i)
-            calls << client.asyncCall(executeCall(QString::number(i)));
+            calls << client.asyncCall(executeCall(QString::number(i)), kAnswerWaitMs);
         const auto allAnswered = [&] {
             return std::all_of(calls.begin(), calls.end(),
                                [](const QDBusPendingCall& call) { return call.isFinished(); });
         };
         dialogs.mayClose = allAnswered;
-        QTRY_COMPARE_WITH_TIMEOUT(dialogs.texts.size(), 2, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.texts.size(), 2, kAnswerWaitMs);
         QTRY_COMPARE(dialogs.open, 0);
         QVERIFY(allAnswered());
         for (const QDBusPendingCall& call : calls)

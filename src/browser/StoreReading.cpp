@@ -1,5 +1,6 @@
 #include "browser/StoreReading.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -14,6 +15,25 @@ bool exists(const QString& path) {
     return ::access(QFile::encodeName(path).constData(), F_OK) == 0;
 }
 
+// The -shm file this connection made goes only while no other connection uses it: a browser
+// started meanwhile would otherwise lose the index it shares with its log. Every SQLite
+// connection in WAL mode holds a read lock on one byte of the file while it has it open; the
+// write lock on that byte is held over the removal.
+void removeUnusedShm(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    constexpr off_t kInUseByte = 128;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kInUseByte;
+    lock.l_len = 1;
+    if (::fcntl(fd, F_SETLK, &lock) == 0)
+        ::unlink(QFile::encodeName(path).constData());
+    ::close(fd);
+}
+
 }  // namespace
 
 StoreReading::StoreReading() : m_database(std::make_unique<SqliteDatabase>()) {}
@@ -23,7 +43,7 @@ StoreReading::~StoreReading() {
         m_database->execute("ROLLBACK");
     m_database.reset();
     if (!m_madeShm.isEmpty())
-        ::unlink(QFile::encodeName(m_madeShm).constData());
+        removeUnusedShm(m_madeShm);
 }
 
 StoreOutcome StoreReading::open(const QString& path) {

@@ -28,14 +28,18 @@ QString fileName(int file) {
     return QStringLiteral("%1.dat").arg(file, 3, 10, QLatin1Char('0'));
 }
 
-// Alive and not yet a zombie: a zombie holds no descriptor, and so no lock, any more.
-bool isAlive(qint64 pid) {
+// Alive and still holding its descriptors. An ending process drops its whole descriptor table
+// before it becomes a zombie, so between the two it is neither; its standard error, open to the
+// end, tells a process that let its lock go early from one that is ending.
+bool holdsDescriptors(qint64 pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return false;
     const QByteArray line = stat.readAll();
     const qsizetype nameEnd = line.lastIndexOf(')');
-    return nameEnd > 0 && line.mid(nameEnd + 2, 1) != "Z";
+    if (nameEnd <= 0 || line.mid(nameEnd + 2, 1) == "Z")
+        return false;
+    return QFile::exists(QStringLiteral("/proc/%1/fd/2").arg(pid));
 }
 
 bool lockIsFree(const QString& lockPath) {
@@ -86,7 +90,7 @@ class TestClosingProcess : public QObject {
         QElapsedTimer waited;
         waited.start();
         while (!program.waitForFinished(20) && waited.elapsed() < 60000) {
-            if (lockIsFree(lockPath) && isAlive(program.processId()))
+            if (lockIsFree(lockPath) && holdsDescriptors(program.processId()))
                 freedEarly = true;
         }
         const QByteArray output = program.readAllStandardError();

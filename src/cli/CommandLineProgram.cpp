@@ -13,6 +13,7 @@
 #include "cli/ShredCommand.h"
 #include "cli/TerminalProgress.h"
 #include "fs/NativePath.h"
+#include "platform/ProgramLicence.h"
 #include "platform/ProgramTitle.h"
 
 namespace {
@@ -53,8 +54,8 @@ int runDorvaneCli(int argc, char** argv) {
             std::fprintf(stdout, "%s", CliArguments::helpText().toUtf8().constData());
             return int(ExitStatus::Success);
         case Command::Version:
-            std::fprintf(stdout, "dorvane-cli (%s) %s\n", qPrintable(programTitle()),
-                         DORVANE_VERSION);
+            std::fprintf(stdout, "dorvane-cli (%s) %s\n%s\n", qPrintable(programTitle()),
+                         DORVANE_VERSION, qPrintable(programLicenceNotice()));
             return int(ExitStatus::Success);
         case Command::ListCategories:
             return listCategories(request.json);

@@ -2,6 +2,7 @@
 
 #include "desktop/Autostart.h"
 #include "platform/PlatformPaths.h"
+#include "platform/ProgramLicence.h"
 #include "platform/ProgramTitle.h"
 
 namespace AboutDorvane {
@@ -11,13 +12,12 @@ QString title() {
 }
 
 QString text(const PlatformPaths& paths) {
-    // No licence has been chosen for the program yet, so none is named here.
     return programTitle() + QLatin1Char(' ') + QStringLiteral(DORVANE_VERSION) +
            QStringLiteral(
                "\nCleans the traces of your computer's use, shreds files and blocks "
-               "pop-up windows.\n\nCopyright The Dorvane developers.\n\n") +
-           QStringLiteral("Program folder: ") + paths.programFolder() +
-           QStringLiteral("\nPassword file: ") + paths.passwordFile() +
+               "pop-up windows.\n\nCopyright The Dorvane developers.\n") +
+           programLicenceNotice() + QStringLiteral("\n\n") + QStringLiteral("Program folder: ") +
+           paths.programFolder() + QStringLiteral("\nPassword file: ") + paths.passwordFile() +
            QStringLiteral("\nStart at login: ") +
            XdgAutostart(paths.autostartFolder(), QString()).entryPath();
 }

@@ -203,7 +203,10 @@ class TestShellPanel : public QObject {
         QCOMPARE(about.text,
                  "Dorvane " DORVANE_VERSION
                  "\nCleans the traces of your computer's use, shreds "
-                 "files and blocks pop-up windows.\n\nCopyright The Dorvane developers.\n\n"
+                 "files and blocks pop-up windows.\n\nCopyright The Dorvane developers.\n"
+                 "Licence: GNU General Public License, version 3 or any later version "
+                 "(GPL-3.0-or-later).\nThis is free software: you are free to change and "
+                 "redistribute it. There is NO WARRANTY, to the extent permitted by law.\n\n"
                  "Program folder: " +
                      world +
                      "/program\n"

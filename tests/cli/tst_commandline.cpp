@@ -250,6 +250,7 @@ class CommandLineTest : public QObject {
         QTest::newRow("search without pattern") << QStringList{"search"} << 2;
         QTest::newRow("help") << QStringList{"--help"} << 0;
         QTest::newRow("help of a command") << QStringList{"shred", "--help"} << 0;
+        QTest::newRow("version") << QStringList{"--version"} << 0;
         QTest::newRow("preview") << QStringList{"clean", "--preview", "--category", "trash"} << 0;
         QTest::newRow("clean") << QStringList{"clean", "--category", "trash"} << 0;
         QTest::newRow("shred") << QStringList{"shred", "drive/docs/b.txt"} << 0;
@@ -280,6 +281,10 @@ class CommandLineTest : public QObject {
         }
         if (arguments.contains("--help")) {
             QVERIFY(outcome.out.contains("Exit status:"));
+            return;
+        }
+        if (arguments.contains("--version")) {
+            QVERIFY(outcome.out.contains("GPL-3.0-or-later"));
             return;
         }
         QVERIFY2(outcome.jsonParsed, outcome.out.constData());

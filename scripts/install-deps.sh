@@ -12,6 +12,7 @@ packages=(
     jq strace clang-format libbenchmark-dev clang libclang-rt-14-dev
     python3-gi gir1.2-gtk-3.0
     btrfs-progs
+    desktop-file-utils appstream librsvg2-bin man-db
 )
 if [ "${1:-}" = "--bench" ]; then
     packages+=(hyperfine fd-find bleachbit xdotool x11-utils coreutils bc)

@@ -129,6 +129,9 @@ int runDorvane(const QString& commandLine, char* programName) {
 
     QApplication application(qtArgumentCount, qtArguments);
     QApplication::setApplicationName(programTitle());
+    // The desktop finds the window's name and icon through its desktop entry: the Wayland app
+    // id and the X11 class name that entry.
+    QGuiApplication::setDesktopFileName(applicationId());
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(windowFont());
     paths.ensureProgramFolder();

@@ -37,9 +37,11 @@ QByteArray XdgAutostart::desktopEntry(const QString& programPath) {
             "[Desktop Entry]\n"
             "Type=Application\n"
             "Name=%1\n"
-            "Exec=%2\n"
+            "Comment=%2\n"
+            "Icon=%3\n"
+            "Exec=%4\n"
             "X-GNOME-Autostart-enabled=true\n")
-            .arg(programTitle(),
+            .arg(programTitle(), programComment(), applicationId(),
                  DesktopEntryText::stringValue(DesktopEntryText::execArgument(programPath)));
     return text.toUtf8();
 }

@@ -8,3 +8,15 @@
 inline QString programTitle() {
     return QStringLiteral("Dorvane");
 }
+
+// The program's name among the desktop's applications: its desktop entry, its icon, its
+// window's application id, its metadata and its D-Bus service.
+inline QString applicationId() {
+    return QStringLiteral("io.dorvane.Dorvane");
+}
+
+// What the desktop entries say the program does.
+inline QString programComment() {
+    return QStringLiteral(
+        "Clean the traces of your computer's use, shred files and block pop-up windows");
+}

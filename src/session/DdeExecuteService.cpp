@@ -8,7 +8,7 @@
 #include "platform/PlatformLog.h"
 #include "platform/ProgramTitle.h"
 
-const QString DdeExecuteService::kServiceName = QStringLiteral("io.dorvane.Dorvane");
+const QString DdeExecuteService::kServiceName = applicationId();
 const QString DdeExecuteService::kObjectPath = QStringLiteral("/SrcFrm");
 
 DdeExecuteService::DdeExecuteService(Dialogs& dialogs, QDBusConnection connection)

@@ -71,7 +71,10 @@ void AutostartTest::desktopEntry() {
     QFETCH(QString, execLine);
     const QStringList lines =
         QString::fromUtf8(XdgAutostart::desktopEntry(programPath)).split('\n');
-    QCOMPARE(lines, (QStringList{"[Desktop Entry]", "Type=Application", "Name=Dorvane", execLine,
+    QCOMPARE(lines, (QStringList{"[Desktop Entry]", "Type=Application", "Name=Dorvane",
+                                 "Comment=Clean the traces of your computer's use, shred files and "
+                                 "block pop-up windows",
+                                 "Icon=io.dorvane.Dorvane", execLine,
                                  "X-GNOME-Autostart-enabled=true", ""}));
     QCOMPARE(programOfExec(execLine.mid(5)), programPath);
 }

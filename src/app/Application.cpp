@@ -39,13 +39,6 @@
 #include "session/TerminationSignals.h"
 #include "window/LoginDialog.h"
 
-QString commandLineText(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << NativePath::toText(argv[i]);
-    return arguments.join(' ');
-}
-
 namespace {
 
 // Qt sees only the program's name, so none of its own options is taken from the command line.
@@ -74,9 +67,9 @@ constexpr int kListenerWaitMs = 10000;
 // Whether Qt can reach a display here; without one, a window would end the program with a
 // toolkit error instead of a message.
 bool hasDisplay(const QProcessEnvironment& environment) {
-    return environment.contains(QStringLiteral("DISPLAY")) ||
-           environment.contains(QStringLiteral("WAYLAND_DISPLAY")) ||
-           environment.contains(QStringLiteral("QT_QPA_PLATFORM"));
+    return !environment.value(QStringLiteral("DISPLAY")).isEmpty() ||
+           !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ||
+           !environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty();
 }
 
 // A copy that found the lock held but nobody taking its command line: the running copy hangs,
@@ -126,6 +119,14 @@ int runDorvane(const QString& commandLine, char* programName) {
     SingleInstance instance(paths.runtimeFolder());
     if (!instance.IsFirstInstance())
         return handOver(instance, commandLine, environment, qtArguments);
+    if (!hasDisplay(environment)) {
+        // Qt would abort without a word a user could act on.
+        std::fprintf(stderr,
+                     "dorvane: there is no display to show the window on (neither DISPLAY nor "
+                     "WAYLAND_DISPLAY is set); start it from your desktop, or under xvfb-run. "
+                     "dorvane-cli works without one.\n");
+        return 1;
+    }
 
     QApplication application(qtArgumentCount, qtArguments);
     QApplication::setApplicationName(programTitle());

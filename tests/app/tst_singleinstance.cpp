@@ -104,6 +104,9 @@ class TestSingleInstance : public QObject {
         QTest::newRow("a relative path that starts with a dash")
             << QStringList{"-platform", "x"} << "home/-platform x";
         QTest::newRow("no command line") << QStringList{} << "";
+        QTest::newRow("a dash path after --") << QStringList{"--", "-odd-name"} << "home/-odd-name";
+        QTest::newRow("--help after --") << QStringList{"--", "--help"} << "home/--help";
+        QTest::newRow("--help with more") << QStringList{"--help", "x"} << "home/--help x";
     }
     void commandLineIsForwarded() {
         QFETCH(QStringList, arguments);

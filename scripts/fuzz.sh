@@ -11,7 +11,7 @@ seconds=${1:-60}
 shift || true
 
 "$top/scripts/install-deps.sh"
-CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDORVANE_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDORVANE_WERROR=ON -DDORVANE_FUZZ=ON \
     -DDORVANE_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target fuzz_targets
 

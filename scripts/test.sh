@@ -9,7 +9,7 @@ build="$top/build-test"
 
 "$top/scripts/install-deps.sh"
 "$top/scripts/check-format.sh"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDORVANE_SANITIZE=ON -DDORVANE_BUILD_BENCH=ON \
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDORVANE_WERROR=ON -DDORVANE_SANITIZE=ON -DDORVANE_BUILD_BENCH=ON \
     >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"

@@ -195,7 +195,7 @@ void MainWindow::connectPanels() {
     onClick("lblCleanMyComputer", [this] { CleanNow(); });
     onClick("lblSecurelyDeleteFiles", [this] { showPanel(WindowPanel::SecureDelete); });
     onClick("lblPreviewClean", [this] { m_previewPanel->Preview(); });
-    onClick("lblDone", [this] { hide(); });
+    onClick("lblDone", [this] { putAway(); });
     onClick("lblClose", [this] { close(); });
     onClick("lblSelectAllIE", [this] {
         for (const Options::Box box : CleanCategories::browserBoxes())
@@ -220,7 +220,7 @@ void MainWindow::connectTrayMenu() {
     onTriggered("mnuSecurelyDeleteFiles", [this] { showPanel(WindowPanel::SecureDelete); });
     onTriggered("mnuOpenProtectedBrowser", [this] { m_popupPanels->openProtectedBrowser(); });
     onTriggered("mnuShow", [this] { showWindow(); });
-    onTriggered("mnuHide", [this] { hide(); });
+    onTriggered("mnuHide", [this] { putAway(); });
 }
 
 // Every entry shows the window or works on its behalf; before the login none of them may.
@@ -325,6 +325,7 @@ void MainWindow::putIconIntoTray() {
 }
 
 void MainWindow::showWindow() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -373,6 +374,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     m_closing->begin();
+}
+
+void MainWindow::putAway() {
+    // Without a notification area a hidden window could only come back by starting the program
+    // again: it goes to the task bar instead.
+    if (m_services.trayAvailable())
+        hide();
+    else
+        showMinimized();
 }
 
 void MainWindow::closeWithoutQuestion() {

@@ -98,6 +98,8 @@ class MainWindow : public QWidget, public CleanRunWindow {
     void onStartAtStartupClicked(int member);
     void onCleanOnStartUpClicked(int member);
     void showWindow();
+    // Minimize and Hide: to the tray where there is one, else to the task bar.
+    void putAway();
     void putIconIntoTray();
     void startExecuteService();
     void setTrayMenuEnabled(bool enabled);

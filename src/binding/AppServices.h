@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSystemTrayIcon>
 #include <functional>
 
 #include "platform/PlatformPaths.h"
@@ -47,4 +48,6 @@ struct AppServices {
     HomePageWrites& homePageWrites;
     // The browsers' stores that cleaning left as they were, for the clean run to tell.
     LeftAloneStores& leftAloneStores;
+    // Whether the desktop has a notification area to bring a hidden window back from.
+    std::function<bool()> trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
 };

@@ -84,6 +84,7 @@ struct WindowFixture {
     // duringLogin runs while the login is open, as the user's time at the dialog.
     bool loginSucceeds = true;
     int logins = 0;
+    bool trayAvailable = true;
     std::function<void()> duringLogin;
     AppServices services{world.paths(),
                          dialogs,
@@ -109,7 +110,8 @@ struct WindowFixture {
                          browser,
                          workStop,
                          desktopLists.homePageWrites(),
-                         leftAloneStores};
+                         leftAloneStores,
+                         [this] { return trayAvailable; }};
     SingleInstance instance{world.runtimeFolder()};
     std::unique_ptr<MainWindow> window;
 

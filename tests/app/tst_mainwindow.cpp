@@ -158,6 +158,23 @@ class TestMainWindow : public QObject {
         QCOMPARE(window.frontPanel(), WindowPanel::SecureDelete);
     }
 
+    // Without a notification area nothing could bring a hidden window back: it goes to the task
+    // bar, and a second start without a path brings it to the front.
+    void minimizeWithoutATrayKeepsTheWindowReachable() {
+        WindowFixture fixture;
+        fixture.trayAvailable = false;
+        fixture.writePmIni(kMinimalPmIni);
+        MainWindow& window = fixture.start();
+        window.showPanel(WindowPanel::BlackList);
+        fixture.click("lblDone");
+        QVERIFY(!window.isHidden());
+        QVERIFY(window.isMinimized());
+        window.ParseCommand(QString());
+        QVERIFY(!window.isHidden());
+        QVERIFY(!window.isMinimized());
+        QCOMPARE(window.frontPanel(), WindowPanel::BlackList);
+    }
+
     void selectAllTicksTheSixBrowserBoxes() {
         WindowFixture fixture;
         fixture.writePmIni(kMinimalPmIni);

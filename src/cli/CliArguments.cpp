@@ -31,9 +31,26 @@ const QCommandLineOption kKeepCookie(QStringLiteral("keep-cookie"),
 const QCommandLineOption kVerify(QStringLiteral("verify"),
                                  QStringLiteral("Read each file back after the last pass."));
 const QCommandLineOption kClean(QStringLiteral("clean"), QStringLiteral("Shred what is found."));
+const QCommandLineOption kPasswordFd(QStringLiteral("password-fd"),
+                                     QStringLiteral("Read the password from a file descriptor."),
+                                     QStringLiteral("N"));
+
+// --password-fd N into the request; what is wrong with N, or nothing.
+QString takePasswordFd(const QCommandLineParser& parser, CliRequest& request) {
+    if (!parser.isSet(kPasswordFd))
+        return {};
+    const QString value = parser.value(kPasswordFd);
+    bool ok = false;
+    const int fd = value.toInt(&ok);
+    if (!ok || fd < 0 || value.startsWith('+'))
+        return QStringLiteral("--password-fd needs a file descriptor number: ") + value;
+    request.passwordFd = fd;
+    return {};
+}
 
 CliRequest parseClean(QCommandLineParser& parser, const QStringList& arguments) {
-    parser.addOptions({kHelp, kJson, kPreview, kCategory, kListCategories, kKeepCookie});
+    parser.addOptions(
+        {kHelp, kJson, kPreview, kCategory, kListCategories, kKeepCookie, kPasswordFd});
     if (!parser.parse(arguments))
         return badUsage(parser.errorText());
     if (parser.isSet(kHelp)) {
@@ -46,6 +63,8 @@ CliRequest parseClean(QCommandLineParser& parser, const QStringList& arguments) 
                         parser.positionalArguments().constFirst());
     CliRequest request;
     request.json = parser.isSet(kJson);
+    if (const QString error = takePasswordFd(parser, request); !error.isEmpty())
+        return badUsage(error);
     if (parser.isSet(kListCategories)) {
         request.command = Command::ListCategories;
         return request;
@@ -63,7 +82,7 @@ CliRequest parseClean(QCommandLineParser& parser, const QStringList& arguments) 
 }
 
 CliRequest parseShred(QCommandLineParser& parser, const QStringList& arguments) {
-    parser.addOptions({kHelp, kJson, kVerify});
+    parser.addOptions({kHelp, kJson, kVerify, kPasswordFd});
     if (!parser.parse(arguments))
         return badUsage(parser.errorText());
     CliRequest request;
@@ -74,6 +93,8 @@ CliRequest parseShred(QCommandLineParser& parser, const QStringList& arguments) 
     request.command = Command::Shred;
     request.json = parser.isSet(kJson);
     request.verify = parser.isSet(kVerify);
+    if (const QString error = takePasswordFd(parser, request); !error.isEmpty())
+        return badUsage(error);
     request.paths = parser.positionalArguments();
     if (request.paths.isEmpty())
         return badUsage(QStringLiteral("shred needs at least one path"));
@@ -81,7 +102,7 @@ CliRequest parseShred(QCommandLineParser& parser, const QStringList& arguments) 
 }
 
 CliRequest parseSearch(QCommandLineParser& parser, const QStringList& arguments) {
-    parser.addOptions({kHelp, kJson, kClean, kVerify});
+    parser.addOptions({kHelp, kJson, kClean, kVerify, kPasswordFd});
     if (!parser.parse(arguments))
         return badUsage(parser.errorText());
     CliRequest request;
@@ -93,6 +114,8 @@ CliRequest parseSearch(QCommandLineParser& parser, const QStringList& arguments)
     request.json = parser.isSet(kJson);
     request.cleanFound = parser.isSet(kClean);
     request.verify = parser.isSet(kVerify);
+    if (const QString error = takePasswordFd(parser, request); !error.isEmpty())
+        return badUsage(error);
     if (request.verify && !request.cleanFound)
         return badUsage(
             QStringLiteral("search --verify needs --clean: only shredded files are "

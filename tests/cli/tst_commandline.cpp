@@ -813,6 +813,46 @@ class CommandLineTest : public QObject {
         QVERIFY(!process.readAllStandardError().contains(typed));
         QCOMPARE(QFile::exists(world.path("drive/docs/a.tmp")), status != 0);
     }
+
+    // A pm.ini value that cannot be read is named with its file, its key and the form expected;
+    // a clean by the ticks refuses when the boxes could not all be read.
+    void aBadSettingIsNamedInFull_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("cleaned");
+        const QStringList preview{"clean", "--preview", "--category", "trash"};
+        QTest::newRow("option")
+            << QByteArray("[Clean]\r\nPopupSecurity0=maybe\r\n") << preview
+            << "pm.ini: [Clean] PopupSecurity0=\"maybe\": expected True, False or a number"
+            << false;
+        QTest::newRow("check box")
+            << QByteArray("[Clean]\r\nCleanKazaaSearches=7\r\n") << preview
+            << "pm.ini: [Clean] CleanKazaaSearches=\"7\": expected a check box state: 0, 1 or 2"
+            << false;
+        QTest::newRow("clean by the ticks refuses")
+            << QByteArray("[Clean]\r\nCleanKazaaSearches=3\r\n") << QStringList{"clean"}
+            << "Nothing was cleaned: the ticked categories could not all be read." << false;
+        QTest::newRow("clean by name runs")
+            << QByteArray("[Clean]\r\nCleanKazaaSearches=3\r\n")
+            << QStringList{"clean", "--category", "trash"} << "CleanKazaaSearches=\"3\"" << true;
+    }
+    void aBadSettingIsNamedInFull() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        QFETCH(bool, cleaned);
+        TestWorld world;
+        fill(world);
+        world.writeFile("program/pm.ini", ini);
+        const Outcome outcome = runCli(world, arguments);
+        QCOMPARE(outcome.exitCode, 1);
+        QVERIFY2(outcome.err.contains(named.toUtf8()), outcome.err.constData());
+        QVERIFY(outcome.err.contains(world.programFile("pm.ini").toUtf8()));
+        QVERIFY(!outcome.err.contains("dorvane-cli: Type mismatch"));
+        QCOMPARE(QFile::exists(world.path("data/Trash/files/old.txt")), !cleaned);
+        QVERIFY(QFile::exists(world.path("drive/docs/a.tmp")));
+    }
 };
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -245,7 +245,7 @@ Examples:
   dorvane-cli clean --json | jq '.problems'
   dorvane-cli shred ~/old-statement.pdf ~/Private
   DORVANE_DRIVES=/home/me dorvane-cli search '*.tmp' '~*' --clean
-  dorvane-cli shred --password-fd 3 ~/old-statement.pdf 3< ~/.dorvane-password
+  secret-tool lookup app dorvane | dorvane-cli shred --password-fd 0 ~/old-statement.pdf
 )help";
     return QString::fromUtf8(kText);
 }

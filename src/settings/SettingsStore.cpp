@@ -52,8 +52,10 @@ std::optional<SettingsStore::LoadFailure> SettingsStore::load() {
 }
 
 std::optional<SettingsStore::LoadFailure> SettingsStore::loadAll() {
-    const auto fileFailure = [](const QString& path, const QString& error) {
-        return LoadFailure{error, path + QStringLiteral(": ") + error};
+    // The system's words do not always name the file.
+    const auto fileFailure = [](const QString& path, const QString& error, bool boxesRead) {
+        return LoadFailure{
+            error, error.contains(path) ? error : path + QStringLiteral(": ") + error, boxesRead};
     };
     qsizetype boxesLeft =
         std::count_if(SettingsKeys::loadOrder().begin(), SettingsKeys::loadOrder().end(),
@@ -70,7 +72,7 @@ std::optional<SettingsStore::LoadFailure> SettingsStore::loadAll() {
     // refused instead of waited on.
     ProfileFile ini(iniPath());
     if (!ini.load())
-        return fileFailure(iniPath(), ini.loadError());
+        return fileFailure(iniPath(), ini.loadError(), false);
     if (ini.isEmptyFile())
         return {};
     for (const SettingsKeys::Key& key : SettingsKeys::loadOrder()) {
@@ -109,7 +111,7 @@ std::optional<SettingsStore::LoadFailure> SettingsStore::loadAll() {
         QString error;
         const QStringList rows = ListFile::load(listPath(fileName), &error);
         if (!error.isEmpty())
-            return LoadFailure{error, listPath(fileName) + QStringLiteral(": ") + error, true};
+            return fileFailure(listPath(fileName), error, true);
         // Rows already there stay: the file's rows come after them.
         if (!rows.isEmpty())
             m_options.setUrlList(list, m_options.urlList(list) + rows);

@@ -17,20 +17,22 @@ _dorvane_cli() {
                 COMPREPLY=($(compgen -W "$names" -- "$current"))
                 return
             fi
-            [[ $previous == --keep-cookie ]] && return
-            COMPREPLY=($(compgen -W "--preview --category --keep-cookie --list-categories --json --help" -- "$current"))
+            [[ $previous == --keep-cookie || $previous == --password-fd ]] && return
+            COMPREPLY=($(compgen -W "--preview --category --keep-cookie --list-categories --password-fd --json --help" -- "$current"))
             ;;
         shred)
+            [[ $previous == --password-fd ]] && return
             if [[ $current == -* ]]; then
-                COMPREPLY=($(compgen -W "--verify --json --help" -- "$current"))
+                COMPREPLY=($(compgen -W "--verify --password-fd --json --help" -- "$current"))
             else
                 compopt -o filenames 2>/dev/null
                 COMPREPLY=($(compgen -f -- "$current"))
             fi
             ;;
         search)
+            [[ $previous == --password-fd ]] && return
             if [[ $current == -* ]]; then
-                COMPREPLY=($(compgen -W "--clean --verify --json --help" -- "$current"))
+                COMPREPLY=($(compgen -W "--clean --verify --password-fd --json --help" -- "$current"))
             fi
             ;;
     esac

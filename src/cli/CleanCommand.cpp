@@ -108,11 +108,25 @@ ExitStatus CleanCommand::run(const CliRequest& request) {
     CliDialogs dialogs([this](const QString& text) { m_output.problem(text); });
     SettingsStore store(m_services.paths().programFolder(), settings, dialogs);
     // Before the window's first save there is no pm.ini: its defaults are the settings.
+    std::optional<SettingsStore::LoadFailure> unread;
     if (QFile::exists(store.iniPath()))
-        store.LoadSettings();
+        unread = store.load();
+    if (unread)
+        m_output.problem(unread->detail);
     const QList<Step> steps = selection(request, settings);
     if (request.preview)
         return preview(request, steps);
+    // The boxes after the value that stopped the loading show their defaults, not the user's
+    // choice: a clean by them could take what the user left unticked.
+    if (unread && !unread->boxesRead && request.categories.isEmpty()) {
+        m_output.problem(QStringLiteral(
+            "Nothing was cleaned: the ticked categories could not all be read. Name the "
+            "categories with --category, or mend the file."));
+        return m_output.finish({{QStringLiteral("command"), QStringLiteral("clean")},
+                                {QStringLiteral("preview"), false},
+                                {QStringLiteral("refused"), true}},
+                               QStringLiteral("Nothing cleaned."));
+    }
     if (!m_services.busyLock().take()) {
         m_output.problem(QStringLiteral(
             "Dorvane is cleaning or shredding right now; nothing was cleaned. Try again once it "

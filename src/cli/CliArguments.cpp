@@ -31,9 +31,26 @@ const QCommandLineOption kKeepCookie(QStringLiteral("keep-cookie"),
 const QCommandLineOption kVerify(QStringLiteral("verify"),
                                  QStringLiteral("Read each file back after the last pass."));
 const QCommandLineOption kClean(QStringLiteral("clean"), QStringLiteral("Shred what is found."));
+const QCommandLineOption kPasswordFd(QStringLiteral("password-fd"),
+                                     QStringLiteral("Read the password from a file descriptor."),
+                                     QStringLiteral("N"));
+
+// --password-fd N into the request; what is wrong with N, or nothing.
+QString takePasswordFd(const QCommandLineParser& parser, CliRequest& request) {
+    if (!parser.isSet(kPasswordFd))
+        return {};
+    const QString value = parser.value(kPasswordFd);
+    bool ok = false;
+    const int fd = value.toInt(&ok);
+    if (!ok || fd < 0 || value.startsWith('+'))
+        return QStringLiteral("--password-fd needs a file descriptor number: ") + value;
+    request.passwordFd = fd;
+    return {};
+}
 
 CliRequest parseClean(QCommandLineParser& parser, const QStringList& arguments) {
-    parser.addOptions({kHelp, kJson, kPreview, kCategory, kListCategories, kKeepCookie});
+    parser.addOptions(
+        {kHelp, kJson, kPreview, kCategory, kListCategories, kKeepCookie, kPasswordFd});
     if (!parser.parse(arguments))
         return badUsage(parser.errorText());
     if (parser.isSet(kHelp)) {
@@ -46,6 +63,8 @@ CliRequest parseClean(QCommandLineParser& parser, const QStringList& arguments) 
                         parser.positionalArguments().constFirst());
     CliRequest request;
     request.json = parser.isSet(kJson);
+    if (const QString error = takePasswordFd(parser, request); !error.isEmpty())
+        return badUsage(error);
     if (parser.isSet(kListCategories)) {
         request.command = Command::ListCategories;
         return request;
@@ -63,7 +82,7 @@ CliRequest parseClean(QCommandLineParser& parser, const QStringList& arguments) 
 }
 
 CliRequest parseShred(QCommandLineParser& parser, const QStringList& arguments) {
-    parser.addOptions({kHelp, kJson, kVerify});
+    parser.addOptions({kHelp, kJson, kVerify, kPasswordFd});
     if (!parser.parse(arguments))
         return badUsage(parser.errorText());
     CliRequest request;
@@ -74,6 +93,8 @@ CliRequest parseShred(QCommandLineParser& parser, const QStringList& arguments) 
     request.command = Command::Shred;
     request.json = parser.isSet(kJson);
     request.verify = parser.isSet(kVerify);
+    if (const QString error = takePasswordFd(parser, request); !error.isEmpty())
+        return badUsage(error);
     request.paths = parser.positionalArguments();
     if (request.paths.isEmpty())
         return badUsage(QStringLiteral("shred needs at least one path"));
@@ -81,7 +102,7 @@ CliRequest parseShred(QCommandLineParser& parser, const QStringList& arguments) 
 }
 
 CliRequest parseSearch(QCommandLineParser& parser, const QStringList& arguments) {
-    parser.addOptions({kHelp, kJson, kClean, kVerify});
+    parser.addOptions({kHelp, kJson, kClean, kVerify, kPasswordFd});
     if (!parser.parse(arguments))
         return badUsage(parser.errorText());
     CliRequest request;
@@ -93,6 +114,8 @@ CliRequest parseSearch(QCommandLineParser& parser, const QStringList& arguments)
     request.json = parser.isSet(kJson);
     request.cleanFound = parser.isSet(kClean);
     request.verify = parser.isSet(kVerify);
+    if (const QString error = takePasswordFd(parser, request); !error.isEmpty())
+        return badUsage(error);
     if (request.verify && !request.cleanFound)
         return badUsage(
             QStringLiteral("search --verify needs --clean: only shredded files are "
@@ -141,10 +164,11 @@ QString helpText() {
 
 Dorvane without its window: the clean run and its preview, the shredder and the file search,
 over the same settings as the window (pm.ini, SearchPattern.txt and the key store in the
-program folder). It never asks a question and never offers to restart the computer.
+program folder). It asks nothing but the password, when one is set, and never offers to
+restart the computer.
 
 Commands:
-  clean [--preview] [--category NAME]... [--keep-cookie HOST]... [--json]
+  clean [--preview] [--category NAME]... [--keep-cookie HOST]... [--password-fd N] [--json]
       Runs the clean run's categories in the run's order: without --category, those ticked
       in pm.ini, then the pattern sweep (as the window's run does); with --category, only
       the named ones (the sweep is named pattern-sweep). --preview deletes nothing and lists,
@@ -162,7 +186,7 @@ Commands:
       keep list lives only in the window and is not read.
   clean --list-categories
       Prints the category names, one for each check box of the window, in run order.
-  shred [--verify] PATH...
+  shred [--verify] [--password-fd N] PATH...
       Destroys each file (fifteen passes, each flushed, then a random name, then the
       delete); a folder stands for every file in its tree. No symbolic link is followed.
       Each file's line says what became of it, and the report at the end counts the files
@@ -171,7 +195,7 @@ Commands:
       is given) and those not overwritten at all (another name of the same file, another
       user's file, ...). --verify reads each file back from the device after its last pass,
       past the page cache, and compares it with that pass.
-  search PATTERN... [--clean [--verify]]
+  search PATTERN... [--clean [--verify]] [--password-fd N]
       Lists every file below the top-level folders of the drives whose name matches one of
       the patterns (* and ? wildcards, case ignored). --clean shreds each one as it is
       found, with the report of shred; --verify as for shred.
@@ -179,8 +203,17 @@ Commands:
 Options:
   --json       One JSON document on standard output instead of the text; progress and
                messages still go to standard error.
+  --password-fd N
+               Reads the password from file descriptor N (its first line) instead of asking
+               on the terminal.
   -h, --help   This help.
   --version    The version.
+
+With a password set in the window, clean, shred and search --clean need it: they ask for
+it on the terminal without echo, or read it from --password-fd N; never from an argument or
+the environment. Without a terminal and without --password-fd, or with a wrong password, they
+refuse, do nothing and exit with 1; a damaged password file refuses too. clean --preview,
+clean --list-categories and search without --clean change nothing and need no password.
 
 Progress shows on standard error as a bar with counts when standard error is a terminal,
 and a summary line ends every command. Ctrl+C (SIGINT) or SIGTERM stops after the file or
@@ -195,7 +228,9 @@ Exit status:
      are listed as warnings, not as failures
   1  something could not be done (each listed on standard error and in the JSON): a file
      not destroyed, a read-back that failed, a store left alone; or the window was busy,
-     or a signal stopped the work
+     the password was not given or wrong, a value of pm.ini could not be read (named
+     with its file, key and expected form; a clean by the ticked boxes then refuses when
+     the boxes could not all be read), or a signal stopped the work
   2  bad usage
 
 Environment:
@@ -210,6 +245,7 @@ Examples:
   dorvane-cli clean --json | jq '.problems'
   dorvane-cli shred ~/old-statement.pdf ~/Private
   DORVANE_DRIVES=/home/me dorvane-cli search '*.tmp' '~*' --clean
+  secret-tool lookup app dorvane | dorvane-cli shred --password-fd 0 ~/old-statement.pdf
 )help";
     return QString::fromUtf8(kText);
 }

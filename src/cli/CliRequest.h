@@ -20,6 +20,14 @@ struct CliRequest {
     // search
     QStringList patterns;
     bool cleanFound = false;
+    // clean, shred, search: where the password is read from when one is stored; -1: the terminal
+    int passwordFd = -1;
+
+    // Whether the command destroys or changes anything, and so needs the stored password.
+    bool changesAnything() const {
+        return (command == Command::Clean && !preview) || command == Command::Shred ||
+               (command == Command::Search && cleanFound);
+    }
 };
 
 // The process's exit status.

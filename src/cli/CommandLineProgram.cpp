@@ -9,12 +9,15 @@
 #include "cli/CliArguments.h"
 #include "cli/CliServices.h"
 #include "cli/CommandOutput.h"
+#include "cli/PasswordGate.h"
 #include "cli/SearchCommand.h"
 #include "cli/ShredCommand.h"
 #include "cli/TerminalProgress.h"
 #include "fs/NativePath.h"
+#include "platform/PlatformPaths.h"
 #include "platform/ProgramLicence.h"
 #include "platform/ProgramTitle.h"
+#include "settings/PasswordStore.h"
 
 namespace {
 
@@ -29,6 +32,19 @@ int listCategories(bool json) {
             std::fprintf(stdout, "%s\n", qPrintable(name));
     }
     return int(ExitStatus::Success);
+}
+
+QString commandName(Command command) {
+    switch (command) {
+        case Command::Clean:
+            return QStringLiteral("clean");
+        case Command::Shred:
+            return QStringLiteral("shred");
+        case Command::Search:
+            return QStringLiteral("search");
+        default:
+            return {};
+    }
 }
 
 }  // namespace
@@ -65,9 +81,21 @@ int runDorvaneCli(int argc, char** argv) {
             break;
     }
 
-    CliServices services(QProcessEnvironment::systemEnvironment());
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     TerminalProgress progress;
     CommandOutput output(request.json, progress);
+    // Asked before anything is opened, while Ctrl+C still ends the program.
+    if (request.changesAnything()) {
+        const PasswordStore passwords(PlatformPaths(environment).passwordFile());
+        const QString refusal = PasswordGate::refusal(passwords, request.passwordFd);
+        if (!refusal.isEmpty()) {
+            output.problem(refusal);
+            return int(output.finish({{QStringLiteral("command"), commandName(request.command)},
+                                      {QStringLiteral("refused"), true}},
+                                     QStringLiteral("Nothing done.")));
+        }
+    }
+    CliServices services(environment);
     ExitStatus status = ExitStatus::Success;
     if (request.command == Command::Clean)
         status = CleanCommand(services, progress, output).run(request);

@@ -36,11 +36,16 @@ bool isScrambledLine(const QByteArray& line) {
            line.at(line.size() - 2) == ' ';
 }
 
-bool isHashedLine(const QByteArray& line) {
-    // An Argon2 string that libsodium can parse (Argon2id as save() writes it; Argon2i too).
+// An Argon2id string with the numbers save() writes, which libsodium can parse too.
+bool isHashedLine(const QByteArray& line, const HashLimits& limits) {
     if (!line.startsWith("$argon2") || line.size() >= qsizetype(crypto_pwhash_STRBYTES) ||
         line.contains('\0') || !sodiumReady())
         return false;
+    const QString refusal = limits.refusal(line);
+    if (!refusal.isEmpty()) {
+        qCInfo(lcPassword) << "The password file's hash is refused:" << refusal;
+        return false;
+    }
     return crypto_pwhash_str_needs_rehash(line.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0;
 }
@@ -103,7 +108,8 @@ bool makeOwnerOnlyFolder(const QString& folder, QString* error) {
 
 }  // namespace
 
-PasswordStore::PasswordStore(QString path) : m_path(std::move(path)) {}
+PasswordStore::PasswordStore(QString path, HashLimits limits)
+    : m_path(std::move(path)), m_limits(limits) {}
 
 bool PasswordStore::isPasswordStored() const {
     // Anything at the path counts, a dangling symbolic link too: it is read as damaged.
@@ -126,7 +132,7 @@ PasswordStore::StoredLine PasswordStore::read() const {
         line.chop(1);
     if (isScrambledLine(line))
         return {Form::Scrambled, line};
-    if (isHashedLine(line))
+    if (isHashedLine(line, m_limits))
         return {Form::Hashed, line};
     qCInfo(lcPassword) << "The password file holds no password form; nothing will match it.";
     return {Form::Damaged, {}};
@@ -136,26 +142,31 @@ PasswordStore::Form PasswordStore::storedForm() const {
     return read().form;
 }
 
-bool PasswordStore::verify(const QString& text) const {
+PasswordStore::Check PasswordStore::check(const QString& text) const {
     const StoredLine stored = read();
     switch (stored.form) {
         case Form::Hashed: {
             if (!sodiumReady())
-                return false;
+                return Check::Damaged;
             QByteArray utf8 = text.toUtf8();
             const bool matches =
                 crypto_pwhash_str_verify(stored.line.constData(), utf8.constData(),
                                          static_cast<unsigned long long>(utf8.size())) == 0;
             sodium_memzero(utf8.data(), static_cast<size_t>(utf8.size()));
-            return matches;
+            return matches ? Check::Matches : Check::DoesNotMatch;
         }
-        case Form::Scrambled:
-            return PasswordScramble::Decript(QString::fromLatin1(stored.line)) == text;
+        case Form::Scrambled: {
+            QString decoded = PasswordScramble::Decript(QString::fromLatin1(stored.line));
+            const bool matches = decoded == text;
+            sodium_memzero(decoded.data(), static_cast<size_t>(decoded.size()) * sizeof(QChar));
+            return matches ? Check::Matches : Check::DoesNotMatch;
+        }
         case Form::None:
+            return Check::NothingStored;
         case Form::Damaged:
             break;
     }
-    return false;
+    return Check::Damaged;
 }
 
 bool PasswordStore::save(const QString& text, QString* error) {
@@ -165,9 +176,10 @@ bool PasswordStore::save(const QString& text, QString* error) {
     }
     QByteArray utf8 = text.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
+    const HashLimits cost = HashLimits::written();
     const int hashed =
         crypto_pwhash_str(hash, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+                          cost.maxPasses, static_cast<size_t>(cost.maxMemoryKiB) * 1024);
     sodium_memzero(utf8.data(), static_cast<size_t>(utf8.size()));
     if (hashed != 0) {
         *error = QStringLiteral("There is not enough memory to hash the password.");

@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/Dialogs.h"
@@ -40,19 +41,38 @@ QString SettingsStore::listPath(const char* fileName) const {
 }
 
 void SettingsStore::LoadSettings() {
-    m_loading = true;
-    const auto clearFlag = qScopeGuard([this] { m_loading = false; });
-    const QString error = loadAll();
-    if (!error.isEmpty())
-        m_dialogs.information(error, programTitle(), DialogIcon::None);
+    if (const std::optional<LoadFailure> failure = load())
+        m_dialogs.information(failure->message, programTitle(), DialogIcon::None);
 }
 
-QString SettingsStore::loadAll() {
+std::optional<SettingsStore::LoadFailure> SettingsStore::load() {
+    m_loading = true;
+    const auto clearFlag = qScopeGuard([this] { m_loading = false; });
+    return loadAll();
+}
+
+std::optional<SettingsStore::LoadFailure> SettingsStore::loadAll() {
+    // The system's words do not always name the file.
+    const auto fileFailure = [](const QString& path, const QString& error, bool boxesRead) {
+        return LoadFailure{
+            error, error.contains(path) ? error : path + QStringLiteral(": ") + error, boxesRead};
+    };
+    qsizetype boxesLeft =
+        std::count_if(SettingsKeys::loadOrder().begin(), SettingsKeys::loadOrder().end(),
+                      [](const SettingsKeys::Key& key) { return key.form == Form::CheckBox; });
+    const auto valueFailure = [&](const QString& message, const SettingsKeys::Key& key,
+                                  const QString& value, const char* expected) {
+        return LoadFailure{
+            message,
+            QStringLiteral("%1: [%2] %3=\"%4\": expected %5")
+                .arg(iniPath(), kSection, QLatin1String(key.name), value, QLatin1String(expected)),
+            boxesLeft == 0};
+    };
     // A missing file is reported with the system's own words; a pipe in the file's place is
     // refused instead of waited on.
     ProfileFile ini(iniPath());
     if (!ini.load())
-        return ini.loadError();
+        return fileFailure(iniPath(), ini.loadError(), false);
     if (ini.isEmptyFile())
         return {};
     for (const SettingsKeys::Key& key : SettingsKeys::loadOrder()) {
@@ -70,14 +90,17 @@ QString SettingsStore::loadAll() {
             case Form::CheckBox: {
                 const std::optional<int> state = ValueForms::checkBoxState(value);
                 if (!state)
-                    return ValueForms::kInvalidPropertyValue;
+                    return valueFailure(ValueForms::kInvalidPropertyValue, key, value,
+                                        "a check box state: 0, 1 or 2");
                 m_options.setBox(key.box, Options::BoxState(*state));
+                --boxesLeft;
                 break;
             }
             case Form::Option: {
                 const std::optional<bool> chosen = ValueForms::boolean(value);
                 if (!chosen)
-                    return ValueForms::kTypeMismatch;
+                    return valueFailure(ValueForms::kTypeMismatch, key, value,
+                                        "True, False or a number");
                 m_options.setOption(key.group, key.member, *chosen);
                 break;
             }
@@ -88,7 +111,7 @@ QString SettingsStore::loadAll() {
         QString error;
         const QStringList rows = ListFile::load(listPath(fileName), &error);
         if (!error.isEmpty())
-            return error;
+            return fileFailure(listPath(fileName), error, true);
         // Rows already there stay: the file's rows come after them.
         if (!rows.isEmpty())
             m_options.setUrlList(list, m_options.urlList(list) + rows);

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <optional>
 
 class Dialogs;
 class Options;
@@ -13,9 +14,21 @@ class SettingsStore {
   public:
     SettingsStore(QString programFolder, Options& options, Dialogs& dialogs);
 
+    // Why a load stopped: the words of the window's message box, and the same in full for the
+    // command line, which has no window around it: the file, and for a value its key, the value
+    // and the form expected.
+    struct LoadFailure {
+        QString message;
+        QString detail;
+        // Every check box had its value from the file before the loading stopped.
+        bool boxesRead = false;
+    };
+
     // Fills the model, in the order of the load keys. Any error stops the loading where it
     // happened, with one message box; the settings set so far keep their new values.
     void LoadSettings();
+    // The same load without the message box.
+    std::optional<LoadFailure> load();
     // Writes every key and both list files; does nothing while the settings are loading.
     // Nothing that is there and was not read is overwritten: a pm.ini that cannot be read is
     // left as it is, and a list file is written only when this run loaded it or it does not
@@ -26,8 +39,8 @@ class SettingsStore {
     QString iniPath() const;
 
   private:
-    // Loads the keys and the lists; an error's description when it stopped early.
-    QString loadAll();
+    // Loads the keys and the lists; why, when it stopped early.
+    std::optional<LoadFailure> loadAll();
     QString listPath(const char* fileName) const;
     // Whether the list file may be replaced by the rows of its list.
     bool mayWriteList(const char* fileName) const;

@@ -136,17 +136,23 @@ void LoginDialog::changeEvent(QEvent* event) {
 }
 
 void LoginDialog::onOk() {
-    if (!m_store.verify(m_password->text())) {
-        m_dialogs.information(QStringLiteral("Invalid Password, try again!"),
-                              QStringLiteral("Login"), DialogIcon::None);
-        // Another try types over the whole entry: Home, then Shift+End.
-        m_password->setFocus(Qt::OtherFocusReason);
-        m_password->home(false);
-        m_password->end(true);
+    const PasswordStore::Check check = m_store.check(m_password->text());
+    if (check == PasswordStore::Check::Matches) {
+        m_loginSucceeded = true;
+        accept();
         return;
     }
-    m_loginSucceeded = true;
-    accept();
+    // A damaged file matches nothing: trying again would not help, so the message says why.
+    if (check == PasswordStore::Check::Damaged)
+        m_dialogs.information(PasswordStore::damagedText(), QStringLiteral("Login"),
+                              DialogIcon::Warning);
+    else
+        m_dialogs.information(QStringLiteral("Invalid Password, try again!"),
+                              QStringLiteral("Login"), DialogIcon::None);
+    // Another try types over the whole entry: Home, then Shift+End.
+    m_password->setFocus(Qt::OtherFocusReason);
+    m_password->home(false);
+    m_password->end(true);
 }
 
 bool LoginDialog::passGate(PasswordStore& store, Dialogs& dialogs) {

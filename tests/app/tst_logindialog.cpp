@@ -72,18 +72,28 @@ class TestLoginDialog : public QObject {
             QVERIFY(dialog.findChild<QWidget*>(line)->isHidden());
     }
 
+    // A wrong password, or any password against a damaged file, is refused and selected for
+    // the next try; a damaged file is said to be so.
     void wrongPasswordIsRefusedAndSelected_data() {
         QTest::addColumn<QByteArray>("line");  // empty: the hash of "Secret"
         QTest::addColumn<QString>("entered");
-        QTest::newRow("other case") << QByteArray() << "secret";
-        QTest::newRow("blank added") << QByteArray() << "Secret ";
-        QTest::newRow("empty") << QByteArray() << "";
-        QTest::newRow("scrambled keeps its end blanks out") << QByteArray("6&&vw&& 4") << "  pq  ";
-        QTest::newRow("damaged file") << QByteArray("garbage") << "";
+        QTest::addColumn<bool>("damaged");
+        const QByteArray tail = "$" + QByteArray(22, 'A') + "$" + QByteArray(43, 'A');
+        QTest::newRow("other case") << QByteArray() << "secret" << false;
+        QTest::newRow("blank added") << QByteArray() << "Secret " << false;
+        QTest::newRow("empty") << QByteArray() << "" << false;
+        QTest::newRow("scrambled keeps its end blanks out")
+            << QByteArray("6&&vw&& 4") << "  pq  " << false;
+        QTest::newRow("damaged file") << QByteArray("garbage") << "" << true;
+        QTest::newRow("hash asking for 4 GiB")
+            << "$argon2id$v=19$m=4194304,t=2,p=1" + tail << "Secret" << true;
+        QTest::newRow("hash asking for many passes")
+            << "$argon2id$v=19$m=65536,t=1000000,p=1" + tail << "Secret" << true;
     }
     void wrongPasswordIsRefusedAndSelected() {
         QFETCH(QByteArray, line);
         QFETCH(QString, entered);
+        QFETCH(bool, damaged);
         LoginWorld login;
         if (line.isEmpty())
             login.storeHash("Secret");
@@ -98,9 +108,10 @@ class TestLoginDialog : public QObject {
         clickOk(dialog);
         QCOMPARE(login.dialogs.shown().size(), 1);
         const ScriptedDialogs::Shown& shown = login.dialogs.shown().first();
-        QCOMPARE(shown.text, QString("Invalid Password, try again!"));
+        QCOMPARE(shown.text, damaged ? QString("The password file is damaged.")
+                                     : QString("Invalid Password, try again!"));
         QCOMPARE(shown.title, QString("Login"));
-        QCOMPARE(shown.icon, DialogIcon::None);
+        QCOMPARE(shown.icon, damaged ? DialogIcon::Warning : DialogIcon::None);
         QVERIFY(dialog.isVisible());
         QVERIFY(!dialog.LoginSucceeded());
         QCOMPARE(QApplication::focusWidget(), passwordBox(dialog));

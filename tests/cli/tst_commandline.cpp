@@ -7,9 +7,13 @@
 #include <QSet>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdlib>
 
 #include "../browser/UrlCacheFixtures.h"
 #include "BrowserStoreFixtures.h"
@@ -24,6 +28,7 @@
 #include "fs/WorkStop.h"
 #include "session/InstanceLock.h"
 #include "settings/Options.h"
+#include "settings/PasswordStore.h"
 #include "shredding/SecureDeleteList.h"
 
 using namespace fixtures;
@@ -66,6 +71,57 @@ Outcome runCli(const TestWorld& world, const QStringList& arguments) {
         outcome.json = document.object();
     }
     return outcome;
+}
+
+// How the password reaches a run of the command line that has no terminal of its own.
+struct PasswordGiven {
+    QByteArray bytes;  // written to the descriptor; null: the descriptor is not opened
+    int fd = -1;       // -1: nothing given; 0: standard input; else a file opened onto it
+};
+
+// Runs the command line in a session of its own, without a controlling terminal: a test must
+// never ask on the terminal of whoever runs it.
+Outcome runWithoutTerminal(const TestWorld& world, const QStringList& arguments,
+                           const PasswordGiven& password) {
+    QProcess process;
+    QProcessEnvironment environment = world.environment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(world.root());
+    QStringList all = arguments;
+    if (password.fd >= 0)
+        all << "--password-fd" << QString::number(password.fd);
+    const QByteArray file = QFile::encodeName(world.path("password-input"));
+    // A descriptor given with no bytes is left closed.
+    const int fd = password.bytes.isNull() ? -1 : password.fd;
+    if (fd > 0)
+        world.writeFile("password-input", password.bytes);
+    process.setChildProcessModifier([file, fd] {
+        ::setsid();
+        if (fd > 0) {
+            const int opened = ::open(file.constData(), O_RDONLY);
+            if (opened < 0 || ::dup2(opened, fd) < 0)
+                ::_exit(99);
+        }
+    });
+    process.start(binary(), all);
+    if (password.fd == 0)
+        process.write(password.bytes);
+    process.closeWriteChannel();
+    Outcome outcome;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return outcome;
+    outcome.exitCode = process.exitCode();
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    return outcome;
+}
+
+void storePassword(const TestWorld& world, const QString& password) {
+    PasswordStore store(world.paths().passwordFile());
+    QString error;
+    QVERIFY2(store.save(password, &error), qPrintable(error));
 }
 
 // The items of each category of a clean's JSON, by state, and the reason given for each.
@@ -588,6 +644,219 @@ class CommandLineTest : public QObject {
         QVERIFY(instance.acquire(world.runtimeFolder() + "/dorvane.lock"));
         QVERIFY(instance.isHeld());
         QCOMPARE(runCli(world, {"clean", "--category", "trash"}).exitCode, 0);
+    }
+
+    // With a password stored, what changes anything needs it; what only looks does not.
+    void thePasswordGuardsWhatChangesAnything_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("stored");  // "<damaged>": a file that is no password
+        QTest::addColumn<QByteArray>("given");
+        QTest::addColumn<int>("fd");           // -1: not given
+        QTest::addColumn<QString>("refusal");  // what standard error says; empty: it runs
+        const QStringList shred{"shred", "drive/docs/a.tmp"};
+        const QStringList clean{"clean", "--category", "pattern-sweep"};
+        const QStringList searchClean{"search", "a.tmp", "--clean"};
+        const QString noTerminal = "there is no terminal to ask for it on";
+        const QString wrong = "Wrong password; nothing was done.";
+        QTest::newRow("shred, nothing given")
+            << shred << "Secret" << QByteArray() << -1 << noTerminal;
+        QTest::newRow("shred, wrong") << shred << "Secret" << QByteArray("secret\n") << 0 << wrong;
+        QTest::newRow("shred, right on standard input")
+            << shred << "Secret" << QByteArray("Secret\n") << 0 << "";
+        QTest::newRow("shred, right on descriptor 5, CR LF")
+            << shred << "Secret" << QByteArray("Secret\r\nmore\n") << 5 << "";
+        QTest::newRow("shred, blanks are part of it")
+            << shred << " Se cret " << QByteArray(" Se cret ") << 0 << "";
+        QTest::newRow("shred, the next line is not")
+            << shred << "Secret" << QByteArray("Sec\nret\n") << 0 << wrong;
+        QTest::newRow("shred, empty password") << shred << "" << QByteArray("\n") << 0 << "";
+        QTest::newRow("shred, descriptor not open")
+            << shred << "Secret" << QByteArray() << 7
+            << "cannot read the password from file descriptor 7";
+        QTest::newRow("shred, damaged file") << shred << "<damaged>" << QByteArray("Secret\n") << 0
+                                             << "is damaged; nothing was done.";
+        QTest::newRow("clean, nothing given")
+            << clean << "Secret" << QByteArray() << -1 << noTerminal;
+        QTest::newRow("clean, wrong") << clean << "Secret" << QByteArray("nope\n") << 0 << wrong;
+        QTest::newRow("clean, right") << clean << "Secret" << QByteArray("Secret\n") << 0 << "";
+        QTest::newRow("search --clean, nothing given")
+            << searchClean << "Secret" << QByteArray() << -1 << noTerminal;
+        QTest::newRow("search --clean, right")
+            << searchClean << "Secret" << QByteArray("Secret\n") << 0 << "";
+        QTest::newRow("nothing stored, nothing asked") << shred << "" << QByteArray() << -2 << "";
+    }
+    void thePasswordGuardsWhatChangesAnything() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, stored);
+        QFETCH(QByteArray, given);
+        QFETCH(int, fd);
+        QFETCH(QString, refusal);
+        TestWorld world;
+        fill(world);
+        if (stored == "<damaged>")
+            world.writeFile("data/dorvane/system/log.txt", "$argon2id$v=19$m=4194304\r\n");
+        else if (fd != -2)
+            storePassword(world, stored);
+        const QMap<QString, QByteArray> before = world.files();
+
+        const Outcome outcome = runWithoutTerminal(world, arguments, {given, std::max(fd, -1)});
+        if (refusal.isEmpty()) {
+            QCOMPARE(outcome.exitCode, arguments.first() == "clean" ? 1 : 0);  // the hard link
+            QVERIFY2(!QFile::exists(world.path("drive/docs/a.tmp")), outcome.err.constData());
+            QVERIFY(!outcome.err.contains("password"));
+            return;
+        }
+        QCOMPARE(outcome.exitCode, 1);
+        QVERIFY2(outcome.err.contains(refusal.toUtf8()), outcome.err.constData());
+        QVERIFY(outcome.out.contains("Nothing done."));
+        QMap<QString, QByteArray> after = world.files();
+        after.remove("password-input");
+        QCOMPARE(after, before);
+        // Nothing of what was given shows.
+        if (!given.trimmed().isEmpty())
+            QVERIFY(!(outcome.out + outcome.err).contains(given.trimmed()));
+    }
+
+    // The preview, the search and the list of categories change nothing and stay open; a
+    // refusal with --json is a document too.
+    void lookingNeedsNoPassword_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::newRow("preview") << QStringList{"clean", "--preview", "--category", "trash"} << 0;
+        QTest::newRow("list categories") << QStringList{"clean", "--list-categories"} << 0;
+        QTest::newRow("search") << QStringList{"search", "a.tmp"} << 0;
+        QTest::newRow("refused shred") << QStringList{"shred", "drive/docs/b.txt"} << 1;
+    }
+    void lookingNeedsNoPassword() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        TestWorld world;
+        fill(world);
+        storePassword(world, "Secret");
+        const Outcome outcome = runWithoutTerminal(world, arguments << "--json", {});
+        QCOMPARE(outcome.exitCode, status);
+        const QJsonObject document = QJsonDocument::fromJson(outcome.out).object();
+        QCOMPARE(document["problems"].toArray().size(), status != 0 ? 1 : 0);
+        if (status != 0)
+            QVERIFY(document["problems"][0].toString().contains("--password-fd N"));
+        if (arguments.contains("--list-categories"))
+            QVERIFY(QJsonDocument::fromJson(outcome.out).isArray());
+        else
+            QCOMPARE(document["refused"].toBool(), status != 0);
+        QVERIFY(QFile::exists(world.path("drive/docs/b.txt")));
+    }
+
+    void passwordFdIsANumber_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("word") << "stdin";
+        QTest::newRow("negative") << "-1";
+        QTest::newRow("empty") << "";
+        QTest::newRow("plus") << "+3";
+    }
+    void passwordFdIsANumber() {
+        QFETCH(QString, value);
+        TestWorld world;
+        const Outcome outcome =
+            runWithoutTerminal(world, {"shred", "--password-fd", value, "drive/x"}, {});
+        QCOMPARE(outcome.exitCode, 2);
+        QVERIFY(outcome.err.contains("--password-fd needs a file descriptor number"));
+    }
+
+    // On a terminal the password is asked without echo; what was typed never shows.
+    void asksOnTheTerminalWithoutEcho_data() {
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<int>("status");
+        QTest::newRow("right") << QByteArray("Secret") << 0;
+        QTest::newRow("wrong") << QByteArray("Sesame") << 1;
+    }
+    void asksOnTheTerminalWithoutEcho() {
+        QFETCH(QByteArray, typed);
+        QFETCH(int, status);
+        TestWorld world;
+        fill(world);
+        storePassword(world, "Secret");
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        QVERIFY(master >= 0);
+        const auto closeMaster = qScopeGuard([master] { ::close(master); });
+        QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const QByteArray terminal = ::ptsname(master);
+
+        QProcess process;
+        QProcessEnvironment environment = world.environment();
+        environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(world.root());
+        // The terminal becomes the command line's controlling one, as in a shell.
+        process.setChildProcessModifier([terminal] {
+            ::setsid();
+            const int slave = ::open(terminal.constData(), O_RDWR);
+            if (slave < 0 || ::ioctl(slave, TIOCSCTTY, 0) != 0)
+                ::_exit(99);
+        });
+        process.start(binary(), {"shred", "drive/docs/a.tmp"});
+        QVERIFY(process.waitForStarted());
+
+        QByteArray shown;
+        const auto readShown = [&](int waitMs) {
+            pollfd ready{master, POLLIN, 0};
+            while (::poll(&ready, 1, waitMs) > 0 && (ready.revents & POLLIN)) {
+                char buffer[256];
+                const ssize_t got = ::read(master, buffer, sizeof buffer);
+                if (got <= 0)
+                    break;
+                shown.append(buffer, got);
+                waitMs = 0;
+            }
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((readShown(100), shown.contains("Dorvane password: ")), 60000);
+        QCOMPARE(::write(master, typed.constData(), typed.size()), ssize_t(typed.size()));
+        QCOMPARE(::write(master, "\n", 1), ssize_t(1));
+        QVERIFY(process.waitForFinished(60000));
+        readShown(100);
+        QCOMPARE(process.exitCode(), status);
+        QVERIFY2(!shown.contains(typed), shown.constData());
+        QVERIFY(!process.readAllStandardError().contains(typed));
+        QCOMPARE(QFile::exists(world.path("drive/docs/a.tmp")), status != 0);
+    }
+
+    // A pm.ini value that cannot be read is named with its file, its key and the form expected;
+    // a clean by the ticks refuses when the boxes could not all be read.
+    void aBadSettingIsNamedInFull_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("cleaned");
+        const QStringList preview{"clean", "--preview", "--category", "trash"};
+        QTest::newRow("option")
+            << QByteArray("[Clean]\r\nPopupSecurity0=maybe\r\n") << preview
+            << "pm.ini: [Clean] PopupSecurity0=\"maybe\": expected True, False or a number"
+            << false;
+        QTest::newRow("check box")
+            << QByteArray("[Clean]\r\nCleanKazaaSearches=7\r\n") << preview
+            << "pm.ini: [Clean] CleanKazaaSearches=\"7\": expected a check box state: 0, 1 or 2"
+            << false;
+        QTest::newRow("clean by the ticks refuses")
+            << QByteArray("[Clean]\r\nCleanKazaaSearches=3\r\n") << QStringList{"clean"}
+            << "Nothing was cleaned: the ticked categories could not all be read." << false;
+        QTest::newRow("clean by name runs")
+            << QByteArray("[Clean]\r\nCleanKazaaSearches=3\r\n")
+            << QStringList{"clean", "--category", "trash"} << "CleanKazaaSearches=\"3\"" << true;
+    }
+    void aBadSettingIsNamedInFull() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        QFETCH(bool, cleaned);
+        TestWorld world;
+        fill(world);
+        world.writeFile("program/pm.ini", ini);
+        const Outcome outcome = runCli(world, arguments);
+        QCOMPARE(outcome.exitCode, 1);
+        QVERIFY2(outcome.err.contains(named.toUtf8()), outcome.err.constData());
+        QVERIFY(outcome.err.contains(world.programFile("pm.ini").toUtf8()));
+        QVERIFY(!outcome.err.contains("dorvane-cli: Type mismatch"));
+        QCOMPARE(QFile::exists(world.path("data/Trash/files/old.txt")), !cleaned);
+        QVERIFY(QFile::exists(world.path("drive/docs/a.tmp")));
     }
 };
 

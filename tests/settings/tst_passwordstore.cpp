@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,21 @@ void store(const TestWorld& world, Stored kind, const QString& password) {
         QVERIFY2(passwords.save(password, &error), qPrintable(error));
     if (kind == Stored::Scrambled)
         world.writeFile(kFile, Encript(password, 3, kKey2).toLatin1() + "\r\n");
+}
+
+// The line of the file with its field-th '$' field (0 is the empty one before the first '$')
+// replaced by value, or removed when value is null.
+QByteArray withField(const QByteArray& line, int field, const QByteArray& value) {
+    QList<QByteArray> fields = line.split('$');
+    if (value.isNull())
+        fields.removeAt(field);
+    else
+        fields[field] = value;
+    return fields.join('$');
+}
+
+QByteArray base64Of(qsizetype bytes) {
+    return QByteArray(bytes, '\x5a').toBase64(QByteArray::OmitTrailingEquals);
 }
 
 }  // namespace
@@ -307,6 +323,78 @@ class TestPasswordStore : public QObject {
         if (kind == "file")
             QCOMPARE(world.readFile(kFile), bytes);
         QCOMPARE(passwords.storedForm(), PasswordStore::Form::Damaged);
+    }
+
+    // A hash whose numbers are not those the program writes is damaged: nothing is hashed with
+    // them, the right password included (a memory of 4 GiB would take seconds and gigabytes).
+    void hashOutsideTheWrittenNumbersIsDamaged_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QByteArray>("value");  // null: the field removed
+        QTest::newRow("memory one above") << 3 << QByteArray("m=65537,t=2,p=1");
+        QTest::newRow("memory of 4 GiB") << 3 << QByteArray("m=4194304,t=2,p=1");
+        QTest::newRow("memory beyond 32 bits") << 3 << QByteArray("m=4294967296,t=2,p=1");
+        QTest::newRow("memory below Argon2's least") << 3 << QByteArray("m=7,t=2,p=1");
+        QTest::newRow("memory with a leading zero") << 3 << QByteArray("m=065536,t=2,p=1");
+        QTest::newRow("three passes") << 3 << QByteArray("m=65536,t=3,p=1");
+        QTest::newRow("no pass") << 3 << QByteArray("m=65536,t=0,p=1");
+        QTest::newRow("passes of 32 bits") << 3 << QByteArray("m=65536,t=4294967295,p=1");
+        QTest::newRow("two lanes") << 3 << QByteArray("m=65536,t=2,p=2");
+        QTest::newRow("no lane") << 3 << QByteArray("m=65536,t=2,p=0");
+        QTest::newRow("many lanes") << 3 << QByteArray("m=65536,t=2,p=16777215");
+        QTest::newRow("cost in another order") << 3 << QByteArray("t=2,m=65536,p=1");
+        QTest::newRow("cost without lanes") << 3 << QByteArray("m=65536,t=2");
+        QTest::newRow("version 16") << 2 << QByteArray("v=16");
+        QTest::newRow("version 20") << 2 << QByteArray("v=20");
+        QTest::newRow("no version") << 2 << QByteArray();
+        QTest::newRow("Argon2i") << 1 << QByteArray("argon2i");
+        QTest::newRow("salt of 15 bytes") << 4 << base64Of(15);
+        QTest::newRow("salt of 17 bytes") << 4 << base64Of(17);
+        QTest::newRow("salt of 8 bytes") << 4 << base64Of(8);
+        QTest::newRow("salt not in base64") << 4 << QByteArray(22, '-');
+        QTest::newRow("hash of 31 bytes") << 5 << base64Of(31);
+        QTest::newRow("hash of 64 bytes") << 5 << base64Of(64);
+    }
+    void hashOutsideTheWrittenNumbersIsDamaged() {
+        QFETCH(int, field);
+        QFETCH(QByteArray, value);
+        TestWorld world;
+        store(world, Stored::Hashed, "Secret");
+        const QByteArray written = linesOf(world.readFile(kFile)).first().chopped(1);
+        QVERIFY(written.contains("$v=19$m=65536,t=2,p=1$"));
+        world.writeFile(kFile, withField(written, field, value) + "\r\n");
+
+        const PasswordStore passwords(world.paths().passwordFile());
+        QVERIFY(passwords.isPasswordStored());
+        QCOMPARE(passwords.storedForm(), PasswordStore::Form::Damaged);
+        QCOMPARE(passwords.check("Secret"), PasswordStore::Check::Damaged);
+        QCOMPARE(passwords.check(""), PasswordStore::Check::Damaged);
+    }
+
+    // Less than the program writes is still a hash it can check, at less cost.
+    void cheaperHashIsChecked() {
+        TestWorld world;
+        char hash[crypto_pwhash_STRBYTES];
+        QCOMPARE(sodium_init() >= 0, true);
+        QCOMPARE(crypto_pwhash_str(hash, "Secret", 6, crypto_pwhash_OPSLIMIT_MIN,
+                                   crypto_pwhash_MEMLIMIT_MIN),
+                 0);
+        QVERIFY(QByteArray(hash).contains("$m=8,t=1,p=1$"));
+        world.writeFile(kFile, QByteArray(hash) + "\r\n");
+        const PasswordStore passwords(world.paths().passwordFile());
+        QCOMPARE(passwords.storedForm(), PasswordStore::Form::Hashed);
+        QCOMPARE(passwords.check("Secret"), PasswordStore::Check::Matches);
+        QCOMPARE(passwords.check("secret"), PasswordStore::Check::DoesNotMatch);
+    }
+
+    void checkSaysWhatBecameOfThePassword() {
+        TestWorld world;
+        const PasswordStore passwords(world.paths().passwordFile());
+        QCOMPARE(passwords.check("Secret"), PasswordStore::Check::NothingStored);
+        store(world, Stored::Scrambled, "Old");
+        QCOMPARE(passwords.check("Old"), PasswordStore::Check::Matches);
+        QCOMPARE(passwords.check("old"), PasswordStore::Check::DoesNotMatch);
+        world.writeFile(kFile, "garbage\r\n");
+        QCOMPARE(passwords.check("garbage"), PasswordStore::Check::Damaged);
     }
 
     void savePassword_data() {

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -71,6 +72,57 @@ struct Store {
 class TestSettingsStore : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    // The window's words stay as they are; the full account names the file, the key, the value
+    // and the form expected, and says whether every check box was read before the stop.
+    void loadFailureIsNamedInFull_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("listIsFolder");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("detail");  // after the program folder
+        QTest::addColumn<bool>("boxesRead");
+        QTest::newRow("check box")
+            << pmIni({{"RunHistory", "5"}}) << false << "Invalid property value"
+            << "/pm.ini: [Clean] RunHistory=\"5\": expected a check box state: 0, 1 or 2" << false;
+        QTest::newRow("last check box")
+            << pmIni({{"CleanKazaaSearches", "-1"}}) << false << "Invalid property value"
+            << "/pm.ini: [Clean] CleanKazaaSearches=\"-1\": expected a check box state: 0, 1 or 2"
+            << false;
+        QTest::newRow("option") << pmIni({{"BlockingRule1", "Maybe"}}) << false << "Type mismatch"
+                                << "/pm.ini: [Clean] BlockingRule1=\"Maybe\": expected True, "
+                                   "False or a number"
+                                << true;
+        QTest::newRow("option left out")
+            << QByteArray("[Clean]\r\nieCache=1\r\n") << false << "Type mismatch"
+            << "/pm.ini: [Clean] PopupSecurity0=\"\": expected True, False or a number" << true;
+        QTest::newRow("list file") << pmIni() << true << ""
+                                   << "/whitelist.ini" << true;
+    }
+    void loadFailureIsNamedInFull() {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, listIsFolder);
+        QFETCH(QString, message);
+        QFETCH(QString, detail);
+        QFETCH(bool, boxesRead);
+        Store fixture;
+        fixture.world.writeFile("program/pm.ini", ini);
+        if (listIsFolder)
+            QVERIFY(QDir().mkpath(fixture.world.programFile("whitelist.ini")));
+        const std::optional<SettingsStore::LoadFailure> failure = fixture.store.load();
+        QVERIFY(failure);
+        QVERIFY(fixture.dialogs.shown().isEmpty());
+        if (!message.isEmpty())
+            QCOMPARE(failure->message, message);
+        QVERIFY2(failure->detail.startsWith(fixture.world.programFolder() + detail),
+                 qPrintable(failure->detail));
+        QCOMPARE(failure->boxesRead, boxesRead);
+        QVERIFY(!fixture.store.isLoading());
+
+        // The window shows the short words, once.
+        fixture.store.LoadSettings();
+        QCOMPARE(fixture.dialogs.shown().size(), 1);
+        QCOMPARE(fixture.dialogs.shown().first().text, failure->message);
+    }
+
     // What is read comes back as it was; what the settings cannot hold comes back in the form
     // they keep it.
     void savesWhatItLoaded_data() {

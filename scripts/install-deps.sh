@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Dorvane needs on Debian 12, when it is missing.
-# With --bench, also what the benchmarks compare against and drive.
+# With --bench, also what the benchmarks compare against and drive; with --package, what
+# building and checking the Debian package needs.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,9 @@ packages=(
 )
 if [ "${1:-}" = "--bench" ]; then
     packages+=(hyperfine fd-find bleachbit xdotool x11-utils coreutils bc)
+fi
+if [ "${1:-}" = "--package" ]; then
+    packages+=(dpkg-dev lintian)
 fi
 
 missing=()

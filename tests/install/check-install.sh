@@ -10,7 +10,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 status=0
 for file in bin/dorvane bin/dorvane-cli \
-    share/man/man1/dorvane.1 share/man/man1/dorvane-cli.1 \
+    share/man/man1/dorvane.1.gz share/man/man1/dorvane-cli.1.gz share/doc/dorvane/copyright \
     share/bash-completion/completions/dorvane-cli \
     share/applications/io.dorvane.Dorvane.desktop \
     share/icons/hicolor/scalable/apps/io.dorvane.Dorvane.svg \
@@ -33,6 +33,8 @@ appstreamcli validate --no-net "$prefix/share/metainfo/io.dorvane.Dorvane.metain
 grep -qx 'Exec=dorvane' "$prefix/share/applications/io.dorvane.Dorvane.desktop" || status=1
 grep -q '<launchable type="desktop-id">io.dorvane.Dorvane.desktop</launchable>' \
     "$prefix/share/metainfo/io.dorvane.Dorvane.metainfo.xml" || status=1
-man -l "$prefix/share/man/man1/dorvane.1" >/dev/null 2>&1 || { echo "dorvane.1 does not format"; status=1; }
+for page in dorvane.1.gz dorvane-cli.1.gz; do
+    man -l "$prefix/share/man/man1/$page" >/dev/null 2>&1 || { echo "$page does not format"; status=1; }
+done
 [ "$status" -eq 0 ] && echo "install into a prefix: every file in place and valid"
 exit "$status"

@@ -77,6 +77,9 @@ CliRequest parseShred(QCommandLineParser& parser, const QStringList& arguments) 
     request.paths = parser.positionalArguments();
     if (request.paths.isEmpty())
         return badUsage(QStringLiteral("shred needs at least one path"));
+    // An empty operand names nothing; taken as the working folder it would shred all of it.
+    if (request.paths.contains(QString()))
+        return badUsage(QStringLiteral("shred: an empty path names no file"));
     return request;
 }
 

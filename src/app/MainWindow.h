@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "app/HeldPaths.h"
 #include "binding/AppServices.h"
 #include "cleaning/CleanRunWindow.h"
 #include "settings/PasswordStore.h"
@@ -134,5 +135,5 @@ class MainWindow : public QWidget, public CleanRunWindow {
     bool m_busyPointer = false;
     bool m_awaitingLogin = false;
     bool m_cleanAfterLogin = false;
-    QStringList m_heldCommands;
+    HeldPaths m_heldCommands;
 };

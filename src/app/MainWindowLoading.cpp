@@ -17,6 +17,7 @@
 #include "controls/HButton.h"
 #include "controls/cSysTray.h"
 #include "desktop/LeftoverTemporaries.h"
+#include "platform/Dialogs.h"
 #include "platform/ProgramTitle.h"
 #include "session/DdeExecuteService.h"
 #include "settings/Options.h"
@@ -84,8 +85,7 @@ void MainWindow::load() {
 
 void MainWindow::runCommandLineStep(const QString& commandLine) {
     if (m_awaitingLogin) {
-        if (!commandLine.isEmpty())
-            m_heldCommands.append(commandLine);
+        m_heldCommands.hold(commandLine);
         return;
     }
     m_secureDeletePanel->listHandedPath(commandLine);
@@ -117,15 +117,16 @@ void MainWindow::openAfterLogin() {
         CleanNow();
     if (isClosing())
         return;
-    for (const QString& command : std::exchange(m_heldCommands, {}))
+    for (const QString& command : m_heldCommands.take())
         ParseCommand(command);
+    if (const QString refused = m_heldCommands.takeRefusedMessage(); !refused.isEmpty())
+        m_services.dialogs.information(refused, programTitle(), DialogIcon::Warning);
 }
 
 void MainWindow::ParseCommand(const QString& command) {
     if (m_awaitingLogin) {
         // An empty command line only asks for the window, which the login shows anyway.
-        if (!command.isEmpty())
-            m_heldCommands.append(command);
+        m_heldCommands.hold(command);
         qCDebug(lcStartup) << "command line held until the login";
         return;
     }

@@ -63,14 +63,22 @@ PreviewItem SweepPreview::itemOf(int folderFd, const char* name, const QString& 
         else if (status.st_uid != geteuid())
             kept = KeptReason::NoRightToWrite;
     }
-    if (kept == KeptReason::ReadOnlyFileSystem || kept == KeptReason::Immutable) {
+    // Only a link and a hard-linked file lose their name without being overwritten; whatever
+    // else cannot be overwritten stays where it is.
+    const bool nameGoes = kept == KeptReason::None || kept == KeptReason::SymbolicLink ||
+                          kept == KeptReason::HardLinked;
+    if (!nameGoes) {
         item.state = PreviewItem::State::LeftAlone;
     } else if (faccessat(folderFd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
         item.state = PreviewItem::State::LeftAlone;
         item.reason = QStringLiteral("its folder does not let it be removed");
         return item;
     }
-    if (kept != KeptReason::None)
+    if (kept == KeptReason::SymbolicLink)
+        item.reason = QStringLiteral(
+            "a symbolic link: only the link goes, what it points to is "
+            "not touched");
+    else if (kept != KeptReason::None)
         item.reason = KeptFiles::reasonText(kept);
     return item;
 }

@@ -98,6 +98,9 @@ CliRequest parseShred(QCommandLineParser& parser, const QStringList& arguments) 
     request.paths = parser.positionalArguments();
     if (request.paths.isEmpty())
         return badUsage(QStringLiteral("shred needs at least one path"));
+    // An empty operand names nothing; taken as the working folder it would shred all of it.
+    if (request.paths.contains(QString()))
+        return badUsage(QStringLiteral("shred: an empty path names no file"));
     return request;
 }
 
@@ -188,13 +191,19 @@ Commands:
       Prints the category names, one for each check box of the window, in run order.
   shred [--verify] [--password-fd N] PATH...
       Destroys each file (fifteen passes, each flushed, then a random name, then the
-      delete); a folder stands for every file in its tree. No symbolic link is followed.
-      Each file's line says what became of it, and the report at the end counts the files
-      overwritten in place, those overwritten where old copies may survive (a copy-on-write
-      file system, an SSD, tmpfs, a network share, a shared or journalled block: the reason
-      is given) and those not overwritten at all (another name of the same file, another
-      user's file, ...). --verify reads each file back from the device after its last pass,
-      past the page cache, and compares it with that pass.
+      delete); a folder stands for every file in its tree, . for the working folder's. No
+      symbolic link is followed, a named one neither (with a slash after it or not): the
+      link itself is removed ("link removed; what it points to was not touched"). A pipe,
+      a socket, a device, and a file that cannot be overwritten (another user's, an
+      immutable one, one on a read-only file system) stay where they are, and the line says
+      why; a path where nothing is says "does not exist"; an empty path is bad usage.
+      Each file's line says what became of it (shredded, removed, kept, missing), and the
+      report at the end counts the files overwritten in place, those overwritten where old
+      copies may survive (a copy-on-write file system, an SSD, tmpfs, a network share, a
+      shared or journalled block: the reason is given) and those not overwritten at all
+      (another name of the same file, another user's file, ...). --verify reads each file
+      back from the device after its last pass, past the page cache, and compares it with
+      that pass.
   search PATTERN... [--clean [--verify]] [--password-fd N]
       Lists every file below the top-level folders of the drives whose name matches one of
       the patterns (* and ? wildcards, case ignored). --clean shreds each one as it is
@@ -227,11 +236,11 @@ Exit status:
   0  everything asked for was done; files whose old copies may survive on their storage
      are listed as warnings, not as failures
   1  something could not be done (each listed on standard error and in the JSON): a file
-     not destroyed, a read-back that failed, a store left alone; or the window was busy,
-     the password was not given or wrong, a value of pm.ini could not be read (named
-     with its file, key and expected form; a clean by the ticked boxes then refuses when
-     the boxes could not all be read), or a signal stopped the work
-  2  bad usage
+     not destroyed, a path that does not exist, a read-back that failed, a store left
+     alone; or the window was busy, the password was not given or wrong, a value of pm.ini
+     could not be read (named with its file, key and expected form; a clean by the ticked
+     boxes then refuses when the boxes could not all be read), or a signal stopped the work
+  2  bad usage (an empty path among them)
 
 Environment:
   DORVANE_HOME     the program folder (default $XDG_CONFIG_HOME/dorvane)

@@ -111,8 +111,11 @@ ExitStatus SearchCommand::run(const CliRequest& request) {
                           .arg(CommandOutput::counted(found, "file", "files"))
                           .arg(CommandOutput::size(listener.bytes()));
     if (request.cleanFound) {
-        const qsizetype kept = listener.outcomes().report().kept().entries().size();
-        summary += QStringLiteral("; %1 shredded, %2 not destroyed").arg(found - kept).arg(kept);
+        const ShredOutcomes& outcomes = listener.outcomes();
+        summary += QStringLiteral("; %1 shredded, %2 not destroyed%3")
+                       .arg(outcomes.shredded())
+                       .arg(outcomes.report().kept().entries().size())
+                       .arg(outcomes.linksAndMissing());
     }
     const ExitStatus status = m_output.finish(document, summary + '.');
     if (request.cleanFound)

@@ -1,12 +1,9 @@
 #include "cli/ShredCommand.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QJsonObject>
-#include <cerrno>
-#include <cstring>
+#include <cstdlib>
 
 #include "cli/CliDialogs.h"
 #include "cli/CliServices.h"
@@ -56,16 +53,9 @@ ExitStatus ShredCommand::run(const CliRequest& request) {
     CliDialogs dialogs([this](const QString& text) { m_output.problem(text); });
     SecureDeleteList list(
         rows, dialogs, m_progress, [] {}, m_services.workStop());
-    for (const QString& path : request.paths) {
-        const QString whole = wholePath(path);
-        struct stat status {};
-        if (::lstat(NativePath::toBytes(whole).constData(), &status) != 0) {
-            m_output.problem(path + QStringLiteral(": ") +
-                             QString::fromLocal8Bit(std::strerror(errno)));
-            continue;
-        }
-        list.AddPathToDeleteList(whole);
-    }
+    // A path where nothing is stays listed, and its line says so.
+    for (const QString& path : request.paths)
+        list.AddPathToDeleteList(wholePath(path));
 
     FileShredder shredder(m_progress);
     shredder.setVerification(request.verify);
@@ -91,10 +81,11 @@ ExitStatus ShredCommand::run(const CliRequest& request) {
     document.insert(QStringLiteral("files"), outcomes.files());
     document.insert(QStringLiteral("stopped"), stopped);
     const qsizetype kept = outcomes.report().kept().entries().size();
-    const QString summary = QStringLiteral("Shredded %1 of %2; %3 not destroyed.")
-                                .arg(done - kept)
+    const QString summary = QStringLiteral("Shredded %1 of %2; %3 not destroyed%4.")
+                                .arg(outcomes.shredded())
                                 .arg(CommandOutput::counted(qint64(listed.size()), "file", "files"))
-                                .arg(kept);
+                                .arg(kept)
+                                .arg(outcomes.linksAndMissing());
     const ExitStatus status = m_output.finish(document, summary);
     m_services.busyLock().release();
     return status;

@@ -13,6 +13,10 @@ QString outcomeName(Outcome outcome) {
             return QStringLiteral("overwritten-in-place");
         case Outcome::MaySurvive:
             return QStringLiteral("overwritten-old-copies-may-survive");
+        case Outcome::LinkRemoved:
+            return QStringLiteral("link-removed");
+        case Outcome::Missing:
+            return QStringLiteral("missing");
         case Outcome::NotOverwritten:
             break;
     }
@@ -35,11 +39,28 @@ QString verificationName(Verification verification) {
     return QString();
 }
 
+// The first word of a file's line: what became of the name.
+QString lineWord(const ShredResult& result, std::optional<Outcome> outcome) {
+    if (outcome == Outcome::Missing)
+        return QStringLiteral("missing   ");
+    if (outcome == Outcome::LinkRemoved || (result.kept != KeptReason::None && result.removed))
+        return QStringLiteral("removed   ");
+    if (result.kept != KeptReason::None)
+        return QStringLiteral("kept      ");
+    return QStringLiteral("shredded  ");
+}
+
 // What the file's line says in brackets after its path.
 QString detail(const ShredResult& result, std::optional<Outcome> outcome) {
     if (outcome == Outcome::NotOverwritten)
         return KeptFiles::reasonText(result.kept);
+    if (outcome == Outcome::LinkRemoved)
+        return ShredReport::linkRemovedText();
+    if (outcome == Outcome::Missing)
+        return ShredReport::missingText();
     QStringList parts;
+    if (result.overwritten && !result.removed)
+        parts << QStringLiteral("overwritten, but its name could not be removed");
     if (outcome == Outcome::MaySurvive)
         parts << QStringLiteral("old copies may survive: ") + ShredReport::doubtText(result.reach);
     if (result.verification == Verification::Verified)
@@ -56,23 +77,40 @@ QString ShredOutcomes::note(const QString& path, const ShredResult& result, QJso
     m_report.note(path, result);
     const std::optional<Outcome> outcome = ShredReport::outcomeOf(result);
     entry.insert(QStringLiteral("path"), path);
-    entry.insert(QStringLiteral("destroyed"), result.kept == KeptReason::None);
+    // Destroyed is the content: a removed link or name has not destroyed any.
+    entry.insert(QStringLiteral("destroyed"), result.overwritten);
+    entry.insert(QStringLiteral("removed"), result.removed);
     if (outcome)
         entry.insert(QStringLiteral("outcome"), outcomeName(*outcome));
     if (result.kept != KeptReason::None)
         entry.insert(QStringLiteral("reason"), KeptFiles::reasonText(result.kept));
+    else if (outcome == Outcome::LinkRemoved || outcome == Outcome::Missing)
+        entry.insert(QStringLiteral("reason"), detail(result, outcome));
     if (outcome == Outcome::MaySurvive)
         entry.insert(QStringLiteral("oldCopiesMaySurvive"), ShredReport::doubtText(result.reach));
     if (result.verification != Verification::NotAsked)
         entry.insert(QStringLiteral("verification"), verificationName(result.verification));
     m_files.append(entry);
 
-    QString line = (result.kept == KeptReason::None ? QStringLiteral("shredded  ")
-                                                    : QStringLiteral("kept      ")) +
-                   (shown.isEmpty() ? path : shown);
+    QString line = lineWord(result, outcome) + (shown.isEmpty() ? path : shown);
     if (const QString said = detail(result, outcome); !said.isEmpty())
         line += QStringLiteral(" (") + said + ')';
     return line;
+}
+
+int ShredOutcomes::shredded() const {
+    return m_report.count(Outcome::InPlace) + m_report.count(Outcome::MaySurvive);
+}
+
+QString ShredOutcomes::linksAndMissing() const {
+    QString text;
+    if (const int links = m_report.count(Outcome::LinkRemoved); links > 0)
+        text +=
+            QStringLiteral("; ") + CommandOutput::counted(links, "link removed", "links removed");
+    if (const int missing = m_report.count(Outcome::Missing); missing > 0)
+        text += QStringLiteral("; %1 ").arg(missing) +
+                (missing == 1 ? QStringLiteral("does not exist") : QStringLiteral("do not exist"));
+    return text;
 }
 
 void ShredOutcomes::finish(const ShredReport& report, CommandOutput& output,
@@ -84,6 +122,8 @@ void ShredOutcomes::finish(const ShredReport& report, CommandOutput& output,
     for (const KeptFiles::Entry& kept : report.kept().entries())
         output.problem(kept.path + QStringLiteral(": not destroyed, ") +
                        KeptFiles::reasonText(kept.reason));
+    for (const QString& missing : report.missing())
+        output.problem(missing + QStringLiteral(": ") + ShredReport::missingText());
     for (const ShredReport::Entry& doubtful : report.doubtful()) {
         if (doubtful.failedVerification)
             output.problem(doubtful.path + QStringLiteral(": ") + doubtful.why);
@@ -92,7 +132,9 @@ void ShredOutcomes::finish(const ShredReport& report, CommandOutput& output,
     }
     QJsonObject counts{{QStringLiteral("overwrittenInPlace"), report.count(Outcome::InPlace)},
                        {QStringLiteral("oldCopiesMaySurvive"), report.count(Outcome::MaySurvive)},
-                       {QStringLiteral("notOverwritten"), report.count(Outcome::NotOverwritten)}};
+                       {QStringLiteral("notOverwritten"), report.count(Outcome::NotOverwritten)},
+                       {QStringLiteral("linksRemoved"), report.count(Outcome::LinkRemoved)},
+                       {QStringLiteral("missing"), report.count(Outcome::Missing)}};
     if (report.verified() + report.verificationFailed() > 0) {
         counts.insert(QStringLiteral("verified"), report.verified());
         counts.insert(QStringLiteral("verificationFailed"), report.verificationFailed());

@@ -10,18 +10,26 @@ class CommandOutput;
 
 // The shred report on the command line, for shred, search --clean and the clean's sweep: each
 // file's outcome in its line and its JSON entry, and at the end the counts. A file whose content
-// is still on disk, or whose read-back failed, is a problem (exit status 1). A file overwritten
-// where old copies may survive is a warning: the passes did what can be done there, and the
-// user learns what the storage may keep.
+// is still on disk, a path where nothing was, or a read-back that failed is a problem (exit
+// status 1). A file overwritten where old copies may survive is a warning: the passes did what
+// can be done there, and the user learns what the storage may keep. A symbolic link that was
+// removed is neither: the link was what was named.
 class ShredOutcomes {
   public:
     // Notes a shred's result. `entry` is the file's JSON entry so far (its path is added);
-    // answers the file's text line: "shredded  " or "kept      ", then `shown` (the path when
-    // empty), then what the report says of the file in brackets.
+    // answers the file's text line: what became of its name ("shredded  ", "removed   " when the
+    // name went but the content was not overwritten, "kept      " when it stays where it was,
+    // "missing   "), then `shown` (the path when empty), then what the report says of the file
+    // in brackets.
     QString note(const QString& path, const ShredResult& result, QJsonObject entry = {},
                  const QString& shown = {});
 
     const ShredReport& report() const { return m_report; }
+    // How many files were overwritten (in place or not).
+    int shredded() const;
+    // For a summary line: "; 2 links removed; 1 does not exist", each part only when there are
+    // any.
+    QString linksAndMissing() const;
     // Every file noted, in order.
     const QJsonArray& files() const { return m_files; }
 

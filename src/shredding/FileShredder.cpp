@@ -77,6 +77,12 @@ std::string renameToTemporary(int folderFd, const char* name) {
     return {};
 }
 
+ShredResult missing() {
+    ShredResult result;
+    result.missing = true;
+    return result;
+}
+
 FileIdentity identityOf(const struct stat& status) {
     return {status.st_dev, status.st_ino};
 }
@@ -161,22 +167,26 @@ ShredResult FileShredder::shred(const QString& path) {
 ShredResult FileShredder::shredListed(const ListedFile& file) {
     m_status.countDeletedFile();
     if (!isValidName(file.name.constData()))
-        return {};
+        return missing();  // names no entry of a folder
+    ShredResult result;
     const FileDescriptor folder = LinkFreePath::openFolder(file.folder);
     if (!folder.isValid()) {
-        if (errno == ENOENT)
-            return {};  // gone, and whatever it held with it
-        ShredResult result;
-        result.kept =
-            errno == ELOOP || errno == ENOTDIR ? KeptReason::NotAsListed : KeptReason::Unreachable;
+        if (errno == ENOENT || (!file.identified && errno == ENOTDIR))
+            result.missing = true;  // gone, and whatever it held with it
+        else
+            result.kept = errno == ELOOP || errno == ENOTDIR ? KeptReason::NotAsListed
+                                                             : KeptReason::Unreachable;
         return result;
     }
     if (!file.identified) {
         // Nothing was there when it was listed: whatever is there now was never asked about.
-        ShredResult result;
         struct stat now {};
         if (fstatat(folder.get(), file.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0)
             result.kept = KeptReason::NotAsListed;
+        else if (errno == ENOENT)
+            result.missing = true;
+        else
+            result.kept = KeptReason::Unreachable;
         return result;
     }
     return destroy(folder.get(), file.name.constData(), &file.identity);
@@ -185,7 +195,7 @@ ShredResult FileShredder::shredListed(const ListedFile& file) {
 ShredResult FileShredder::shredAt(int folderFd, const std::string& name) {
     m_status.countDeletedFile();
     if (!isValidName(name.c_str()))
-        return {};
+        return missing();
     return destroy(folderFd, name.c_str(), nullptr);
 }
 
@@ -193,15 +203,21 @@ ShredResult FileShredder::shredAt(int folderFd, const std::string& name,
                                   const FileIdentity& listed) {
     m_status.countDeletedFile();
     if (!isValidName(name.c_str()))
-        return {};
+        return missing();
     return destroy(folderFd, name.c_str(), &listed);
 }
 
 ShredResult FileShredder::destroy(int folderFd, const char* name, const FileIdentity* listed) {
     ShredResult result;
     struct stat seen {};
-    if (fstatat(folderFd, name, &seen, AT_SYMLINK_NOFOLLOW) != 0)
-        return result;  // nothing there: nothing is created
+    if (fstatat(folderFd, name, &seen, AT_SYMLINK_NOFOLLOW) != 0) {
+        // Nothing is created where nothing is.
+        if (errno == ENOENT)
+            result.missing = true;
+        else
+            result.kept = KeptReason::Unreachable;
+        return result;
+    }
     if (listed && identityOf(seen) != *listed) {
         result.kept = KeptReason::NotAsListed;
         return result;
@@ -213,20 +229,37 @@ ShredResult FileShredder::destroy(int folderFd, const char* name, const FileIden
         fsync(folderFd);
         return result;
     }
-    if (S_ISREG(seen.st_mode) && seen.st_nlink == 1) {
-        result.kept = overwrite(folderFd, name, seen, result);
-        result.overwritten = result.kept == KeptReason::None;
-    } else {
-        result.kept = S_ISLNK(seen.st_mode)   ? KeptReason::SymbolicLink
-                      : S_ISREG(seen.st_mode) ? KeptReason::HardLinked
-                                              : KeptReason::NotRegularFile;
-    }
-    if (result.kept != KeptReason::NotAsListed) {
-        // The last name of a large file goes with all its blocks, which takes a while.
+    // The last name of a large file goes with all its blocks, which takes a while.
+    const auto removeSeen = [&] {
         const auto remove = [&] { return removeName(folderFd, name, identityOf(seen)); };
-        result.removed =
-            m_observer ? m_observer->runLongStep(std::int64_t(seen.st_size), remove) : remove();
+        return m_observer ? m_observer->runLongStep(std::int64_t(seen.st_size), remove) : remove();
+    };
+    if (S_ISLNK(seen.st_mode)) {
+        // The link is the entry that was named; what it points to is never opened.
+        result.symbolicLink = true;
+        result.removed = removeSeen();
+        if (!result.removed)
+            result.kept = KeptReason::SymbolicLink;
+        return result;
     }
+    if (!S_ISREG(seen.st_mode)) {
+        // A device node, a pipe or a socket: its name is all there is to remove, and removing it
+        // destroys nothing but takes it from whoever uses it.
+        result.kept = KeptReason::NotRegularFile;
+        return result;
+    }
+    if (seen.st_nlink > 1) {
+        // Overwriting would destroy what the other names hold; this name goes, so that the
+        // last of them is overwritten when it comes.
+        result.kept = KeptReason::HardLinked;
+        result.removed = removeSeen();
+        return result;
+    }
+    result.kept = overwrite(folderFd, name, seen, result);
+    result.overwritten = result.kept == KeptReason::None;
+    // A file whose content is still there keeps its name: removing it would only hide it.
+    if (result.overwritten)
+        result.removed = removeSeen();
     return result;
 }
 

@@ -39,11 +39,12 @@ class ShredObserver {
     }
 };
 
-// Why something at a path still has its content on disk after a shred.
+// Why something at a path was not destroyed. Only a hard-linked file loses the name it was
+// listed under; everything else stays where it is, as it is.
 enum class KeptReason {
-    None,                // destroyed, or nothing was there
-    SymbolicLink,        // the link itself was removed; what it points to was never opened
-    HardLinked,          // other names still lead to the content
+    None,                // destroyed, nothing was there, or a link that was removed
+    SymbolicLink,        // a link that could not be removed; what it points to was never opened
+    HardLinked,          // other names still lead to the content: only this name was removed
     NotRegularFile,      // a device, a pipe or a socket
     FolderNotEmpty,      // a folder is removed only when empty
     ReadOnlyFileSystem,  // the content cannot be written
@@ -63,19 +64,23 @@ struct ShredResult {
     KeptReason kept = KeptReason::None;
     OverwriteReach reach;  // of an overwritten file: where older copies may have survived
     Verification verification = Verification::NotAsked;
+    bool missing = false;       // nothing was there
+    bool symbolicLink = false;  // a symbolic link: at most the link itself was removed
 };
 
 // Destroys single files: fifteen passes of digit text over the file's whole length, each
 // flushed to the device, then a random name in the file's own folder, then the delete.
 //
 // Every call counts one deleted file first, whatever follows. A path that does not exist is
-// left alone. Only a regular file with a single link is overwritten: a symbolic link is removed
-// itself (its target is never opened), and of a file with further hard links, a device or a
-// pipe only this name is removed, since overwriting would destroy what other names or other
-// programs hold. The user's own read-only file is made writable for the passes and gets its
-// mode back after them. A folder is removed only when it is empty. Each step is tried whatever
-// became of the one before; a file that cannot be removed after its rename gets its own name
-// back. Whatever keeps its content on disk says why in the result, for the user to be told.
+// left alone and said to be missing. Only a regular file with a single link is overwritten, and
+// its name is removed only once every pass has been written and flushed: a file that could not be
+// overwritten (another user's, an immutable one, one on a read-only file system) stays where it
+// is, under its own name. A symbolic link is removed itself (its target is never opened); of a
+// file with further hard links only this name is removed, since overwriting would destroy what
+// the other names hold. A device, a pipe or a socket is left as it is. The user's own read-only
+// file is made writable for the passes and gets its mode back after them. A folder is removed
+// only when it is empty. A file that cannot be removed after its rename gets its own name back.
+// Whatever keeps its content on disk says why in the result, for the user to be told.
 //
 // No symbolic link is followed on the way to a file: a listed file is reached by its folder's
 // link-free path and destroyed only while it is still the file that was listed.

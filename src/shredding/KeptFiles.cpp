@@ -17,25 +17,27 @@ QString KeptFiles::reasonText(KeptReason reason) {
         case KeptReason::None:
             break;
         case KeptReason::SymbolicLink:
-            return QStringLiteral("a symbolic link: only the link was removed");
+            return QStringLiteral(
+                "a symbolic link that could not be removed; what it points to was not touched");
         case KeptReason::HardLinked:
             return QStringLiteral("it has other names: only this name was removed");
         case KeptReason::NotRegularFile:
-            return QStringLiteral("not a regular file: only the name was removed");
+            return QStringLiteral(
+                "not a regular file (a device, a pipe or a socket): left where it is");
         case KeptReason::FolderNotEmpty:
             return QStringLiteral("a folder that is not empty");
         case KeptReason::ReadOnlyFileSystem:
-            return QStringLiteral("on a read-only file system");
+            return QStringLiteral("on a read-only file system: left where it is");
         case KeptReason::Immutable:
-            return QStringLiteral("immutable or append-only");
+            return QStringLiteral("immutable or append-only: left where it is");
         case KeptReason::NoRightToWrite:
-            return QStringLiteral("you may not write to it");
+            return QStringLiteral("you may not write to it: left where it is");
         case KeptReason::RunningProgram:
-            return QStringLiteral("a running program");
+            return QStringLiteral("a running program: left where it is");
         case KeptReason::NotWritable:
-            return QStringLiteral("it could not be opened for writing");
+            return QStringLiteral("it could not be opened for writing: left where it is");
         case KeptReason::WriteFailed:
-            return QStringLiteral("it could not be overwritten to its end");
+            return QStringLiteral("it could not be overwritten to its end: left where it is");
         case KeptReason::NotAsListed:
             return QStringLiteral("no longer the file that was listed: left alone");
         case KeptReason::Unreachable:

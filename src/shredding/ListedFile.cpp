@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "fs/NamedPath.h"
 #include "fs/NativePath.h"
 
 namespace {
@@ -23,14 +24,8 @@ ListedFile ListedFile::atPath(const QString& path) {
     file.path = path;
     if (path.isEmpty())
         return file;
-    QByteArray native = NativePath::toBytes(path);
-    if (!native.startsWith('/')) {
-        const std::unique_ptr<char, decltype(&free)> working(getcwd(nullptr, 0), &free);
-        if (working)
-            native.prepend(QByteArray(working.get()) + '/');
-    }
-    while (native.size() > 1 && native.endsWith('/'))
-        native.chop(1);
+    // "link/" and "link/." name the link itself, as "link" does.
+    const QByteArray native = NamedPath::whole(NativePath::toBytes(path));
     const qsizetype slash = native.lastIndexOf('/');
     file.name = native.mid(slash + 1);
     file.folder = resolved(native.left(std::max<qsizetype>(slash, 1)));

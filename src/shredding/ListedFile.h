@@ -26,7 +26,7 @@ struct ListedFile {
     FileIdentity identity;
 
     // Looks at the path now. Its folder part is resolved as the user named it (links and all);
-    // its last component is looked at itself, not followed.
+    // its last component is looked at itself, not followed, whatever slashes or "." follow it.
     static ListedFile atPath(const QString& path);
     // An entry of a folder held open by a walk; linkFreeFolder is that folder's path with no
     // link in it, path the entry's path as shown.

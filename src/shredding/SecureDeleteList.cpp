@@ -3,12 +3,15 @@
 #include <QLoggingCategory>
 #include <QScopedValueRollback>
 
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <cstdlib>
+
+#include <cerrno>
 
 #include "fs/BusyLock.h"
+#include "fs/FileDescriptor.h"
 #include "fs/FolderWalk.h"
+#include "fs/NamedPath.h"
 #include "fs/NativePath.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramTitle.h"
@@ -86,26 +89,34 @@ void SecureDeleteList::append(ListedFile file) {
 void SecureDeleteList::AddPathToDeleteList(const QString& path) {
     if (path.isEmpty())
         return;
+    // The entry the path names is looked at itself: a link to a folder, with a slash after it
+    // or not, stands for the link, never for the tree it points to.
+    const QByteArray named = NamedPath::whole(NativePath::toBytes(path));
     struct stat status {};
-    if (::stat(NativePath::toBytes(path).constData(), &status) == 0 && S_ISDIR(status.st_mode))
-        AddFolderToDeleteList(path);
+    if (::lstat(named.constData(), &status) == 0 && S_ISDIR(status.st_mode))
+        AddFolderToDeleteList(NativePath::toText(named));
     else
         append(path);
 }
 
 void SecureDeleteList::AddFolderToDeleteList(const QString& folder) {
     // Rows carry full paths even when the folder was named relative to the working folder.
-    QByteArray path = NativePath::toBytes(folder);
-    if (!path.startsWith('/')) {
-        char* workingFolder = ::getcwd(nullptr, 0);
-        if (workingFolder == nullptr)
-            return;
-        path = QByteArray(workingFolder) + '/' + path;
-        ::free(workingFolder);
-    }
+    const QByteArray path = NamedPath::whole(NativePath::toBytes(folder));
+    if (!path.startsWith('/'))
+        return;
     const std::string top = path.toStdString();
+    // The folder itself is not followed either, should a link have taken its place.
+    const FileDescriptor folderFd(
+        ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folderFd.isValid()) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            append(NativePath::toText(path));
+        else if (errno != ENOENT)
+            ++m_unreadableFolders;
+        return;
+    }
     ListingVisitor visitor(*this, top);
-    FolderWalk().walk(top, visitor);
+    FolderWalk().walk(folderFd.get(), top, visitor);
     m_unreadableFolders += visitor.unreadableFolders;
 }
 

@@ -41,8 +41,10 @@ class SecureDeleteList {
     void append(const QString& path);
     // One row for a file found by a walk (its identity taken there).
     void append(ListedFile file);
-    // An existing folder (a link to one counts) lists every file of its tree, each under its
-    // full path; anything else is listed unchanged; an empty path adds nothing.
+    // An existing folder lists every file of its tree, each under its full path; anything else
+    // is listed unchanged, a symbolic link too (with a slash after it or not: it stands for the
+    // link, not for what it points to); an empty path adds nothing. "." components do not
+    // count, so "." names the working folder.
     void AddPathToDeleteList(const QString& path);
     // Every file of the folder's tree, a deeper folder's files before those of the folder
     // above it, the folder's own files last. No link is followed below the folder and no

@@ -11,14 +11,36 @@ bool failed(Verification verification) {
     return verification == Verification::Differs || verification == Verification::Unreadable;
 }
 
+// Each path with what became of it, cut short as the other lists are.
+QString pathLines(const QStringList& paths, const QString& said) {
+    QStringList lines;
+    for (qsizetype i = 0; i < std::min(paths.size(), kShownPaths); ++i)
+        lines << paths[i] + QStringLiteral(" (") + said + ')';
+    if (paths.size() > kShownPaths)
+        lines << QStringLiteral("... and %1 more").arg(paths.size() - kShownPaths);
+    return lines.join(kNewLine);
+}
+
 }  // namespace
 
 std::optional<ShredReport::Outcome> ShredReport::outcomeOf(const ShredResult& result) {
     if (result.kept != KeptReason::None)
         return Outcome::NotOverwritten;
+    if (result.missing)
+        return Outcome::Missing;
+    if (result.symbolicLink)
+        return Outcome::LinkRemoved;
     if (!result.overwritten)
         return std::nullopt;
     return result.reach.plain() ? Outcome::InPlace : Outcome::MaySurvive;
+}
+
+QString ShredReport::linkRemovedText() {
+    return QStringLiteral("link removed; what it points to was not touched");
+}
+
+QString ShredReport::missingText() {
+    return QStringLiteral("does not exist");
 }
 
 QString ShredReport::doubtsOf(const ShredResult& result) {
@@ -45,6 +67,14 @@ void ShredReport::note(const QString& path, const ShredResult& result) {
     ++m_counts[int(*outcome)];
     if (*outcome == Outcome::NotOverwritten) {
         m_kept.note(path, result);
+        return;
+    }
+    if (*outcome == Outcome::LinkRemoved) {
+        m_removedLinks.append(path);
+        return;
+    }
+    if (*outcome == Outcome::Missing) {
+        m_missing.append(path);
         return;
     }
     if (*outcome == Outcome::MaySurvive) {
@@ -135,6 +165,11 @@ QStringList ShredReport::countLines() const {
         maySurvive += QStringLiteral(" (") + m_survivalReasons.join(QStringLiteral("; ")) + ')';
     lines << maySurvive;
     lines << QStringLiteral("Not overwritten: %1").arg(count(Outcome::NotOverwritten));
+    if (count(Outcome::LinkRemoved) > 0)
+        lines << QStringLiteral("Links removed, what they point to not touched: %1")
+                     .arg(count(Outcome::LinkRemoved));
+    if (count(Outcome::Missing) > 0)
+        lines << QStringLiteral("Paths that do not exist: %1").arg(count(Outcome::Missing));
     if (m_verificationAsked) {
         lines << QStringLiteral("Verified by reading back: %1").arg(m_verified);
         lines << QStringLiteral("Verification failed: %1").arg(m_verificationFailed);
@@ -150,6 +185,10 @@ QString ShredReport::text() const {
         lines << doubtfulLines(false);
     if (!m_kept.isEmpty())
         lines << m_kept.report();
+    if (!m_removedLinks.isEmpty())
+        lines << pathLines(m_removedLinks, linkRemovedText());
+    if (!m_missing.isEmpty())
+        lines << pathLines(m_missing, missingText());
     return lines.join(kNewLine);
 }
 

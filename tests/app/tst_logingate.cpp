@@ -145,6 +145,35 @@ class TestLoginGate : public QObject {
         QCOMPARE(listedFiles(fixture).size(), 3);
     }
 
+    // Whoever reaches the socket before the login cannot fill the memory: so many paths and so
+    // much text are held, the rest is refused, and the user is told once, after the login.
+    void pathsHeldForTheLoginAreBounded() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        QVERIFY(PasswordStore(fixture.world.paths().passwordFile()).save("secret", nullptr));
+        MainWindow& window = fixture.start();
+        const QString folder = fixture.world.path("drive/");
+        fixture.duringLogin = [&] {
+            // Larger alone than all the text that is held.
+            window.ParseCommand(QString(HeldPaths::kMostBytes / qsizetype(sizeof(QChar)) + 1, 'a'));
+            for (qsizetype i = 0; i < HeldPaths::kMostPaths + 2; ++i)
+                window.ParseCommand(folder + QString::number(i));
+            QVERIFY(fixture.dialogs.shown().isEmpty());
+        };
+        QVERIFY(window.finalShow());
+        const QStringList listed = listedFiles(fixture);
+        QCOMPARE(listed.size(), HeldPaths::kMostPaths);
+        QCOMPARE(listed.first(), folder + "0");
+        QCOMPARE(listed.last(), folder + QString::number(HeldPaths::kMostPaths - 1));
+        QCOMPARE(fixture.dialogs.texts(),
+                 QStringList{"3 of the paths handed over before the login were not listed: no "
+                             "more than 10000 paths (16 MiB of text) are held until then. Hand "
+                             "them over again."});
+        // Once in, a path is listed as it comes.
+        window.ParseCommand(folder + "after");
+        QCOMPARE(listedFiles(fixture).size(), HeldPaths::kMostPaths + 1);
+    }
+
     void cleanAtStartUpWaitsForTheLogin_data() {
         QTest::addColumn<bool>("loginSucceeds");
         QTest::newRow("runs after the login") << true;

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <memory>
 
+#include <unistd.h>
+
+#include "HostileOperands.h"
 #include "ScriptedDialogs.h"
 #include "ShredReportText.h"
 #include "TestWorld.h"
@@ -149,6 +152,55 @@ class TestSecureDeletePanel : public QObject {
         QCOMPARE(find<QLabel>("lblNumberOfFilesDeleted")->text(), QStringLiteral("1"));
         QVERIFY(!QFileInfo::exists(m_world->path("victim.txt")));
         QCOMPARE(grid()->rowCount(), 1);
+    }
+
+    // A path handed over as a file manager or a later copy hands it, then "Delete Now": only
+    // what was named changes, and the report says what became of it in the words of the
+    // command line.
+    void handedPathsReachOnlyThemselves_data() {
+        QTest::addColumn<int>("row");
+        const QList<hostile::Operand> operands = hostile::operands();
+        for (int row = 0; row < operands.size(); ++row)
+            QTest::addRow("%s", qPrintable(operands[row].row)) << row;
+    }
+    void handedPathsReachOnlyThemselves() {
+        QFETCH(int, row);
+        const hostile::Operand operand = hostile::operands()[row];
+        const auto release = qScopeGuard([&] { hostile::tearDown(*m_world); });
+        if (const QString why = hostile::setUp(*m_world, operand); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QMap<QString, QByteArray> before = hostile::userEntries(*m_world);
+        // A later copy makes a relative path whole against its working folder.
+        const QString handed = operand.operand.isEmpty()
+                                   ? QString()
+                                   : m_world->path(hostile::kWork) + '/' + operand.operand;
+        m_panel->listHandedPath(handed);
+        if (handed.isEmpty()) {
+            QCOMPARE(grid()->rowCount(), 0);
+            QVERIFY(m_panels.isEmpty());
+            return;
+        }
+        for (const QString& path : column(1))
+            QVERIFY2(!path.contains("/./") && !path.endsWith("/."), qPrintable(path));
+
+        m_dialogs.answerQuestion(true);
+        {
+            // The other owner's file is shredded by the user it does not belong to.
+            const bool asOtherUser = operand.entry == "theirs.txt";
+            if (asOtherUser)
+                QCOMPARE(::seteuid(hostile::kUser), 0);
+            const auto back = qScopeGuard([&] {
+                if (asOtherUser)
+                    QCOMPARE(::seteuid(0), 0);
+            });
+            find<LabelButton>("lblDeleteNow")->click();
+        }
+        QCOMPARE(hostile::userEntries(*m_world), hostile::expectedAfter(before, operand.gone));
+        const QString shown = find<QLabel>("lblProgressIndicator")->text();
+        QVERIFY2(shown.contains(operand.said), qPrintable(shown));
+        if (!operand.outcome.isEmpty())
+            QVERIFY2(shown.contains(handed + " (") || shown.contains(handed + "\r\n"),
+                     qPrintable(shown));
     }
 
     void handedPathIsListedOnItsPanel_data() {

@@ -151,10 +151,11 @@ class TestPatternSweep : public QObject {
         QVERIFY(!QFileInfo(world.path("drive/top/link.tmp")).isSymLink());
         QCOMPARE(world.readFile("outside/target.tmp"), QByteArray("keep"));
         QCOMPARE(world.readFile("outside/folder/inner.tmp"), QByteArray("keep"));
-        // The user is told that the link's target was not destroyed.
-        QCOMPARE(kept.kept().entries().size(), 1);
-        QCOMPARE(kept.kept().entries()[0].path, world.path("drive/top/link.tmp"));
-        QCOMPARE(kept.kept().entries()[0].reason, KeptReason::SymbolicLink);
+        // The user is told that only the link went, not that a file was kept.
+        QVERIFY(kept.kept().isEmpty());
+        QCOMPARE(kept.removedLinks(), QStringList{world.path("drive/top/link.tmp")});
+        QVERIFY(kept.text().contains(world.path("drive/top/link.tmp") +
+                                     " (link removed; what it points to was not touched)"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 #include "DrivenChromium.h"
 #include "Fakes.h"
 #include "HeadlessBrowser.h"
+#include "HostileOperands.h"
 #include "LoopbackSite.h"
 #include "ScriptedDialogs.h"
 #include "TestWorld.h"
@@ -50,14 +52,25 @@ QString binary() {
     return qEnvironmentVariable("DORVANE_CLI_BINARY");
 }
 
-Outcome runCli(const TestWorld& world, const QStringList& arguments) {
+// Runs dorvane-cli in the world, from the working folder given relative to it, as the user
+// given (this process's own when -1).
+Outcome runCli(const TestWorld& world, const QStringList& arguments,
+               const QString& workingFolder = QString(), int asUser = -1) {
     QProcess process;
     QProcessEnvironment environment = world.environment();
     environment.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     environment.insert("ASAN_OPTIONS", "detect_leaks=0");
     process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(world.root());
-    process.start(binary(), arguments);
+    process.setWorkingDirectory(world.path(workingFolder));
+    if (asUser < 0) {
+        process.start(binary(), arguments);
+    } else {
+        const QString user = QString::number(asUser);
+        process.start(
+            QStandardPaths::findExecutable("setpriv"),
+            QStringList{"--reuid=" + user, "--regid=" + user, "--clear-groups", binary()} +
+                arguments);
+    }
     Outcome outcome;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return outcome;
@@ -346,6 +359,75 @@ class CommandLineTest : public QObject {
         QVERIFY2(outcome.jsonParsed, outcome.out.constData());
         QCOMPARE(outcome.json["problems"].toArray().isEmpty(), status == 0);
         QVERIFY(!outcome.json["summary"].toString().isEmpty());
+    }
+
+    // Whatever is named, only what was named changes: a link goes without what it points to,
+    // what is not a regular file or cannot be overwritten stays where it is, and the line, the
+    // JSON and the exit status say so.
+    void namedPathsReachOnlyThemselves_data() {
+        QTest::addColumn<QString>("door");
+        QTest::addColumn<int>("row");
+        const QList<hostile::Operand> operands = hostile::operands();
+        for (const char* door : {"shred", "search --clean"}) {
+            for (int row = 0; row < operands.size(); ++row)
+                QTest::addRow("%s: %s", door, qPrintable(operands[row].row)) << door << row;
+        }
+    }
+    void namedPathsReachOnlyThemselves() {
+        QFETCH(QString, door);
+        QFETCH(int, row);
+        const hostile::Operand operand = hostile::operands()[row];
+        TestWorld world;
+        const auto release = qScopeGuard([&] { hostile::tearDown(world); });
+        if (const QString why = hostile::setUp(world, operand); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        const bool asOtherUser = operand.entry == "theirs.txt";
+        if (asOtherUser && QStandardPaths::findExecutable("setpriv").isEmpty())
+            QSKIP("needs setpriv (util-linux) to shred as another user");
+        const QMap<QString, QByteArray> before = hostile::userEntries(world);
+
+        const bool search = door == "search --clean";
+        // The search is given the entry's name as its pattern, and finds it where it walks.
+        const QString pattern = QFileInfo(QString(operand.operand).remove('/')).fileName();
+        const QStringList arguments = search ? QStringList{"search", "--clean", "--json", pattern}
+                                             : QStringList{"shred", "--json", operand.operand};
+        const Outcome outcome =
+            runCli(world, arguments, hostile::kWork, asOtherUser ? int(hostile::kUser) : -1);
+        if (asOtherUser && (outcome.exitCode == 126 || outcome.exitCode == 127))
+            QSKIP("needs a dorvane-cli the other user may run");
+
+        const bool reached = !search || operand.walkedTo;
+        const int exitCode = pattern.isEmpty() ? 2 : reached ? operand.exitCode : 0;
+        QCOMPARE(outcome.exitCode, exitCode);
+        QCOMPARE(hostile::userEntries(world),
+                 hostile::expectedAfter(before, reached ? operand.gone : QStringList()));
+        if (exitCode == 2) {
+            QVERIFY(outcome.err.contains("dorvane-cli: "));
+            return;
+        }
+        QVERIFY2(outcome.jsonParsed, outcome.out.constData());
+        const QJsonArray files = outcome.json["files"].toArray();
+        if (!reached || operand.outcome.isEmpty()) {
+            // The working folder: every file of its tree under its full path.
+            for (const QJsonValue& file : files) {
+                const QString path = file["path"].toString();
+                QVERIFY2(path.startsWith(world.path(hostile::kWork) + '/') &&
+                             !path.contains("/./") && !path.endsWith("/."),
+                         qPrintable(path));
+            }
+            QCOMPARE(files.size(), reached ? operand.gone.size() : 0);
+            if (reached)
+                QVERIFY(outcome.out.contains(operand.said.toUtf8()));
+            return;
+        }
+        QCOMPARE(files.size(), 1);
+        const QJsonObject entry = files.first().toObject();
+        QCOMPARE(entry["outcome"].toString(), operand.outcome);
+        QVERIFY2(entry["reason"].toString().contains(operand.said),
+                 qPrintable(entry["reason"].toString()));
+        QCOMPARE(entry["destroyed"].toBool(), false);
+        QCOMPARE(entry["removed"].toBool(), !operand.gone.isEmpty());
+        QCOMPARE(outcome.json["problems"].toArray().isEmpty(), exitCode == 0);
     }
 
     // The preview lists what the clean then deletes, and nothing else: what goes is what a

@@ -17,10 +17,29 @@ ShredResult overwritten(std::uint16_t doubts = 0, Verification verification = {}
     return result;
 }
 
-ShredResult kept(KeptReason reason) {
+ShredResult kept(KeptReason reason, bool removed = false) {
     ShredResult result;
     result.kept = reason;
+    result.removed = removed;
+    return result;
+}
+
+ShredResult linkRemoved() {
+    ShredResult result;
+    result.symbolicLink = true;
     result.removed = true;
+    return result;
+}
+
+ShredResult missing() {
+    ShredResult result;
+    result.missing = true;
+    return result;
+}
+
+ShredResult nameKept() {
+    ShredResult result = overwritten();
+    result.removed = false;
     return result;
 }
 
@@ -66,11 +85,34 @@ class ShredOutcomesTest : public QObject {
             << "shredded  /d/f (old copies may survive: copy-on-write file system: btrfs; "
                "verification failed: it could not be read back)"
             << "overwritten-old-copies-may-survive" << 1 << 0;
-        QTest::newRow("hard link") << kept(KeptReason::HardLinked)
-                                   << "kept      /d/f (it has other names: only this name was "
+        QTest::newRow("hard link") << kept(KeptReason::HardLinked, true)
+                                   << "removed   /d/f (it has other names: only this name was "
                                       "removed)"
                                    << "not-overwritten" << 1 << 0;
-        QTest::newRow("nothing there") << ShredResult{} << "shredded  /d/f" << QString() << 0 << 0;
+        QTest::newRow("another user's file")
+            << kept(KeptReason::NoRightToWrite)
+            << "kept      /d/f (you may not write to it: left where it is)"
+            << "not-overwritten" << 1 << 0;
+        QTest::newRow("a pipe") << kept(KeptReason::NotRegularFile)
+                                << "kept      /d/f (not a regular file (a device, a pipe or a "
+                                   "socket): left where it is)"
+                                << "not-overwritten" << 1 << 0;
+        QTest::newRow("a link") << linkRemoved()
+                                << "removed   /d/f (link removed; what it points to was not "
+                                   "touched)"
+                                << "link-removed" << 0 << 0;
+        QTest::newRow("a link that stays")
+            << kept(KeptReason::SymbolicLink)
+            << "kept      /d/f (a symbolic link that could not be removed; what it points to "
+               "was not touched)"
+            << "not-overwritten" << 1 << 0;
+        QTest::newRow("nothing there") << missing() << "missing   /d/f (does not exist)"
+                                       << "missing" << 1 << 0;
+        QTest::newRow("overwritten, its name stays")
+            << nameKept() << "shredded  /d/f (overwritten, but its name could not be removed)"
+            << "overwritten-in-place" << 0 << 0;
+        QTest::newRow("a folder removed") << ShredResult{false, true, KeptReason::None, {}, {}}
+                                          << "shredded  /d/f" << QString() << 0 << 0;
     }
 
     void oneFile() {
@@ -89,7 +131,13 @@ class ShredOutcomesTest : public QObject {
         const QJsonObject entry = outcomes.files().first().toObject();
         QCOMPARE(entry["path"].toString(), QStringLiteral("/d/f"));
         QCOMPARE(entry["outcome"].toString(), outcome);
-        QCOMPARE(entry["destroyed"].toBool(), result.kept == KeptReason::None);
+        QCOMPARE(entry["destroyed"].toBool(), outcome.startsWith("overwritten-"));
+        QCOMPARE(entry["removed"].toBool(), result.removed);
+        // The line and the JSON say the same.
+        QCOMPARE(entry["reason"].toString().isEmpty(),
+                 !line.contains(" (") || outcome.startsWith("overwritten-"));
+        if (entry.contains("reason"))
+            QVERIFY(line.endsWith(" (" + entry["reason"].toString() + ")"));
         QCOMPARE(output.problems().size(), problems);
         QCOMPARE(output.warnings().size(), warnings);
         for (const QString& said : output.problems() + output.warnings())
@@ -116,7 +164,8 @@ class ShredOutcomesTest : public QObject {
         QCOMPARE(report["verified"].toInt(), 2);
         QCOMPARE(report["verificationFailed"].toInt(), 0);
         QCOMPARE(outcomes.files().last().toObject()["bytes"].toInt(), 6);
-        QCOMPARE(output.problems(), QStringList{"/d/c: not destroyed, you may not write to it"});
+        QCOMPARE(output.problems(),
+                 QStringList{"/d/c: not destroyed, you may not write to it: left where it is"});
         QCOMPARE(output.warnings(), QStringList{"/d/b: copy-on-write file system: btrfs"});
     }
 };

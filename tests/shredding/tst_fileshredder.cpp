@@ -2,7 +2,10 @@
 #include <linux/fiemap.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -11,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
+#include <cstring>
 
 #include "Fakes.h"
 #include "TestWorld.h"
@@ -139,8 +143,8 @@ class tst_FileShredder : public QObject {
     void systemCallsWriteAndFlushEveryPass();
     void renamesWithinItsFolderThenDeletes();
     void sparseFileKeepsItsHoles();
-    void onlyTheNameGoesForWhatIsNotOneRegularFile_data();
-    void onlyTheNameGoesForWhatIsNotOneRegularFile();
+    void whatIsNotOneRegularFileIsNeverOverwritten_data();
+    void whatIsNotOneRegularFileIsNeverOverwritten();
     void missingPathIsLeftAlone_data();
     void missingPathIsLeftAlone();
     void ownReadOnlyFileIsOverwritten_data();
@@ -317,46 +321,81 @@ void tst_FileShredder::sparseFileKeepsItsHoles() {
         QVERIFY2(blocks < 4096, qPrintable(QString::number(blocks)));
 }
 
-void tst_FileShredder::onlyTheNameGoesForWhatIsNotOneRegularFile_data() {
+void tst_FileShredder::whatIsNotOneRegularFileIsNeverOverwritten_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("kept");
-    const int link = int(KeptReason::SymbolicLink);
-    QTest::newRow("link to a file") << "file link" << link;
-    QTest::newRow("link to a folder") << "folder link" << link;
-    QTest::newRow("dangling link") << "dangling link" << link;
-    QTest::newRow("hard-linked file") << "hard link" << int(KeptReason::HardLinked);
-    QTest::newRow("pipe") << "pipe" << int(KeptReason::NotRegularFile);
+    QTest::addColumn<bool>("removed");  // the name alone; what it leads to stays
+    const int none = int(KeptReason::None);
+    const int special = int(KeptReason::NotRegularFile);
+    QTest::newRow("link to a file") << "file link" << none << true;
+    QTest::newRow("link to a folder") << "folder link" << none << true;
+    QTest::newRow("dangling link") << "dangling link" << none << true;
+    QTest::newRow("hard-linked file") << "hard link" << int(KeptReason::HardLinked) << true;
+    QTest::newRow("pipe") << "pipe" << special << false;
+    QTest::newRow("socket") << "socket" << special << false;
+    QTest::newRow("device node") << "device" << special << false;
 }
 
-void tst_FileShredder::onlyTheNameGoesForWhatIsNotOneRegularFile() {
+void tst_FileShredder::whatIsNotOneRegularFileIsNeverOverwritten() {
     QFETCH(QString, kind);
     QFETCH(int, kept);
+    QFETCH(bool, removed);
     TestWorld world;
     world.writeFile("outside/target.txt", "keep me");
     QVERIFY(QDir().mkpath(world.path("drive/top")));
     const QString path = world.path("drive/top/match.tmp");
     const QByteArray native = QFile::encodeName(path);
-    if (kind == "file link")
+    FileDescriptor socketFd;
+    if (kind == "file link") {
         QVERIFY(QFile::link(world.path("outside/target.txt"), path));
-    else if (kind == "folder link")
+    } else if (kind == "folder link") {
         QVERIFY(QFile::link(world.path("outside"), path));
-    else if (kind == "dangling link")
+    } else if (kind == "dangling link") {
         QVERIFY(QFile::link(world.path("outside/none.txt"), path));
-    else if (kind == "hard link")
+    } else if (kind == "hard link") {
         QCOMPARE(link(QFile::encodeName(world.path("outside/target.txt")).constData(),
                       native.constData()),
                  0);
-    else if (kind == "pipe")
+    } else if (kind == "pipe") {
         QCOMPARE(mkfifo(native.constData(), 0600), 0);
+    } else if (kind == "socket") {
+        // Bound by its name in the working folder: the world's path may be too long for it.
+        socketFd.reset(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, "match.tmp");
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(world.path("drive/top")));
+        const int bound =
+            bind(socketFd.get(), reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        QVERIFY(QDir::setCurrent(working));
+        QCOMPARE(bound, 0);
+    } else if (kind == "device") {
+        // The null device's numbers, made in the temporary world.
+        if (mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("making a device node needs root");
+    }
+    struct stat before {};
+    QCOMPARE(lstat(native.constData(), &before), 0);
 
     CountingReport report;
     WatchingObserver observer(path, report);
     const ShredResult result = FileShredder(report, &observer).shred(path);
     QVERIFY(observer.passes.isEmpty());
     QVERIFY(!result.overwritten);
-    QVERIFY(result.removed);
+    QCOMPARE(result.removed, removed);
     QCOMPARE(int(result.kept), kept);
-    QCOMPARE(entriesOf(world.path("drive/top")), QStringList());
+    QCOMPARE(result.symbolicLink, kind.endsWith("link") && kind != "hard link");
+    if (removed) {
+        QCOMPARE(entriesOf(world.path("drive/top")), QStringList());
+    } else {
+        struct stat after {};
+        QCOMPARE(lstat(native.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        QCOMPARE(entriesOf(world.path("drive/top")), QStringList({"match.tmp"}));
+    }
     QCOMPARE(world.readFile("outside/target.txt"), QByteArray("keep me"));
     QCOMPARE(entriesOf(world.path("outside")), QStringList({"target.txt"}));
     QCOMPARE(report.deleted, 1);
@@ -364,22 +403,31 @@ void tst_FileShredder::onlyTheNameGoesForWhatIsNotOneRegularFile() {
 
 void tst_FileShredder::missingPathIsLeftAlone_data() {
     QTest::addColumn<QString>("relative");
-    QTest::newRow("file missing") << "drive/top/none.tmp";
-    QTest::newRow("folder missing") << "drive/nofolder/none.tmp";
-    QTest::newRow("empty path") << "";
-    QTest::newRow("trailing dot dot") << "drive/top/..";
+    QTest::addColumn<int>("kept");  // None: said to be missing
+    const int none = int(KeptReason::None);
+    QTest::newRow("file missing") << "drive/top/none.tmp" << none;
+    QTest::newRow("folder missing") << "drive/nofolder/none.tmp" << none;
+    QTest::newRow("empty path") << "" << none;
+    QTest::newRow("a file as a folder") << "drive/file/none.tmp" << none;
+    // The folder above, which is removed only when empty.
+    QTest::newRow("trailing dot dot") << "drive/top/.." << int(KeptReason::FolderNotEmpty);
 }
 
 void tst_FileShredder::missingPathIsLeftAlone() {
     QFETCH(QString, relative);
+    QFETCH(int, kept);
     TestWorld world;
     QVERIFY(QDir().mkpath(world.path("drive/top")));
+    world.writeFile("drive/file", "x");
     CountingReport report;
     FileShredder shredder(report);
     const ShredResult result =
         shredder.shred(relative.isEmpty() ? QString() : world.path(relative));
     QVERIFY(!result.overwritten && !result.removed);
-    QCOMPARE(entriesOf(world.path("drive")), QStringList({"top"}));
+    QCOMPARE(int(result.kept), kept);
+    QCOMPARE(result.missing, kept == int(KeptReason::None));
+    QCOMPARE(entriesOf(world.path("drive")), QStringList({"file", "top"}));
+    QCOMPARE(world.readFile("drive/file"), QByteArray("x"));
     QCOMPARE(entriesOf(world.path("drive/top")), QStringList());
     QCOMPARE(report.deleted, 1);
 }
@@ -466,11 +514,13 @@ void tst_FileShredder::anotherUsersFileKeepsItsContent() {
         QSKIP("needs root and a test program the other user may run");
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(child.readAllStandardOutput().trimmed(),
-             QByteArray("overwritten 0 removed 1 kept ") +
+             QByteArray("overwritten 0 removed 0 kept ") +
                  QByteArray::number(int(KeptReason::NoRightToWrite)));
     QByteArray content(64, '\0');
     content.resize(pread(before.get(), content.data(), size_t(content.size()), 0));
     QCOMPARE(content, QByteArray("their secret"));
+    // Under its own name still: removing the name would only have hidden what stays on disk.
+    QCOMPARE(entriesOf(world.path("drive/top")), QStringList({"theirs.tmp"}));
 }
 
 void tst_FileShredder::linkFreeFolderOpening_data() {

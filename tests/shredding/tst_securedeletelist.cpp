@@ -132,6 +132,53 @@ class TestSecureDeleteList : public QObject {
         QCOMPARE(listed, QStringList({"top/filelink", "top/folderlink", "top/own.txt"}));
     }
 
+    // A named link stands for itself, however it is written: "Delete Now" removes the link and
+    // says so, and what it points to is not listed, not opened and not touched.
+    void aNamedLinkStandsForItself_data() {
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a link to a folder") << "top/folderlink";
+        QTest::newRow("with a slash") << "top/folderlink/";
+        QTest::newRow("with slashes and a dot") << "top/folderlink//.";
+        QTest::newRow("a link to a file") << "top/filelink";
+    }
+    void aNamedLinkStandsForItself() {
+        QFETCH(QString, named);
+        m_world->writeFile("outside/secret.txt", "keep");
+        QVERIFY(QDir().mkpath(m_world->path("top")));
+        QVERIFY(QFile::link(m_world->path("outside"), m_world->path("top/folderlink")));
+        QVERIFY(QFile::link(m_world->path("outside/secret.txt"), m_world->path("top/filelink")));
+        const QString path = m_world->path(named);
+        m_list->AddPathToDeleteList(path);
+        QCOMPARE(m_list->paths(), QStringList{path});
+
+        m_dialogs.answerQuestion(true);
+        m_list->DeleteNow();
+        const QString link =
+            m_world->path(named.startsWith("top/file") ? "top/filelink" : "top/folderlink");
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QCOMPARE(m_world->readFile("outside/secret.txt"), QByteArray("keep"));
+        QCOMPARE(QDir(m_world->path("outside")).entryList(QDir::Files), QStringList{"secret.txt"});
+        QVERIFY2(m_report.lines.last().endsWith(
+                     "\r\n" + path + " (link removed; what it points to was not touched)"),
+                 qPrintable(m_report.lines.last()));
+        QVERIFY(!m_report.lines.last().contains("not destroyed"));
+        QCOMPARE(m_dialogs.shown().size(), 1);  // the question only: nothing was kept
+    }
+
+    // "." is the working folder: its tree, each file under its full path.
+    void theWorkingFolderIsListedUnderFullPaths() {
+        m_world->writeFile("work/a.txt", "x");
+        m_world->writeFile("work/sub/b.txt", "x");
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_world->path("work/sub")));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(working); });
+        m_list->AddPathToDeleteList(QStringLiteral(".."));
+        m_list->AddPathToDeleteList(QStringLiteral("."));
+        const QString top = QDir(m_world->path("work")).canonicalPath();
+        QCOMPARE(m_list->paths(),
+                 QStringList({top + "/sub/b.txt", top + "/a.txt", top + "/sub/b.txt"}));
+    }
+
     void pathsOtherThanFoldersAreListedUnchanged_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QStringList>("rows");

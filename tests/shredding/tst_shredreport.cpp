@@ -269,6 +269,31 @@ class tst_ShredReport : public QObject {
         QVERIFY(report.isEmpty() && report.text().isEmpty());
     }
 
+    // A removed link and a path where nothing was are told as what they are, never as a file
+    // that was kept; the closing warning, which names what is still on disk, leaves them out.
+    void linksAndMissingPathsAreToldAsSuch() {
+        ShredResult link;
+        link.symbolicLink = true;
+        link.removed = true;
+        ShredResult missing;
+        missing.missing = true;
+        ShredReport report;
+        report.note("/l", link);
+        report.note("/m", missing);
+        QCOMPARE(report.count(ShredReport::Outcome::LinkRemoved), 1);
+        QCOMPARE(report.count(ShredReport::Outcome::Missing), 1);
+        QVERIFY(report.kept().isEmpty());
+        QCOMPARE(report.text(),
+                 "Overwritten in place: 0\r\n"
+                 "Overwritten, but old copies may survive: 0\r\n"
+                 "Not overwritten: 0\r\n"
+                 "Links removed, what they point to not touched: 1\r\n"
+                 "Paths that do not exist: 1\r\n"
+                 "/l (link removed; what it points to was not touched)\r\n"
+                 "/m (does not exist)");
+        QVERIFY(report.warning().isEmpty());
+    }
+
     // Reading back finds the last pass where it was written, and finds other bytes written
     // over it behind the shredder's back.
     void readBack_data() {

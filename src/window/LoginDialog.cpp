@@ -67,9 +67,7 @@ LoginDialog::LoginDialog(PasswordStore& store, Dialogs& dialogs, QWidget* parent
     setWindowIcon(QIcon(Panels::svgPixmap(QStringLiteral(":/dorvane.svg"), QSize(64, 64), this)));
     setFixedSize(twips(3750), twips(1545));
     setCursor(Qt::ArrowCursor);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Panels::kPanelGrey);
-    setPalette(palette);
+    setPalette(Panels::windowPalette());
     setAutoFillBackground(true);
     buildControls();
 }

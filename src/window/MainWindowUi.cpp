@@ -162,6 +162,7 @@ void setup(QWidget* window) {
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window->setFixedSize(kWindowWidth, kWindowHeight);
     window->setFont(windowFont());
+    window->setPalette(Panels::windowPalette());
     window->setWindowIcon(
         QIcon(Panels::svgPixmap(QStringLiteral(":/dorvane.svg"), QSize(64, 64), window)));
 

@@ -15,6 +15,31 @@
 
 namespace Panels {
 
+QPalette windowPalette() {
+    // Light, dark, mid and shadow follow from the button and window colours, and so does the
+    // text: black on a light window.
+    QPalette palette(kPanelGrey, kPanelGrey);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::ButtonText, Qt::black);
+        palette.setColor(group, QPalette::Text, Qt::black);
+        palette.setColor(group, QPalette::Base, Qt::white);
+        palette.setColor(group, QPalette::AlternateBase, QColor(0xF2, 0xF2, 0xF2));
+        palette.setColor(group, QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xDC));
+        palette.setColor(group, QPalette::ToolTipText, Qt::black);
+        palette.setColor(group, QPalette::PlaceholderText, QColor(0x6E, 0x6E, 0x6E));
+        palette.setColor(group, QPalette::Highlight, QColor(0x1F, 0x4E, 0x7A));
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+        palette.setColor(group, QPalette::Link, QColor(0x1F, 0x4E, 0x7A));
+        palette.setColor(group, QPalette::BrightText, Qt::white);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::Base, kPanelGrey);
+    return palette;
+}
+
 namespace {
 
 constexpr qreal kTitlePoints = 10.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -25,6 +26,10 @@ namespace Panels {
 
 inline const QColor kPanelGrey{0xE0, 0xE0, 0xE0};
 inline const QColor kHeadingGrey{0x80, 0x80, 0x80};
+
+// The one palette the window and the login draw with, whatever the desktop's theme: their
+// backgrounds are the program's own light colours, so their texts must be its own dark ones.
+QPalette windowPalette();
 
 // Designed sizes are in twips; 15 twips make one pixel.
 constexpr int twips(int value) {

@@ -285,7 +285,7 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
     ShredOutcomes::finish(run.shredReport(), m_output, document);
     for (const LeftAloneStores::Entry& store : leftAlone.entries())
         m_output.problem(store.profileFolder + QStringLiteral(": ") + store.store +
-                         QStringLiteral(" left alone"));
+                         QStringLiteral(" left alone: ") + store.reasonText());
     if (run.unreadableFolders() > 0)
         m_output.problem(CommandOutput::unreadableFolders(run.unreadableFolders(), "looked at"));
     if (steps.contains(Step::Clipboard) && !m_services.clipboard().lastError().isEmpty())

@@ -228,6 +228,7 @@ void BrowserProfilesTest::layouts() {
         world.writeFile(root + "/profiles.ini", kProfilesIni);
         world.writeFile(root + "/installs.ini", kInstallsIni);
         world.writeFile(root + "/cdpx9cpe.default/times.json", "{}");
+        world.writeFile(root + "/3jxjlkw6.default-esr/prefs.js", "");
         QVERIFY(
             createFirefoxCookies(world.path(root + "/3jxjlkw6.default-esr/cookies.sqlite"), {}));
         QVERIFY(QDir().mkpath(
@@ -302,10 +303,12 @@ void BrowserProfilesTest::chromiumWithoutList_data() {
 }
 
 void BrowserProfilesTest::chromiumWithoutList() {
-    // Without a list, the folders that hold a store, or Chromium's Preferences, are profiles.
+    // Without a list, the folders that hold Chromium's Preferences are profiles, and so is one
+    // known by its cache alone.
     QFETCH(QByteArray, localState);
     TestWorld world;
     world.writeFile("config/chromium/Local State", localState);
+    world.writeFile("config/chromium/Default/Preferences", "{}");
     QVERIFY(createChromiumCookies(world.path("config/chromium/Default/Cookies"), {}));
     world.writeFile("config/chromium/Profile 3/Preferences", "{}");
     QVERIFY(QDir().mkpath(world.path("cache/chromium/Profile 2/Cache/Cache_Data")));
@@ -324,16 +327,20 @@ void BrowserProfilesTest::profilesFound() {
     QProcessEnvironment environment = environmentOf(world);
     // Chromium: two profiles, one with its database in Network/, and a cache-only profile.
     world.writeFile("config/chromium/Local State", "{}");
+    world.writeFile("config/chromium/Default/Preferences", "{}");
+    world.writeFile("config/chromium/Profile 1/Preferences", "{}");
     QVERIFY(createChromiumCookies(world.path("config/chromium/Default/Cookies"), {}));
     QVERIFY(createChromiumCookies(world.path("config/chromium/Profile 1/Network/Cookies"), {}));
     QDir().mkpath(world.path("cache/chromium/Default/Cache/Cache_Data"));
     QDir().mkpath(world.path("cache/chromium/Profile 2/Cache/Cache_Data"));
     // A browser of the same layout under another name; a folder without Local State is none.
     world.writeFile("config/thorium/Local State", "{}");
+    world.writeFile("config/thorium/Default/Preferences", "{}");
     QVERIFY(createChromiumCookies(world.path("config/thorium/Default/Cookies"), {}));
     QVERIFY(createChromiumCookies(world.path("config/notabrowser/Default/Cookies"), {}));
     // A profile folder that is a link out of the user-data folder is not followed.
     world.writeFile("config/google-chrome/Local State", "{}");
+    world.writeFile("elsewhere/Preferences", "{}");
     QVERIFY(createChromiumCookies(world.path("elsewhere/Cookies"), {}));
     QVERIFY(QFile::link(world.path("elsewhere"), world.path("config/google-chrome/Default")));
 
@@ -346,13 +353,15 @@ void BrowserProfilesTest::profilesFound() {
                         world.path("abs").toUtf8() +
                         "\r\n\r\n[Profile2]\r\nName=escape\r\nIsRelative=1\r\nPath=../../abs\r\n"
                         "[Install3B6073811A6ABF12]\r\nDefault=ab.default-esr\r\nLocked=1\r\n");
+    world.writeFile("home/.mozilla/firefox/ab.default-esr/prefs.js", "");
     QVERIFY(createFirefoxCookies(world.path("home/.mozilla/firefox/ab.default-esr/cookies.sqlite"),
                                  {}));
     QDir().mkpath(world.path("cache/mozilla/firefox/ab.default-esr/cache2/entries"));
+    world.writeFile("abs/times.json", "{}");
     QDir().mkpath(world.path("abs/cache2/entries"));
     world.writeFile("config/mozilla/firefox/profiles.ini",
                     "[Profile0]\nName=x\nIsRelative=1\nPath=xy.default\n");
-    QDir().mkpath(world.path("config/mozilla/firefox/xy.default"));
+    world.writeFile("config/mozilla/firefox/xy.default/times.json", "{}");
 
     const QStringList expected = {
         "chromium native config/chromium/Default default | "

@@ -37,7 +37,7 @@ class TestBrowserTracePreview : public QObject {
         const BrowserProfile inHome = BrowserProfileFixtures::firefox(world);
         BrowserProfile elsewhere = inHome;
         elsewhere.folder = elsewhere.lockFolder = world.path("elsewhere/profile");
-        QVERIFY(QDir().mkpath(elsewhere.folder));
+        world.writeFile("elsewhere/profile/times.json", "{}");
         const BrowserTraces traces([&] { return QList<BrowserProfile>{inHome, elsewhere}; });
 
         BrowserTracePreview preview(traces, Step::AutoComplete, world.path("home"));

@@ -156,10 +156,9 @@ class TestProfileBoundaries : public QObject {
         const QMap<QString, QByteArray> before = outsideRealProfiles(world);
         const bool rootUserJs = QFile::exists("/user.js");
 
-        QCOMPARE(runCli(world, {"clean", "--category", "cache", "--category", "cookies",
-                                "--category", "typed-urls", "--category", "visited-history",
-                                "--category", "auto-complete"}),
-                 1);  // the Local State is named as left alone
+        const int cleanStatus = runCli(
+            world, {"clean", "--category", "cache", "--category", "cookies", "--category",
+                    "typed-urls", "--category", "visited-history", "--category", "auto-complete"});
 
         SqliteRegistryStore store(world.programFile("registry.db"));
         ScriptedDialogs dialogs;
@@ -190,6 +189,7 @@ class TestProfileBoundaries : public QObject {
         QVERIFY(ChromiumPreferences(chromium).opensAtStart(kHomePage));
         QCOMPARE(cookieRows(chromium.folder + "/Cookies", "SELECT host_key FROM cookies"),
                  QStringList());
+        QCOMPARE(cleanStatus, 1);  // the Local State is named as left alone
     }
 };
 

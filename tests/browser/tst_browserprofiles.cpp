@@ -621,7 +621,8 @@ void BrowserProfilesTest::onlyRealProfilesAreListed_data() {
         << QStringList{"home/.var/app/org.mozilla.firefox/times.json"} << none << false << "";
     QTest::newRow("flatpak, out through a link in its folder")
         << flatpak << "@/home/.var/app/org.mozilla.firefox/out/fx" << profile
-        << QStringList{"home/.var/app/org.mozilla.firefox/out>../../../../elsewhere"} << false << "";
+        << QStringList{"home/.var/app/org.mozilla.firefox/out>../../../../elsewhere"} << false
+        << "";
     QTest::newRow("snap, a profile in its own folder")
         << snap << "@/home/snap/firefox/common/fx"
         << QStringList{"home/snap/firefox/common/fx/prefs.js"} << none << false

@@ -120,8 +120,9 @@ class TestProfileBoundaries : public QObject {
         TestWorld world;
         const QString root = world.root();
         // Firefox's own list: a real profile by its absolute path, the home folder, a folder
-        // above it, the root folder, a folder with Firefox's stores but none of its own files,
-        // one out of the root by "..", and a link to a profile.
+        // above it, a folder with Firefox's stores but none of its own files, one out of the
+        // root by "..", and a link to a profile. (The root folder is named in discovery's tests
+        // only: were it taken, a clean here would write into the machine's own root.)
         copyProfile(world, "elsewhere/real");
         copyProfile(world, "home");
         copyProfile(world, ".");
@@ -129,10 +130,9 @@ class TestProfileBoundaries : public QObject {
         copyProfile(world, "elsewhere/escaped");
         copyProfile(world, "elsewhere/link-target");
         QVERIFY(QFile::link("link-target", world.path("elsewhere/link")));
-        writeList(
-            world, "home/.mozilla/firefox",
-            {root + "/elsewhere/real", root + "/home", root, "/", root + "/elsewhere/stores-only",
-             "../../../elsewhere/escaped", root + "/elsewhere/link"});
+        writeList(world, "home/.mozilla/firefox",
+                  {root + "/elsewhere/real", root + "/home", root, root + "/elsewhere/stores-only",
+                   "../../../elsewhere/escaped", root + "/elsewhere/link"});
         // A Flatpak's and a Snap's lists naming real profiles outside their own folders.
         copyProfile(world, "home/Documents/flatpak");
         writeList(world, "home/.var/app/org.mozilla.firefox/.mozilla/firefox",
@@ -154,7 +154,6 @@ class TestProfileBoundaries : public QObject {
         QVERIFY(createChromiumCookies(world.path("config/chromium/NotAProfile/Cookies"),
                                       {{"a.test", "id", "/"}}));
         const QMap<QString, QByteArray> before = outsideRealProfiles(world);
-        const bool rootUserJs = QFile::exists("/user.js");
 
         const int cleanStatus = runCli(
             world, {"clean", "--category", "cache", "--category", "cookies", "--category",
@@ -175,7 +174,6 @@ class TestProfileBoundaries : public QObject {
         QCOMPARE(after.keys(), before.keys());
         for (auto file = before.begin(); file != before.end(); ++file)
             QVERIFY2(after.value(file.key()) == file.value(), qPrintable(file.key()));
-        QCOMPARE(QFile::exists("/user.js"), rootUserJs);
 
         // The real profiles were reached.
         const QString real = world.path("elsewhere/real");

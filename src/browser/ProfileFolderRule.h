@@ -37,6 +37,6 @@ class ProfileFolderRule {
 
   private:
     QString m_realHome;
-    QString m_realBound;  // empty: no bound
+    QString m_realBound;  // empty when the bound does not exist: then nothing is inside it
     bool m_bounded = false;
 };

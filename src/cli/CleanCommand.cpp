@@ -244,10 +244,14 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
         urlCleaner = std::make_unique<UrlCacheCleaner>(
             m_services.urlCache(), m_progress,
             EventPump([] {}, EventPump::kDefaultIntervalMs, &m_services.workStop()));
-        run.setCleaner(Step::Cache,
-                       [&] { urlCleaner->DeleteCacheHistory(urlCache->everyAddress()); });
-        run.setCleaner(Step::Cookies,
-                       [&] { urlCleaner->DeleteCookies(urlCache->cookiesWithKeptTicked()); });
+        run.setCleaner(Step::Cache, [&] {
+            urlCleaner->DeleteCacheHistory(urlCache->everyAddress());
+            urlCleaner->noteRecordsLeftAlone(&leftAlone);
+        });
+        run.setCleaner(Step::Cookies, [&] {
+            urlCleaner->DeleteCookies(urlCache->cookiesWithKeptTicked());
+            urlCleaner->noteRecordsLeftAlone(&leftAlone);
+        });
     }
 
     QJsonArray categories;

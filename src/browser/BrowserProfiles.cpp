@@ -9,6 +9,7 @@
 #include "browser/ChromiumUserData.h"
 #include "browser/DefaultWebBrowser.h"
 #include "browser/FirefoxProfileList.h"
+#include "browser/ProfileFolderRule.h"
 #include "platform/PlatformPaths.h"
 
 namespace {
@@ -61,17 +62,27 @@ void BrowserProfiles::Found::add(const QList<BrowserProfile>& more) {
         const QString real = realPath(profile.folder);
         if (!realFolders.contains(real)) {
             realFolders.insert(real);
-            profiles.append(profile);
+            discovery.profiles.append(profile);
         }
     }
 }
 
-QList<BrowserProfile> BrowserProfiles::find() const {
+void BrowserProfiles::Found::add(const BrowserRecordLeftAlone& record) {
+    // Two ways to one folder name it once.
+    const auto sameFile = [real = realPath(record.folder), &record](const auto& other) {
+        return other.file == record.file && realPath(other.folder) == real;
+    };
+    const QList<BrowserRecordLeftAlone>& records = discovery.recordsLeftAlone;
+    if (std::none_of(records.begin(), records.end(), sameFile))
+        discovery.recordsLeftAlone.append(record);
+}
+
+BrowserProfiles::Discovery BrowserProfiles::discover() const {
     Found found;
     addNative(found);
     addSnap(found);
     addFlatpak(found);
-    return found.profiles;
+    return found.discovery;
 }
 
 QList<BrowserProfile> BrowserProfiles::findDefaultFirst() const {
@@ -90,14 +101,27 @@ QList<BrowserProfile> BrowserProfiles::findDefaultFirst() const {
 
 void BrowserProfiles::addChromium(Found& found, BrowserInstall install,
                                   const QString& userDataFolder, const QString& configRoot,
-                                  const QString& cacheHome) {
+                                  const QString& cacheHome, const QString& bound) const {
+    // Whatever stands in the place of "Local State" makes the folder Chromium's: a link or a
+    // folder there must not hide the profiles in silence.
+    const QFileInfo localState(userDataFolder + "/Local State");
     if (userDataFolder.isEmpty() || !QFileInfo(userDataFolder).isDir() ||
-        !BrowserFiles::isRegularFile(userDataFolder + "/Local State"))
+        !(localState.exists() || localState.isSymLink()))
         return;
     const QString cacheRoot = isInside(userDataFolder, configRoot)
                                   ? cacheHome + userDataFolder.mid(configRoot.size())
                                   : userDataFolder;
-    found.add(ChromiumUserData(userDataFolder, cacheRoot, install).profiles());
+    const ChromiumUserData userData(userDataFolder, cacheRoot, install,
+                                    ProfileFolderRule(m_home, bound));
+    found.add(userData.profiles());
+    if (const QString why = userData.localStateLeftAlone(); !why.isEmpty())
+        found.add(BrowserRecordLeftAlone{userDataFolder, QStringLiteral("Local State"), why});
+}
+
+void BrowserProfiles::addFirefox(Found& found, BrowserInstall install, const QString& root,
+                                 const QString& cacheHome, const QString& bound) const {
+    found.add(
+        FirefoxProfileList(root, cacheHome, install, ProfileFolderRule(m_home, bound)).profiles());
 }
 
 void BrowserProfiles::addNative(Found& found) const {
@@ -112,35 +136,34 @@ void BrowserProfiles::addNative(Found& found) const {
     for (const QString& name : BrowserFiles::folderNames(m_configHome))
         addChromium(found, native, m_configHome + '/' + name, m_configHome, m_cacheHome);
     for (const QString& root : {m_home + "/.mozilla/firefox", m_configHome + "/mozilla/firefox"})
-        found.add(FirefoxProfileList(root, m_cacheHome, native).profiles());
+        addFirefox(found, native, root, m_cacheHome);
 }
 
 void BrowserProfiles::addSnap(Found& found) const {
     // The Chromium and Firefox snaps keep their profiles in the folder shared by all revisions,
-    // with their caches in its .cache.
+    // with their caches in its .cache. Each snap may write ~/snap/<name> only.
     const BrowserInstall snap = BrowserInstall::Snap;
     const QString chromium = BrowserFiles::folderWithin(m_home, "snap/chromium/common");
     if (!chromium.isEmpty())
         addChromium(found, snap, BrowserFiles::folderWithin(chromium, "chromium"), chromium,
-                    chromium + "/.cache");
+                    chromium + "/.cache", m_home + "/snap/chromium");
     const QString firefox = BrowserFiles::folderWithin(m_home, "snap/firefox/common");
     if (!firefox.isEmpty())
-        found.add(FirefoxProfileList(BrowserFiles::folderWithin(firefox, ".mozilla/firefox"),
-                                     firefox + "/.cache", snap)
-                      .profiles());
+        addFirefox(found, snap, BrowserFiles::folderWithin(firefox, ".mozilla/firefox"),
+                   firefox + "/.cache", m_home + "/snap/firefox");
     // Brave keeps a copy per revision; "current" is a link to one of them and is not followed.
     const QString brave = BrowserFiles::folderWithin(m_home, "snap/brave");
     for (const QString& revision : BrowserFiles::folderNames(brave)) {
         const QString home = brave + '/' + revision;
         addChromium(found, snap,
                     BrowserFiles::folderWithin(home, ".config/BraveSoftware/Brave-Browser"),
-                    home + "/.config", home + "/.cache");
+                    home + "/.config", home + "/.cache", brave);
     }
 }
 
 void BrowserProfiles::addFlatpak(Found& found) const {
     // Each application has its own home under ~/.var/app/<app-id>, with XDG_CONFIG_HOME at
-    // config and XDG_CACHE_HOME at cache.
+    // config and XDG_CACHE_HOME at cache, and may write only there.
     const BrowserInstall flatpak = BrowserInstall::Flatpak;
     const QString apps = BrowserFiles::folderWithin(m_home, ".var/app");
     for (const QString& id : BrowserFiles::folderNames(apps)) {
@@ -148,10 +171,9 @@ void BrowserProfiles::addFlatpak(Found& found) const {
         for (const char* name : kChromiumFolders)
             addChromium(found, flatpak,
                         BrowserFiles::folderWithin(app, "config/" + QString::fromLatin1(name)),
-                        app + "/config", app + "/cache");
+                        app + "/config", app + "/cache", app);
         for (const char* root : {".mozilla/firefox", "config/mozilla/firefox"})
-            found.add(FirefoxProfileList(BrowserFiles::folderWithin(app, QString::fromLatin1(root)),
-                                         app + "/cache", flatpak)
-                          .profiles());
+            addFirefox(found, flatpak, BrowserFiles::folderWithin(app, QString::fromLatin1(root)),
+                       app + "/cache", app);
     }
 }

@@ -29,6 +29,16 @@ struct BrowserProfile {
     QStringList cookieDatabases;
 };
 
+// A record of a browser that is not what the browser makes (a symbolic link or a folder in the
+// place of its file): it is not read, the profiles are found without it, and the user is told.
+struct BrowserRecordLeftAlone {
+    QString folder;  // the browser's folder that holds it
+    QString file;    // its name there: "Local State"
+    QString why;
+
+    bool operator==(const BrowserRecordLeftAlone&) const = default;
+};
+
 // Finds the user's profiles of the Chromium family and of Firefox from the browsers' own records
 // (Chromium's "Local State", Firefox's profiles.ini), wherever Debian and Ubuntu put them:
 // - native: $XDG_CONFIG_HOME/<chromium-family folder> and $CHROME_CONFIG_HOME, caches under
@@ -38,30 +48,42 @@ struct BrowserProfile {
 // - Flatpak: ~/.var/app/<app-id>/config/<chromium-family folder>, .../.mozilla/firefox and
 //   .../config/mozilla/firefox, with their caches under ~/.var/app/<app-id>/cache.
 // Each profile is listed once, even when two places lead to the same folder; no symbolic link
-// below the home folder is followed into a Snap or Flatpak folder.
+// below the home folder is followed into a Snap or Flatpak folder. Every folder listed passes
+// ProfileFolderRule; the records of a Snap or a Flatpak, which its program writes, name only
+// folders inside that sandbox's own folder.
 class BrowserProfiles {
   public:
     explicit BrowserProfiles(const QProcessEnvironment& environment);
 
-    QList<BrowserProfile> find() const;
+    struct Discovery {
+        QList<BrowserProfile> profiles;
+        QList<BrowserRecordLeftAlone> recordsLeftAlone;
+    };
+    Discovery discover() const;
+    QList<BrowserProfile> find() const { return discover().profiles; }
     // The same profiles, the default profile of the user's default web browser (mimeapps.list)
     // first, then the other browsers' default profiles, then the rest.
     QList<BrowserProfile> findDefaultFirst() const;
 
   private:
     struct Found {
-        QList<BrowserProfile> profiles;
+        Discovery discovery;
         QSet<QString> realFolders;
         void add(const QList<BrowserProfile>& more);
+        void add(const BrowserRecordLeftAlone& record);
     };
 
     void addNative(Found& found) const;
     void addSnap(Found& found) const;
     void addFlatpak(Found& found) const;
     // A Chromium-family user-data folder (when it holds a "Local State"); its caches are at the
-    // same relative path under cacheHome when it lies under configRoot, else inside it.
-    static void addChromium(Found& found, BrowserInstall install, const QString& userDataFolder,
-                            const QString& configRoot, const QString& cacheHome);
+    // same relative path under cacheHome when it lies under configRoot, else inside it. bound:
+    // the sandbox folder its browser may write, or empty.
+    void addChromium(Found& found, BrowserInstall install, const QString& userDataFolder,
+                     const QString& configRoot, const QString& cacheHome,
+                     const QString& bound = QString()) const;
+    void addFirefox(Found& found, BrowserInstall install, const QString& root,
+                    const QString& cacheHome, const QString& bound = QString()) const;
 
     QProcessEnvironment m_environment;
     QString m_home;

@@ -86,10 +86,30 @@ void listEach(const QList<BrowserProfile>& profiles, const HasStore& has, const 
 
 }  // namespace
 
-BrowserTraces::BrowserTraces(ProfileList profiles) : m_profiles(std::move(profiles)) {}
+BrowserTraces::BrowserTraces(ProfileList profiles, RecordList recordsLeftAlone)
+    : m_profiles(std::move(profiles)), m_records(std::move(recordsLeftAlone)) {}
 
 BrowserTraces BrowserTraces::ofUser(const QProcessEnvironment& environment) {
-    return BrowserTraces([environment] { return BrowserProfiles(environment).find(); });
+    return BrowserTraces(
+        [environment] { return BrowserProfiles(environment).find(); },
+        [environment] { return BrowserProfiles(environment).discover().recordsLeftAlone; });
+}
+
+QList<BrowserRecordLeftAlone> BrowserTraces::recordsLeftAlone() const {
+    return m_records ? m_records() : QList<BrowserRecordLeftAlone>();
+}
+
+int BrowserTraces::noteRecords(LeftAloneStores& leftAlone) const {
+    int noted = 0;
+    for (const BrowserRecordLeftAlone& record : recordsLeftAlone())
+        noted += leftAlone.note(record) ? 1 : 0;
+    return noted;
+}
+
+void BrowserTraces::listRecords(QList<StoreListing>& listings) const {
+    for (const BrowserRecordLeftAlone& record : recordsLeftAlone())
+        listings.append({record.folder, LeftAloneStores::recordStore(record),
+                         TraceListing{StoreOutcome::Failed, {}, record.why}});
 }
 
 std::optional<QStringList> BrowserTraces::typedAddresses() const {
@@ -114,19 +134,23 @@ std::optional<QStringList> BrowserTraces::typedAddresses() const {
 }
 
 BrowserTraces::Outcome BrowserTraces::removeTyped(LeftAloneStores& leftAlone) const {
-    return changeEach(m_profiles(), hasHistory, kTypedStore, leftAlone,
-                      [](const BrowserProfile& profile) {
-                          return isChromium(profile) ? ChromiumHistory(profile.folder).removeTyped()
-                                                     : FirefoxPlaces(profile.folder).removeTyped();
-                      });
+    Outcome outcome = changeEach(
+        m_profiles(), hasHistory, kTypedStore, leftAlone, [](const BrowserProfile& profile) {
+            return isChromium(profile) ? ChromiumHistory(profile.folder).removeTyped()
+                                       : FirefoxPlaces(profile.folder).removeTyped();
+        });
+    outcome.leftAlone += noteRecords(leftAlone);
+    return outcome;
 }
 
 BrowserTraces::Outcome BrowserTraces::removeVisited(LeftAloneStores& leftAlone) const {
-    return changeEach(
+    Outcome outcome = changeEach(
         m_profiles(), hasHistory, kHistoryStore, leftAlone, [](const BrowserProfile& profile) {
             return isChromium(profile) ? ChromiumHistory(profile.folder).removeVisited()
                                        : FirefoxPlaces(profile.folder).removeVisited();
         });
+    outcome.leftAlone += noteRecords(leftAlone);
+    return outcome;
 }
 
 BrowserTraces::Outcome BrowserTraces::removeFormData(LeftAloneStores& leftAlone) const {
@@ -150,7 +174,7 @@ BrowserTraces::Outcome BrowserTraces::removeFormData(LeftAloneStores& leftAlone)
                                        : FirefoxFormHistory(profile.folder).removeEntries();
         });
     outcome.changed = entries.changed;
-    outcome.leftAlone += entries.leftAlone;
+    outcome.leftAlone += entries.leftAlone + noteRecords(leftAlone);
     return outcome;
 }
 
@@ -163,6 +187,7 @@ QList<BrowserTraces::StoreListing> BrowserTraces::listTyped() const {
                                        : FirefoxPlaces(profile.folder).listTyped();
         },
         listings);
+    listRecords(listings);
     return listings;
 }
 
@@ -175,6 +200,7 @@ QList<BrowserTraces::StoreListing> BrowserTraces::listVisited() const {
                                        : FirefoxPlaces(profile.folder).listVisited();
         },
         listings);
+    listRecords(listings);
     return listings;
 }
 
@@ -196,5 +222,6 @@ QList<BrowserTraces::StoreListing> BrowserTraces::listFormData() const {
                                        : FirefoxFormHistory(profile.folder).listEntries();
         },
         listings);
+    listRecords(listings);
     return listings;
 }

@@ -13,13 +13,16 @@ class LeftAloneStores;
 // What the browsers keep of what their user did, over every profile found: the addresses typed
 // into the address bar, the visits, the saved form entries. A store whose browser has the
 // profile open is never changed (the browser would write its own copy back); it is noted as
-// left alone, as is one in a form this program does not know or one that cannot be written.
+// left alone, as is one in a form this program does not know or one that cannot be written. So
+// is a browser's record that the profiles were found without (BrowserRecordLeftAlone), by every
+// clean and listing.
 class BrowserTraces {
   public:
     using ProfileList = std::function<QList<BrowserProfile>()>;
+    using RecordList = std::function<QList<BrowserRecordLeftAlone>()>;
 
     // The profiles are looked up afresh for every call: browsers come and go.
-    explicit BrowserTraces(ProfileList profiles);
+    explicit BrowserTraces(ProfileList profiles, RecordList recordsLeftAlone = {});
     // The user's profiles as BrowserProfiles finds them in this environment.
     static BrowserTraces ofUser(const QProcessEnvironment& environment);
 
@@ -54,5 +57,10 @@ class BrowserTraces {
     QList<StoreListing> listFormData() const;
 
   private:
+    QList<BrowserRecordLeftAlone> recordsLeftAlone() const;
+    int noteRecords(LeftAloneStores& leftAlone) const;
+    void listRecords(QList<StoreListing>& listings) const;
+
     ProfileList m_profiles;
+    RecordList m_records;
 };

@@ -61,7 +61,9 @@ QList<UrlCacheEntry> BrowserUrlCache::entries() {
 }
 
 void BrowserUrlCache::scan() {
-    m_profiles = BrowserProfiles(m_environment).find();
+    BrowserProfiles::Discovery discovery = BrowserProfiles(m_environment).discover();
+    m_profiles = std::move(discovery.profiles);
+    m_recordsLeftAlone = std::move(discovery.recordsLeftAlone);
     m_entries.clear();
     m_cacheFiles.clear();
     m_cookieSites.clear();

@@ -23,6 +23,7 @@ class BrowserUrlCache : public UrlCache {
     // The cache files' sizes (a cookie counts no bytes: it is a row of a shared database), and
     // whether the browsers ran when the stores were listed.
     UrlCacheEntryFacts factsOf(const QString& address) override;
+    QList<BrowserRecordLeftAlone> recordsLeftAlone() const override { return m_recordsLeftAlone; }
     void beginDeletions() override;
     void endDeletions() override;
 
@@ -55,6 +56,7 @@ class BrowserUrlCache : public UrlCache {
     QProcessEnvironment m_environment;
     QString m_cookiePrefix;
     QList<BrowserProfile> m_profiles;
+    QList<BrowserRecordLeftAlone> m_recordsLeftAlone;
     QList<UrlCacheEntry> m_entries;
     // The files behind each cache address, as the last listing found them.
     QHash<QString, QList<CacheFile>> m_cacheFiles;

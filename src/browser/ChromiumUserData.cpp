@@ -1,5 +1,7 @@
 #include "browser/ChromiumUserData.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,8 +19,24 @@ bool isProfileName(const QString& name) {
 
 }  // namespace
 
-ChromiumUserData::ChromiumUserData(QString folder, QString cacheRoot, BrowserInstall install)
-    : m_folder(std::move(folder)), m_cacheRoot(std::move(cacheRoot)), m_install(install) {}
+ChromiumUserData::ChromiumUserData(QString folder, QString cacheRoot, BrowserInstall install,
+                                   ProfileFolderRule rule)
+    : m_folder(std::move(folder)),
+      m_cacheRoot(std::move(cacheRoot)),
+      m_install(install),
+      m_rule(std::move(rule)) {}
+
+QString ChromiumUserData::localStateLeftAlone() const {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(m_folder + "/Local State").constData(), &info) != 0 ||
+        S_ISREG(info.st_mode))
+        return QString();
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("it is a symbolic link, which Dorvane does not follow");
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("it is a folder, not the browser's file");
+    return QStringLiteral("it is not a regular file");
+}
 
 ChromiumUserData::Listed ChromiumUserData::readLocalState() const {
     Listed listed;
@@ -28,7 +46,7 @@ ChromiumUserData::Listed ChromiumUserData::readLocalState() const {
     const QJsonObject profile =
         QJsonDocument::fromJson(file.read(kLocalStateLimit)).object().value("profile").toObject();
     for (const QString& name : profile.value("info_cache").toObject().keys()) {
-        if (isProfileName(name) && BrowserFiles::isRealFolder(m_folder + '/' + name))
+        if (isProfileName(name) && m_rule.isProfile(BrowserKind::Chromium, m_folder + '/' + name))
             listed.names.append(name);
     }
     listed.lastUsed = profile.value("last_used").toString();
@@ -49,8 +67,11 @@ QList<BrowserProfile> ChromiumUserData::profiles() const {
         const BrowserProfile candidate = profile(name);
         const bool holdsStores =
             !candidate.cacheFolders.isEmpty() || !candidate.cookieDatabases.isEmpty();
-        if (holdsStores || (listed.names.isEmpty() &&
-                            BrowserFiles::isRegularFile(candidate.folder + "/Preferences")))
+        const ProfileFolderRule::Verdict verdict =
+            m_rule.judge(BrowserKind::Chromium, candidate.folder);
+        const bool cacheOnly = verdict == ProfileFolderRule::Verdict::Missing && holdsStores;
+        if (cacheOnly || (verdict == ProfileFolderRule::Verdict::Profile &&
+                          (holdsStores || listed.names.isEmpty())))
             names.append(name);
     }
     names.sort();

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "browser/BrowserFiles.h"
+#include "browser/ProfileFolderRule.h"
 #include "fs/AtomicFile.h"
 
 Q_LOGGING_CATEGORY(lcFirefoxPrefs, "dorvane.browser.prefs", QtInfoMsg)
@@ -362,6 +363,8 @@ TraceListing FirefoxPrefs::listFormSuggestionsOff() const {
     const PlannedUserJs planned = planUserPrefs(prefs);
     if (planned.file.outcome == StoreOutcome::Failed)
         return {StoreOutcome::Failed, {}, {}};
+    if (planned.file.outcome == StoreOutcome::Absent && !planned.writes)
+        return {StoreOutcome::Absent, {}, {}};
     TraceListing listing;
     if (planned.writes)
         for (const Pref& pref : prefs)
@@ -378,6 +381,11 @@ QList<FirefoxPrefs::Pref> FirefoxPrefs::formSuggestionsOff() {
 FirefoxPrefs::PlannedUserJs FirefoxPrefs::planUserPrefs(const QList<Pref>& prefs) const {
     PlannedUserJs planned{BrowserFiles::readWhole(userJs(), kLargestFile), {}, false};
     const ProfileFileText& file = planned.file;
+    // A user.js is made only beside the files Firefox makes in each of its profiles: a folder
+    // without them is no profile, and nothing is put into it.
+    if (file.outcome == StoreOutcome::Absent &&
+        !ProfileFolderRule::holdsBrowsersFiles(BrowserKind::Firefox, m_folder))
+        return planned;
     if (file.outcome == StoreOutcome::Absent || file.outcome == StoreOutcome::Changed) {
         planned.text = withUserPrefs(file.bytes, prefs);
         planned.writes = planned.text != file.bytes || file.outcome == StoreOutcome::Absent;
@@ -388,7 +396,8 @@ FirefoxPrefs::PlannedUserJs FirefoxPrefs::planUserPrefs(const QList<Pref>& prefs
 StoreOutcome FirefoxPrefs::setUserPrefs(const QList<Pref>& prefs, QString* error) {
     PlannedUserJs planned = planUserPrefs(prefs);
     ProfileFileText& file = planned.file;
-    if (file.outcome == StoreOutcome::Absent || file.outcome == StoreOutcome::Changed)
+    if ((file.outcome == StoreOutcome::Absent && planned.writes) ||
+        file.outcome == StoreOutcome::Changed)
         file.outcome = !planned.writes || writeFileAtomically(userJs(), planned.text, &file.error)
                            ? StoreOutcome::Changed
                            : StoreOutcome::Failed;

@@ -17,7 +17,8 @@
 // it override prefs.js; user.js is never written by Firefox. So settings are written to user.js
 // only, and may be written while Firefox runs: they take effect at its next start, and prefs.js
 // holds them after that run. Every other line of user.js is kept as it was. The file is replaced
-// atomically and never written through a symbolic link.
+// atomically and never written through a symbolic link, and made only in a folder that holds
+// Firefox's own times.json or prefs.js (elsewhere a change finds no store: Absent).
 //
 // Both files are JavaScript-like statements, user_pref("name", value);, whose strings take
 // escapes. A value written here is escaped so that no text, however it is made, can end its

@@ -23,8 +23,12 @@ QList<IniSection> readSections(const QString& file) {
 
 }  // namespace
 
-FirefoxProfileList::FirefoxProfileList(QString root, QString cacheHome, BrowserInstall install)
-    : m_root(std::move(root)), m_cacheHome(std::move(cacheHome)), m_install(install) {}
+FirefoxProfileList::FirefoxProfileList(QString root, QString cacheHome, BrowserInstall install,
+                                       ProfileFolderRule rule)
+    : m_root(std::move(root)),
+      m_cacheHome(std::move(cacheHome)),
+      m_install(install),
+      m_rule(std::move(rule)) {}
 
 QList<BrowserProfile> FirefoxProfileList::profiles() const {
     QList<BrowserProfile> found;
@@ -69,7 +73,7 @@ BrowserProfile FirefoxProfileList::profile(const QString& path, bool relative) c
     profile.install = m_install;
     const QString folder =
         relative ? BrowserFiles::folderWithin(m_root, path) : QDir::cleanPath(path);
-    if (folder.isEmpty() || !BrowserFiles::isRealFolder(folder))
+    if (!m_rule.isProfile(BrowserKind::Firefox, folder))
         return profile;
     profile.lockFolder = folder;
     profile.folder = folder;

@@ -17,11 +17,27 @@ QString reasonText(StoreOutcome why) {
 
 }  // namespace
 
+QString LeftAloneStores::Entry::reasonText() const {
+    return reason.isEmpty() ? ::reasonText(why) : reason;
+}
+
 bool LeftAloneStores::note(const BrowserProfile& profile, const QString& store,
                            StoreOutcome outcome) {
     if (outcome == StoreOutcome::Changed || outcome == StoreOutcome::Absent)
         return false;
-    m_entries.append({profile.folder, store, outcome});
+    m_entries.append({profile.folder, store, outcome, {}});
+    return true;
+}
+
+QString LeftAloneStores::recordStore(const BrowserRecordLeftAlone& record) {
+    return QStringLiteral("The profile list \"%1\"").arg(record.file);
+}
+
+bool LeftAloneStores::note(const BrowserRecordLeftAlone& record) {
+    const Entry entry{record.folder, recordStore(record), StoreOutcome::Failed, record.why};
+    if (m_entries.contains(entry))
+        return false;
+    m_entries.append(entry);
     return true;
 }
 
@@ -31,6 +47,6 @@ QString LeftAloneStores::report() const {
     QString text = QStringLiteral("Left as they were in the browsers:");
     for (const Entry& entry : m_entries)
         text += QStringLiteral("\r\n") + entry.store + QStringLiteral(" of ") +
-                entry.profileFolder + QStringLiteral(": ") + reasonText(entry.why);
+                entry.profileFolder + QStringLiteral(": ") + entry.reasonText();
     return text;
 }

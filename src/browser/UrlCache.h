@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "browser/BrowserProfiles.h"
+
 // Entry types, with the values the cleaners test for.
 inline constexpr quint32 kNormalCacheEntry = 0x00000001;
 inline constexpr quint32 kCookieCacheEntry = 0x00100000;
@@ -40,6 +42,9 @@ class UrlCache {
         (void)address;
         return {};
     }
+    // The browsers' records the last listing found and did not read: the stores it lists were
+    // found without them.
+    virtual QList<BrowserRecordLeftAlone> recordsLeftAlone() const { return {}; }
 
     // Deletions made between these two calls may be written together at the end, so that a
     // database takes one transaction instead of one per entry. Calls may nest; the outermost end

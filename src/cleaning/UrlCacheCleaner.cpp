@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "browser/LeftAloneStores.h"
 #include "browser/UrlCache.h"
 #include "cleaning/CheckListView.h"
 #include "cleaning/CleanRun.h"
@@ -78,14 +79,23 @@ void UrlCacheCleaner::deleteEntry(const QString& line, const QString& address) {
     m_status.countDeletedFile();
 }
 
+void UrlCacheCleaner::noteRecordsLeftAlone(LeftAloneStores* leftAlone) const {
+    if (leftAlone == nullptr)
+        return;
+    for (const BrowserRecordLeftAlone& record : m_cache.recordsLeftAlone())
+        leftAlone->note(record);
+}
+
 void UrlCacheCleaner::plugInto(CleanRun& cleanRun, CheckListView& scratch,
                                CheckListView& keepCookies) {
-    cleanRun.setCleaner(CleanCategories::Step::Cache, [this, &scratch] {
+    cleanRun.setCleaner(CleanCategories::Step::Cache, [this, &scratch, &cleanRun] {
         GetCacheURLList(scratch, QString());
         DeleteCacheHistory(scratch);
+        noteRecordsLeftAlone(cleanRun.leftAloneStores());
     });
-    cleanRun.setCleaner(CleanCategories::Step::Cookies, [this, &scratch, &keepCookies] {
+    cleanRun.setCleaner(CleanCategories::Step::Cookies, [this, &scratch, &keepCookies, &cleanRun] {
         GetCacheURLList(scratch, QString());
         DeleteCookies(keepCookies);
+        noteRecordsLeftAlone(cleanRun.leftAloneStores());
     });
 }

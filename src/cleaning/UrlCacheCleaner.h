@@ -7,6 +7,7 @@
 
 class CheckListView;
 class CleanRun;
+class LeftAloneStores;
 class StatusReport;
 class UrlCache;
 
@@ -36,9 +37,14 @@ class UrlCacheCleaner {
     // The list itself stays as it is.
     void DeleteCookies(const CheckListView& keepCookies);
 
+    // Notes in leftAlone (when there is one) the browsers' records the last listing was made
+    // without.
+    void noteRecordsLeftAlone(LeftAloneStores* leftAlone) const;
+
     // Plugs the cache and the cookies categories into the run: each lists every entry into the
     // scratch list, then the cache one deletes what is not a cookie, the cookies one what is
-    // unticked in the keep-cookies list. The lists must outlive the run.
+    // unticked in the keep-cookies list; each notes the records left alone where the run tells.
+    // The lists must outlive the run.
     void plugInto(CleanRun& cleanRun, CheckListView& scratch, CheckListView& keepCookies);
 
   private:

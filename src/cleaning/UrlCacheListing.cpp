@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "browser/LeftAloneStores.h"
 #include "browser/UrlCache.h"
 #include "cleaning/UrlCacheCleaner.h"
 
@@ -74,6 +75,15 @@ void UrlCacheListing::listOnce() {
                         QStringLiteral("its address names a cookie: the cache clean passes it by")};
             m_cacheListing.items.append(item);
         }
+    }
+    // A record the stores were found without is named in both categories, as left alone.
+    for (const BrowserRecordLeftAlone& record : m_cache.recordsLeftAlone()) {
+        const QString store = LeftAloneStores::recordStore(record);
+        const PreviewItem item{
+            record.folder + QStringLiteral(": ") + store.left(1).toLower() + store.mid(1), -1,
+            PreviewItem::State::LeftAlone, record.why};
+        m_cacheListing.items.append(item);
+        m_cookieListing.items.append(item);
     }
     m_addresses.setLines(std::move(addresses));
     m_cookies.setLines(std::move(cookies));

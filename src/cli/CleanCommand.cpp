@@ -258,10 +258,14 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
         urlCleaner = std::make_unique<UrlCacheCleaner>(
             m_services.urlCache(), m_progress,
             EventPump([] {}, EventPump::kDefaultIntervalMs, &m_services.workStop()));
-        run.setCleaner(Step::Cache,
-                       [&] { urlCleaner->DeleteCacheHistory(urlCache->everyAddress()); });
-        run.setCleaner(Step::Cookies,
-                       [&] { urlCleaner->DeleteCookies(urlCache->cookiesWithKeptTicked()); });
+        run.setCleaner(Step::Cache, [&] {
+            urlCleaner->DeleteCacheHistory(urlCache->everyAddress());
+            urlCleaner->noteRecordsLeftAlone(&leftAlone);
+        });
+        run.setCleaner(Step::Cookies, [&] {
+            urlCleaner->DeleteCookies(urlCache->cookiesWithKeptTicked());
+            urlCleaner->noteRecordsLeftAlone(&leftAlone);
+        });
     }
 
     QJsonArray categories;
@@ -299,7 +303,7 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
     ShredOutcomes::finish(run.shredReport(), m_output, document);
     for (const LeftAloneStores::Entry& store : leftAlone.entries())
         m_output.problem(store.profileFolder + QStringLiteral(": ") + store.store +
-                         QStringLiteral(" left alone"));
+                         QStringLiteral(" left alone: ") + store.reasonText());
     if (run.unreadableFolders() > 0)
         m_output.problem(CommandOutput::unreadableFolders(run.unreadableFolders(), "looked at"));
     if (steps.contains(Step::Clipboard) && !m_services.clipboard().lastError().isEmpty())

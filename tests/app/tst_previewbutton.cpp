@@ -22,6 +22,7 @@ const QByteArray kPmIni = kBrowserCategoriesPmIni + "Recyclebin=1\r\nClipboard=1
 // stays, and an application finder history.
 void fill(const TestWorld& world) {
     world.writeFile("config/chromium/Local State", "{}");
+    world.writeFile("config/chromium/Default/Preferences", "{}");
     createChromiumCookies(world.path("config/chromium/Default/Cookies"),
                           {{"a.test", "id", "/"}, {"kept.test", "id", "/"}});
     world.writeFile(kCache + "0000000000000001_0", chromiumEntry("1/0/https://a.test/page"));

@@ -115,6 +115,10 @@ class BrowserProfilesTest : public QObject {
     void runningByInstall();
     void defaultBrowserFirst_data();
     void defaultBrowserFirst();
+    void onlyRealProfilesAreListed_data();
+    void onlyRealProfilesAreListed();
+    void localStateNotAFile_data();
+    void localStateNotAFile();
 
   private:
     // A home laid out by the real browsers' first start: config/chromium, cache/chromium,
@@ -228,6 +232,7 @@ void BrowserProfilesTest::layouts() {
         world.writeFile(root + "/profiles.ini", kProfilesIni);
         world.writeFile(root + "/installs.ini", kInstallsIni);
         world.writeFile(root + "/cdpx9cpe.default/times.json", "{}");
+        world.writeFile(root + "/3jxjlkw6.default-esr/prefs.js", "");
         QVERIFY(
             createFirefoxCookies(world.path(root + "/3jxjlkw6.default-esr/cookies.sqlite"), {}));
         QVERIFY(QDir().mkpath(
@@ -302,10 +307,12 @@ void BrowserProfilesTest::chromiumWithoutList_data() {
 }
 
 void BrowserProfilesTest::chromiumWithoutList() {
-    // Without a list, the folders that hold a store, or Chromium's Preferences, are profiles.
+    // Without a list, the folders that hold Chromium's Preferences are profiles, and so is one
+    // known by its cache alone.
     QFETCH(QByteArray, localState);
     TestWorld world;
     world.writeFile("config/chromium/Local State", localState);
+    world.writeFile("config/chromium/Default/Preferences", "{}");
     QVERIFY(createChromiumCookies(world.path("config/chromium/Default/Cookies"), {}));
     world.writeFile("config/chromium/Profile 3/Preferences", "{}");
     QVERIFY(QDir().mkpath(world.path("cache/chromium/Profile 2/Cache/Cache_Data")));
@@ -324,16 +331,20 @@ void BrowserProfilesTest::profilesFound() {
     QProcessEnvironment environment = environmentOf(world);
     // Chromium: two profiles, one with its database in Network/, and a cache-only profile.
     world.writeFile("config/chromium/Local State", "{}");
+    world.writeFile("config/chromium/Default/Preferences", "{}");
+    world.writeFile("config/chromium/Profile 1/Preferences", "{}");
     QVERIFY(createChromiumCookies(world.path("config/chromium/Default/Cookies"), {}));
     QVERIFY(createChromiumCookies(world.path("config/chromium/Profile 1/Network/Cookies"), {}));
     QDir().mkpath(world.path("cache/chromium/Default/Cache/Cache_Data"));
     QDir().mkpath(world.path("cache/chromium/Profile 2/Cache/Cache_Data"));
     // A browser of the same layout under another name; a folder without Local State is none.
     world.writeFile("config/thorium/Local State", "{}");
+    world.writeFile("config/thorium/Default/Preferences", "{}");
     QVERIFY(createChromiumCookies(world.path("config/thorium/Default/Cookies"), {}));
     QVERIFY(createChromiumCookies(world.path("config/notabrowser/Default/Cookies"), {}));
     // A profile folder that is a link out of the user-data folder is not followed.
     world.writeFile("config/google-chrome/Local State", "{}");
+    world.writeFile("elsewhere/Preferences", "{}");
     QVERIFY(createChromiumCookies(world.path("elsewhere/Cookies"), {}));
     QVERIFY(QFile::link(world.path("elsewhere"), world.path("config/google-chrome/Default")));
 
@@ -346,13 +357,15 @@ void BrowserProfilesTest::profilesFound() {
                         world.path("abs").toUtf8() +
                         "\r\n\r\n[Profile2]\r\nName=escape\r\nIsRelative=1\r\nPath=../../abs\r\n"
                         "[Install3B6073811A6ABF12]\r\nDefault=ab.default-esr\r\nLocked=1\r\n");
+    world.writeFile("home/.mozilla/firefox/ab.default-esr/prefs.js", "");
     QVERIFY(createFirefoxCookies(world.path("home/.mozilla/firefox/ab.default-esr/cookies.sqlite"),
                                  {}));
     QDir().mkpath(world.path("cache/mozilla/firefox/ab.default-esr/cache2/entries"));
+    world.writeFile("abs/times.json", "{}");
     QDir().mkpath(world.path("abs/cache2/entries"));
     world.writeFile("config/mozilla/firefox/profiles.ini",
                     "[Profile0]\nName=x\nIsRelative=1\nPath=xy.default\n");
-    QDir().mkpath(world.path("config/mozilla/firefox/xy.default"));
+    world.writeFile("config/mozilla/firefox/xy.default/times.json", "{}");
 
     const QStringList expected = {
         "chromium native config/chromium/Default default | "
@@ -553,6 +566,143 @@ void BrowserProfilesTest::defaultBrowserFirst() {
         QStringList{first} + defaults +
         QStringList{"config/chromium/Default", "config/mozilla/firefox/cdpx9cpe.default"};
     QCOMPARE(folders, expected);
+}
+
+void BrowserProfilesTest::onlyRealProfilesAreListed_data() {
+    // One profile named in a profiles.ini, the files of the world (a Firefox profile's own
+    // times.json or prefs.js, stores of any folder), and the profile folder listed, if any.
+    // Paths are relative to the world; "@" in a path stands for the world's root folder.
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("links");  // "link>target"
+    QTest::addColumn<bool>("otherOwner");    // the named folder belongs to another user
+    QTest::addColumn<QString>("listed");
+    const QString native = "home/.mozilla/firefox";
+    const QString flatpak = "home/.var/app/org.mozilla.firefox/.mozilla/firefox";
+    const QString snap = "home/snap/firefox/common/.mozilla/firefox";
+    const QStringList profile{"elsewhere/fx/times.json", "elsewhere/fx/places.sqlite"};
+    const QStringList stores{"elsewhere/fx/places.sqlite", "elsewhere/fx/cookies.sqlite"};
+    const QStringList none;
+    QTest::newRow("absolute, a real profile")
+        << native << "@/elsewhere/fx" << profile << none << false << "elsewhere/fx";
+    QTest::newRow("absolute, a profile Firefox has closed")
+        << native << "@/elsewhere/fx" << QStringList{"elsewhere/fx/prefs.js"} << none << false
+        << "elsewhere/fx";
+    QTest::newRow("absolute, stores but none of Firefox's own files")
+        << native << "@/elsewhere/fx" << stores << none << false << "";
+    QTest::newRow("absolute, the home folder")
+        << native << "@/home" << QStringList{"home/times.json", "home/prefs.js"} << none << false
+        << "";
+    QTest::newRow("absolute, above the home folder")
+        << native << "@" << QStringList{"times.json", "prefs.js"} << none << false << "";
+    QTest::newRow("absolute, the root folder") << native << "/" << none << none << false << "";
+    QTest::newRow("absolute, a link to a profile")
+        << native << "@/elsewhere/link" << profile << QStringList{"elsewhere/link>fx"} << false
+        << "";
+    QTest::newRow("relative, a link to a profile")
+        << native << "linked" << profile << QStringList{native + "/linked>../../../elsewhere/fx"}
+        << false << "";
+    QTest::newRow("relative, out of the root")
+        << native << "../../../elsewhere/fx" << profile << none << false << "";
+    QTest::newRow("relative, the home folder")
+        << native << "../.." << QStringList{"home/times.json"} << none << false << "";
+    QTest::newRow("flatpak, a profile in its own folder")
+        << flatpak << "@/home/.var/app/org.mozilla.firefox/p/fx"
+        << QStringList{"home/.var/app/org.mozilla.firefox/p/fx/times.json"} << none << false
+        << "home/.var/app/org.mozilla.firefox/p/fx";
+    QTest::newRow("flatpak, a profile outside its folder")
+        << flatpak << "@/elsewhere/fx" << profile << none << false << "";
+    QTest::newRow("flatpak, a profile of another application")
+        << flatpak << "@/home/.var/app/org.other.App/fx"
+        << QStringList{"home/.var/app/org.other.App/fx/times.json"} << none << false << "";
+    QTest::newRow("flatpak, its own folder")
+        << flatpak << "@/home/.var/app/org.mozilla.firefox"
+        << QStringList{"home/.var/app/org.mozilla.firefox/times.json"} << none << false << "";
+    QTest::newRow("flatpak, out through a link in its folder")
+        << flatpak << "@/home/.var/app/org.mozilla.firefox/out/fx" << profile
+        << QStringList{"home/.var/app/org.mozilla.firefox/out>../../../../elsewhere"} << false
+        << "";
+    QTest::newRow("snap, a profile in its own folder")
+        << snap << "@/home/snap/firefox/common/fx"
+        << QStringList{"home/snap/firefox/common/fx/prefs.js"} << none << false
+        << "home/snap/firefox/common/fx";
+    QTest::newRow("snap, a profile outside its folder")
+        << snap << "@/elsewhere/fx" << profile << none << false << "";
+    QTest::newRow("snap, a profile of another snap")
+        << snap << "@/home/snap/other/fx" << QStringList{"home/snap/other/fx/times.json"} << none
+        << false << "";
+    // Only root can give a folder to another user.
+    if (::geteuid() == 0)
+        QTest::newRow("absolute, another user's profile")
+            << native << "@/elsewhere/fx" << profile << none << true << "";
+}
+
+void BrowserProfilesTest::onlyRealProfilesAreListed() {
+    QFETCH(QString, root);
+    QFETCH(QString, path);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, links);
+    QFETCH(bool, otherOwner);
+    QFETCH(QString, listed);
+    TestWorld world;
+    for (const QString& file : files)
+        world.writeFile(file, "{}");
+    for (const QString& link : links) {
+        const QStringList ends = link.split('>');
+        QVERIFY(QDir().mkpath(QFileInfo(world.path(ends[0])).path()));
+        QVERIFY(QFile::link(ends[1], world.path(ends[0])));
+    }
+    if (otherOwner)
+        QCOMPARE(::chown(QFile::encodeName(world.path("elsewhere/fx")).constData(), 65534, 65534),
+                 0);
+    const QString named = QString(path).replace('@', world.root());
+    const bool absolute = QDir::isAbsolutePath(named);
+    world.writeFile(root + "/profiles.ini",
+                    "[Profile0]\nName=p\nIsRelative=" + QByteArray(absolute ? "0" : "1") +
+                        "\nPath=" + named.toUtf8() + "\nDefault=1\n");
+
+    QStringList found;
+    for (const BrowserProfile& profile : BrowserProfiles(environmentOf(world)).find())
+        found << QString(profile.folder).remove(world.root() + '/');
+    QCOMPARE(found, listed.isEmpty() ? QStringList() : QStringList{listed});
+}
+
+void BrowserProfilesTest::localStateNotAFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a link") << "link"
+                            << "it is a symbolic link, which Dorvane does not follow";
+    QTest::newRow("a dangling link") << "dangling"
+                                     << "it is a symbolic link, which Dorvane does not follow";
+    QTest::newRow("a folder") << "folder"
+                              << "it is a folder, not the browser's file";
+}
+
+void BrowserProfilesTest::localStateNotAFile() {
+    // The profiles are found as without a list, and the odd record is named.
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    TestWorld world;
+    const QString localState = world.path("config/chromium/Local State");
+    world.writeFile("outside/Local State", kLocalState);
+    QVERIFY(QDir().mkpath(world.path("config/chromium")));
+    if (kind == "link")
+        QVERIFY(QFile::link(world.path("outside/Local State"), localState));
+    else if (kind == "dangling")
+        QVERIFY(QFile::link(world.path("outside/gone"), localState));
+    else
+        QVERIFY(QDir().mkpath(localState));
+    world.writeFile("config/chromium/Default/Preferences", "{}");
+    world.writeFile("config/chromium/Profile 1/Preferences", "{}");
+    QVERIFY(QDir().mkpath(world.path("config/chromium/Crash Reports")));
+
+    const BrowserProfiles::Discovery found = BrowserProfiles(environmentOf(world)).discover();
+    QCOMPARE(describeAll(found.profiles, world.root()),
+             (QStringList{"chromium native config/chromium/Default default |  | ",
+                          "chromium native config/chromium/Profile 1 |  | "}));
+    const BrowserRecordLeftAlone record{world.path("config/chromium"), "Local State", why};
+    QCOMPARE(found.recordsLeftAlone, QList<BrowserRecordLeftAlone>{record});
 }
 
 QTEST_GUILESS_MAIN(BrowserProfilesTest)

@@ -93,7 +93,7 @@ class TestBrowserSettings : public QObject {
   private Q_SLOTS:
     void init() {
         m_world = std::make_unique<TestWorld>();
-        QVERIFY(QDir().mkpath(firefox()));
+        m_world->writeFile("home/.mozilla/firefox/a1.default/times.json", "{}");
     }
     void cleanup() { m_world.reset(); }
 

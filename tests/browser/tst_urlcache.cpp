@@ -24,6 +24,7 @@ const QString kFirefoxHash3 = "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF";
 // Chromium (under two top-level sites) and once by Firefox; a.test has cookies in both.
 void buildProfiles(const TestWorld& world) {
     world.writeFile("config/chromium/Local State", "{}");
+    world.writeFile("config/chromium/Default/Preferences", "{}");
     QVERIFY(createChromiumCookies(world.path("config/chromium/Default/Cookies"),
                                   {{".a.test", "id", "/"},
                                    {"a.test", "pref", "/"},
@@ -48,6 +49,7 @@ void buildProfiles(const TestWorld& world) {
 
     world.writeFile("home/.mozilla/firefox/profiles.ini",
                     "[Profile0]\nName=default\nIsRelative=1\nPath=ab.default\nDefault=1\n");
+    world.writeFile(kFirefoxProfile + "times.json", "{}");
     world.writeFile(kFirefoxProfile + ".parentlock", QByteArray());
     QVERIFY(createFirefoxCookies(world.path(kFirefoxProfile + "cookies.sqlite"),
                                  {{".a.test", "ff", "/"}, {"c.test", "ff", "/"}}));
@@ -289,12 +291,14 @@ void UrlCacheTest::cookiesThatAreNotUtf8AreDeleted() {
     // them as U+FFFD, which no longer gives the stored bytes back.
     TestWorld world;
     world.writeFile("config/chromium/Local State", "{}");
+    world.writeFile("config/chromium/Default/Preferences", "{}");
     const QList<CookieRow> rows = {
         {QStringLiteral(".\xDCFF.test"), "odd", QStringLiteral("/\xDCC3(")},
         {"a.test", "kept", "/"}};
     QVERIFY(createChromiumCookies(world.path("config/chromium/Default/Cookies"), rows));
     world.writeFile("home/.mozilla/firefox/profiles.ini",
                     "[Profile0]\nName=default\nIsRelative=1\nPath=ab.default\nDefault=1\n");
+    world.writeFile(kFirefoxProfile + "times.json", "{}");
     QVERIFY(createFirefoxCookies(world.path(kFirefoxProfile + "cookies.sqlite"), rows));
     BrowserUrlCache cache(environmentOf(world));
     const QString address = QStringLiteral("Cookie:tester@\uFFFD.test/\uFFFD(");

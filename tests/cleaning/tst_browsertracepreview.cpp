@@ -4,6 +4,7 @@
 #include "BrowserProfileFixtures.h"
 #include "TestWorld.h"
 #include "browser/BrowserTraces.h"
+#include "browser/LeftAloneStores.h"
 #include "cleaning/BrowserTracePreview.h"
 #include "platform/SqliteDatabase.h"
 
@@ -37,7 +38,7 @@ class TestBrowserTracePreview : public QObject {
         const BrowserProfile inHome = BrowserProfileFixtures::firefox(world);
         BrowserProfile elsewhere = inHome;
         elsewhere.folder = elsewhere.lockFolder = world.path("elsewhere/profile");
-        QVERIFY(QDir().mkpath(elsewhere.folder));
+        world.writeFile("elsewhere/profile/times.json", "{}");
         const BrowserTraces traces([&] { return QList<BrowserProfile>{inHome, elsewhere}; });
 
         BrowserTracePreview preview(traces, Step::AutoComplete, world.path("home"));
@@ -97,6 +98,43 @@ class TestBrowserTracePreview : public QObject {
         for (QString& item : items)
             item = item.arg(profile.folder);
         QCOMPARE(itemLines(preview.list()), items);
+    }
+
+    // A Local State that is a link hides no profile: the one found without it is listed and
+    // cleaned, and the link is named once in the clean's outcome and in each listing.
+    void aRecordNotReadIsNamed() {
+        TestWorld world;
+        const BrowserProfile profile = BrowserProfileFixtures::chromium(world);
+        const QString localState = world.path("config/chromium/Local State");
+        QVERIFY(QFile::rename(localState, world.path("Local State")));
+        QVERIFY(QFile::link(world.path("Local State"), localState));
+        const BrowserTraces traces = BrowserTraces::ofUser(world.environment());
+        const QString keep = "keep " + world.path("config/chromium") +
+                             ": the profile list \"Local State\" | it is a symbolic link, which "
+                             "Dorvane does not follow";
+        const QString setting =
+            "delete " + profile.folder + ": autofill.%1 set to false in Preferences";
+        for (const Step step : {Step::TypedUrls, Step::VisitedHistory, Step::AutoComplete}) {
+            QStringList expected{keep};
+            if (step == Step::AutoComplete)
+                expected =
+                    QStringList{setting.arg("profile_enabled"), setting.arg("credit_card_enabled"),
+                                setting.arg("enabled"), keep};
+            QCOMPARE(itemLines(BrowserTracePreview(traces, step, world.path("home")).list()),
+                     expected);
+        }
+
+        LeftAloneStores leftAlone;
+        QCOMPARE(traces.removeTyped(leftAlone).leftAlone, 1);
+        QCOMPARE(traces.removeVisited(leftAlone).leftAlone, 0);
+        QCOMPARE(traces.removeFormData(leftAlone).leftAlone, 0);
+        QCOMPARE(leftAlone.report(),
+                 "Left as they were in the browsers:\r\nThe profile list "
+                 "\"Local State\" of " +
+                     world.path("config/chromium") +
+                     ": it is a symbolic link, which Dorvane does not follow");
+        QVERIFY(
+            world.readFile("config/chromium/Default/Preferences").contains("\"enabled\":false"));
     }
 };
 

@@ -3,11 +3,13 @@
 
 #include "Fakes.h"
 #include "ScriptedDialogs.h"
+#include "browser/LeftAloneStores.h"
 #include "browser/UrlCache.h"
 #include "cleaning/CheckListView.h"
 #include "cleaning/CleanRun.h"
 #include "cleaning/CleanRunWindow.h"
 #include "cleaning/UrlCacheCleaner.h"
+#include "cleaning/UrlCacheListing.h"
 #include "fs/WorkStop.h"
 #include "platform/StatusReport.h"
 
@@ -266,6 +268,38 @@ class TestUrlCacheCleaner : public QObject {
         // Rebuilt from what is left, and unticked again.
         QCOMPARE(m_list.rows, QList<Line>({{"Cookie:me@keep.example/", false}}));
         QCOMPARE(m_status.deleted, 2);
+    }
+
+    // A browser's record the stores were found without is named by both categories: once in
+    // the run's outcome, and in each listing.
+    void aRecordLeftAloneIsNamed() {
+        m_cache.stored = {{"https://a.example/", kNormal}, {"Cookie:me@a.example/", kCookie}};
+        m_cache.records = {{"/home/me/.config/chromium", "Local State", "it is a folder"}};
+        UrlCacheListing listing(m_cache, UrlCacheListing::KeepRule());
+        const PreviewItem item{"/home/me/.config/chromium: the profile list \"Local State\"", -1,
+                               PreviewItem::State::LeftAlone, "it is a folder"};
+        QCOMPARE(listing.listing(CleanCategories::Step::Cache).items.last(), item);
+        QCOMPARE(listing.listing(CleanCategories::Step::Cookies).items.last(), item);
+
+        UrlCacheCleaner urlCache = cleaner();
+        FakeCheckList scratch;
+        CookieWindow window;
+        window.refill = [] {};
+        Options options;
+        tickOnly(options, {Options::Box::IeCache, Options::Box::IeCookies});
+        ScriptedDialogs dialogs;
+        FakeRestart restart;
+        FakeClock clock;
+        WorkStop stop;
+        CleanRun run(window, options, m_status, dialogs, restart, clock, stop);
+        LeftAloneStores leftAlone;
+        run.reportLeftAloneStores(leftAlone);
+        urlCache.plugInto(run, scratch, m_list);
+        run.RunCleaners();
+        QCOMPARE(m_cache.deleted, QStringList{"https://a.example/"});
+        QCOMPARE(leftAlone.report(),
+                 QString("Left as they were in the browsers:\r\nThe profile list \"Local State\" "
+                         "of /home/me/.config/chromium: it is a folder"));
     }
 
     void cacheCategoryAloneLeavesCookies() {

@@ -179,6 +179,7 @@ void cleanAndListAgain(const TestWorld& world, const QStringList& categories,
 // (one of them running), the trash, files for the sweep and a run history.
 void fill(const TestWorld& world) {
     world.writeFile("config/chromium/Local State", "{}");
+    world.writeFile("config/chromium/Default/Preferences", "{}");
     createChromiumCookies(
         world.path("config/chromium/Default/Cookies"),
         {{".a.test", "id", "/"}, {"kept.test", "id", "/"}, {"www.kept.test", "id", "/"}});
@@ -190,6 +191,7 @@ void fill(const TestWorld& world) {
                     chromiumEntry("1/0/https://a.test/cookie.js"));
 
     world.writeFile("config/thorium/Local State", "{}");
+    world.writeFile("config/thorium/Default/Preferences", "{}");
     createChromiumCookies(world.path("config/thorium/Default/Cookies"), {{"run.test", "id", "/"}});
     world.writeFile(kRunningCache + "0000000000000003_0", chromiumEntry("1/0/https://run.test/"));
     QFile::link("elsewhere-host-1", world.path("config/thorium/SingletonLock"));

@@ -42,7 +42,8 @@ inline BrowserProfile firefox(const TestWorld& world, const QByteArray& userJs =
     world.writeFile(QStringLiteral("home/.mozilla/firefox/profiles.ini"),
                     "[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default\n"
                     "IsRelative=1\nPath=a1b2.default\nDefault=1\n");
-    QDir().mkpath(profile.folder);
+    // Firefox makes times.json with every profile.
+    world.writeFile(QStringLiteral("home/.mozilla/firefox/a1b2.default/times.json"), "{}");
     if (!userJs.isNull())
         world.writeFile(QStringLiteral("home/.mozilla/firefox/a1b2.default/user.js"), userJs);
     return profile;

@@ -75,7 +75,9 @@ class FakeUrlCache : public UrlCache {
     }
     void beginDeletions() override { ++openBatches; }
     void endDeletions() override { --openBatches; }
+    QList<BrowserRecordLeftAlone> recordsLeftAlone() const override { return records; }
     QList<UrlCacheEntry> stored;
+    QList<BrowserRecordLeftAlone> records;
     QStringList deleted;
     int openBatches = 0;
     int batchedDeletions = 0;

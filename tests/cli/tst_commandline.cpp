@@ -52,6 +52,18 @@ QString binary() {
     return qEnvironmentVariable("DORVANE_CLI_BINARY");
 }
 
+// What a started run of the command line printed and how it ended; an exit code of -1 when it
+// did not end by itself within two minutes.
+Outcome finished(QProcess& process) {
+    Outcome outcome;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return outcome;
+    outcome.exitCode = process.exitCode();
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    return outcome;
+}
+
 // Runs dorvane-cli in the world, from the working folder given relative to it, as the user
 // given (this process's own when -1).
 Outcome runCli(const TestWorld& world, const QStringList& arguments,
@@ -71,13 +83,8 @@ Outcome runCli(const TestWorld& world, const QStringList& arguments,
             QStringList{"--reuid=" + user, "--regid=" + user, "--clear-groups", binary()} +
                 arguments);
     }
-    Outcome outcome;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return outcome;
-    outcome.exitCode = process.exitCode();
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = process.readAllStandardError();
-    if (arguments.contains("--json")) {
+    Outcome outcome = finished(process);
+    if (outcome.exitCode >= 0 && arguments.contains("--json")) {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(outcome.out, &error);
         outcome.jsonParsed = error.error == QJsonParseError::NoError && document.isObject();
@@ -122,13 +129,7 @@ Outcome runWithoutTerminal(const TestWorld& world, const QStringList& arguments,
     if (password.fd == 0)
         process.write(password.bytes);
     process.closeWriteChannel();
-    Outcome outcome;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return outcome;
-    outcome.exitCode = process.exitCode();
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = process.readAllStandardError();
-    return outcome;
+    return finished(process);
 }
 
 void storePassword(const TestWorld& world, const QString& password) {

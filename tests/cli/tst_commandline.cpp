@@ -575,6 +575,30 @@ class CommandLineTest : public QObject {
         QVERIFY(after.take());
     }
 
+    // Without a display connection the desktop's clipboard stays as it was: the clean says so
+    // and fails; the clipboard managers' histories are emptied all the same.
+    void aClipboardOutOfReachIsToldAsNotCleaned() {
+        TestWorld world;
+        world.writeFile("data/klipper/history2.lst", "copied before");
+        const Outcome json = runCli(world, {"clean", "--category", "clipboard", "--json"});
+        QCOMPARE(json.exitCode, 1);
+        QVERIFY2(json.jsonParsed, json.out.constData());
+        const QJsonArray categories = json.json["categories"].toArray();
+        QCOMPARE(categories.size(), 1);
+        const QJsonObject clipboard = categories[0].toObject();
+        QCOMPARE(clipboard["name"].toString(), QString("clipboard"));
+        QCOMPARE(clipboard["cleaned"], QJsonValue(false));
+        const QString reason = clipboard["reason"].toString();
+        QVERIFY2(reason.contains("no display connection"), qPrintable(reason));
+        QVERIFY(json.json["problems"].toArray().contains(reason));
+        QVERIFY(!QFile::exists(world.path("data/klipper/history2.lst")));
+
+        const Outcome text = runCli(world, {"clean", "--category", "clipboard"});
+        QCOMPARE(text.exitCode, 1);
+        QVERIFY2(text.out.contains("clipboard: not cleaned"), text.out.constData());
+        QVERIFY2(text.err.contains(reason.toUtf8()), text.err.constData());
+    }
+
     // A merely open window holds nothing: the instance lock is another file.
     void anOpenWindowDoesNotBlock() {
         TestWorld world;

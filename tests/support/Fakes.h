@@ -52,7 +52,10 @@ class FakeUserSettings : public UserSettings {
 
 class FakeClipboard : public Clipboard {
   public:
-    void clear() override { ++clears; }
+    bool clear(QString*) override {
+        ++clears;
+        return true;
+    }
     int clears = 0;
 };
 

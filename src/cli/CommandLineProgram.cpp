@@ -12,6 +12,7 @@
 #include "cli/SearchCommand.h"
 #include "cli/ShredCommand.h"
 #include "cli/TerminalProgress.h"
+#include "desktop/LeftoverTemporaries.h"
 #include "fs/NativePath.h"
 #include "platform/ProgramTitle.h"
 
@@ -65,6 +66,9 @@ int runDorvaneCli(int argc, char** argv) {
     }
 
     CliServices services(QProcessEnvironment::systemEnvironment());
+    // What a killed save of the window or of an earlier command left; a save under way holds
+    // its temporary file locked and keeps it.
+    removeLeftoverTemporaryFiles(services.paths());
     TerminalProgress progress;
     CommandOutput output(request.json, progress);
     ExitStatus status = ExitStatus::Success;

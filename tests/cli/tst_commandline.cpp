@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QtTest>
 
+#include <sys/file.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <csignal>
@@ -597,6 +598,44 @@ class CommandLineTest : public QObject {
         QCOMPARE(text.exitCode, 1);
         QVERIFY2(text.out.contains("clipboard: not cleaned"), text.out.constData());
         QVERIFY2(text.err.contains(reason.toUtf8()), text.err.constData());
+    }
+
+    void leftoverTemporaryFilesAreRemovedAtTheStart_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("clean") << QStringList{"clean", "--category", "trash"};
+        QTest::newRow("preview") << QStringList{"clean", "--preview", "--category", "trash"};
+        QTest::newRow("shred") << QStringList{"shred", "drive/docs/b.txt"};
+        QTest::newRow("search") << QStringList{"search", "nothing-is-named-so"};
+    }
+
+    // What killed saves left in the folders the program replaces files in goes, as at the
+    // window's start; the user's own files and a save still under way (its file locked) stay.
+    void leftoverTemporaryFilesAreRemovedAtTheStart() {
+        QFETCH(QStringList, arguments);
+        TestWorld world;
+        fill(world);
+        const QStringList folders{"program",
+                                  "data/dorvane/system",
+                                  "config/autostart",
+                                  "data/nautilus/scripts",
+                                  "data/kio/servicemenus",
+                                  "config/Thunar"};
+        for (const QString& folder : folders) {
+            world.writeFile(folder + "/.dorvane-4f7k2.tmp", "half a file");
+            world.writeFile(folder + "/notes.tmp", "the user's");
+        }
+        world.writeFile("program/.dorvane-underway.tmp", "being written");
+        QFile underWay(world.path("program/.dorvane-underway.tmp"));
+        QVERIFY(underWay.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(underWay.handle(), LOCK_EX | LOCK_NB), 0);
+
+        QCOMPARE(runCli(world, arguments).exitCode, 0);
+        for (const QString& folder : folders) {
+            QVERIFY2(!QFile::exists(world.path(folder + "/.dorvane-4f7k2.tmp")),
+                     qPrintable(folder));
+            QCOMPARE(world.readFile(folder + "/notes.tmp"), QByteArray("the user's"));
+        }
+        QCOMPARE(world.readFile("program/.dorvane-underway.tmp"), QByteArray("being written"));
     }
 
     // A merely open window holds nothing: the instance lock is another file.

@@ -24,12 +24,8 @@ bool QtClipboard::clear(QString* whyNot) {
     QList<QClipboard::Mode> modes{QClipboard::Clipboard};
     if (clipboard->supportsSelection())
         modes << QClipboard::Selection;
-    for (const QClipboard::Mode mode : modes) {
-        // Clearing alone gives up only what this program owns: taking the clipboard with nothing
-        // in it first empties what another program put there.
-        clipboard->setMimeData(new QMimeData, mode);
+    for (const QClipboard::Mode mode : modes)
         clipboard->clear(mode);
-    }
     // The display server's answer arrives as events; until then Qt may still show the old
     // content.
     QGuiApplication::sync();

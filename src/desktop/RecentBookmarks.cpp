@@ -55,16 +55,27 @@ class PiecewiseReader {
     }
 
     QXmlStreamReader& reader() { return m_reader; }
+    bool hasError() const { return m_reader.hasError() || m_brokenTail; }
 
     // The next token; a piece ending inside one is followed by the next piece.
     QXmlStreamReader::TokenType readNext() {
         for (;;) {
             const QXmlStreamReader::TokenType type = m_reader.readNext();
-            if (type != QXmlStreamReader::Invalid ||
-                m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError ||
-                m_fed >= m_file.size())
-                return type;
-            feed();
+            if (type == QXmlStreamReader::StartElement) {
+                ++m_depth;
+            } else if (type == QXmlStreamReader::EndElement && --m_depth == 0) {
+                m_rootEnd = m_reader.characterOffset();
+            } else if (type == QXmlStreamReader::EndDocument && m_fed < m_file.size()) {
+                // A piece that ends right after the root element ends the document for the
+                // reader; what follows must still be what may follow a root.
+                m_brokenTail = !isWellFormedTail(byteAt(m_rootEnd));
+            } else if (type == QXmlStreamReader::Invalid &&
+                       m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError &&
+                       m_fed < m_file.size()) {
+                feed();
+                continue;
+            }
+            return type;
         }
     }
 
@@ -97,6 +108,18 @@ class PiecewiseReader {
     }
 
   private:
+    // Whether the bytes from start on may stand after a root element: blanks, comments and
+    // processing instructions only. They are read after an empty root of their own.
+    bool isWellFormedTail(qsizetype start) const {
+        QXmlStreamReader tail;
+        tail.addData(QString());
+        tail.addData(QByteArray("<x/>"));
+        tail.addData(QByteArray::fromRawData(m_file.constData() + start, m_file.size() - start));
+        while (!tail.atEnd())
+            tail.readNext();
+        return !tail.hasError();
+    }
+
     void feed() {
         const qsizetype size = std::min(m_pieceSize, m_file.size() - m_fed);
         // A view of the file's bytes, not a copy.
@@ -110,6 +133,9 @@ class PiecewiseReader {
     QXmlStreamReader m_reader;
     qint64 m_characters = 0;
     qsizetype m_byte = 0;
+    int m_depth = 0;
+    qint64 m_rootEnd = 0;
+    bool m_brokenTail = false;
 };
 
 Bookmark readBookmark(PiecewiseReader& pieces) {
@@ -166,10 +192,10 @@ bool walkBookmarks(const QByteArray& file, qsizetype pieceSize,
         const qsizetype start = file.lastIndexOf('<', pieces.byteAt(before));
         const Bookmark bookmark = readBookmark(pieces);
         const qsizetype end = pieces.byteAt(reader.characterOffset());
-        if (!reader.hasError() && !found(bookmark, start, end))
+        if (!pieces.hasError() && !found(bookmark, start, end))
             return true;
     }
-    return !reader.hasError() && root;
+    return !pieces.hasError() && root;
 }
 
 // Widens [start, end) over the blanks before it and the blanks and one line end after it, so

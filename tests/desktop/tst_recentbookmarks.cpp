@@ -211,6 +211,10 @@ class RecentBookmarksTest : public QObject {
                    "  <!-- <bookmark href=\"no\"/> -->\n  <folder><bookmark href=\"x\"/>"
                    "</folder>\n  text &amp; more\n" +
                    totem + "\t<![CDATA[<bookmark>]]>\n" + gedit + "</xbel>";
+        QTest::newRow("a comment after the root")
+            << kHead + totem + "</xbel>\n<!-- GLib wrote this -->\n<?pi data?>\n";
+        QTest::newRow("an element after the root") << kHead + totem + "</xbel>\n</bookmark\n>\n";
+        QTest::newRow("text after the root") << kHead + totem + "</xbel> and more";
         QTest::newRow("not UTF-8") << kHead + "  <bookmark href=\"\xE9\"/>\n</xbel>\n";
         QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + kHead + totem + "</xbel>\n";
         QTest::newRow("cut short") << kHead + totem + gedit.left(40);

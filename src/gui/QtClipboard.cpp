@@ -19,7 +19,6 @@ bool QtClipboard::clear(QString* whyNot) {
         return false;
     }
     const QString platform = m_platform.isEmpty() ? QGuiApplication::platformName() : m_platform;
-    const bool focused = QGuiApplication::focusWindow() != nullptr;
     QClipboard* clipboard = QGuiApplication::clipboard();
     QList<QClipboard::Mode> modes{QClipboard::Clipboard};
     if (clipboard->supportsSelection())
@@ -27,9 +26,10 @@ bool QtClipboard::clear(QString* whyNot) {
     for (const QClipboard::Mode mode : modes)
         clipboard->clear(mode);
     // The display server's answer arrives as events; until then Qt may still show the old
-    // content.
+    // content. So does the focus coming back to the window from a question just closed.
     QGuiApplication::sync();
-    if (platform.startsWith(QLatin1String("wayland")) && !focused) {
+    if (platform.startsWith(QLatin1String("wayland")) &&
+        QGuiApplication::focusWindow() == nullptr) {
         *whyNot = QStringLiteral(
             "on Wayland only the window in front may change the clipboard, "
             "and Dorvane's window was not in front");

@@ -12,6 +12,8 @@ cli=$(realpath "$1")
 megabytes=${2:-200}
 work=${3:-$(mktemp -d /var/tmp/dorvane-xbel.XXXXXX)}
 template="$work/recently-used.xbel"
+# The copies are hundreds of megabytes: gone however the script ends.
+trap 'rm -rf "$work"' EXIT
 
 python3 - "$template" "$megabytes" <<'PY'
 import sys
@@ -72,4 +74,3 @@ printf 'recently-used.xbel: %.1f MiB\n' "$(echo "$size / 1048576" | bc -l)"
 measure "preview recent-documents" --preview --category recent-documents
 measure "clean media player files" --category media-player-recent-files
 measure "clean recent-documents" --category recent-documents
-rm -rf "$work"

@@ -54,7 +54,9 @@ void CleanRun::CleanNow() {
         }
         m_window.refillKeepCookies();
         const QString finished = UnreadableFolders::appendedTo(
-            QStringLiteral("Finished cleaning the system\r\nPlease restart your pc"),
+            m_notCleaned.empty()
+                ? QStringLiteral("Finished cleaning the system\r\nPlease restart your pc")
+                : notCleanedText() + QStringLiteral("\r\nPlease restart your pc"),
             m_unreadableFolders);
         const QString report = closingReport(ForStatus);
         m_status.showCleanStatus(report.isEmpty() ? finished
@@ -76,6 +78,7 @@ void CleanRun::CleanNow() {
 
 void CleanRun::RunCleaners() {
     m_kept.clear();
+    m_notCleaned.clear();
     if (m_leftAlone)
         m_leftAlone->clear();
     m_window.setBusyPointer(true);
@@ -102,8 +105,22 @@ QList<CleanCategories::Step> CleanRun::stepsToRun() const {
     return steps;
 }
 
+QString CleanRun::notCleaned(CleanCategories::Step step) const {
+    const auto found = m_notCleaned.find(step);
+    return found == m_notCleaned.end() ? QString() : found->second;
+}
+
+QString CleanRun::notCleanedText() const {
+    QString text = QStringLiteral("Not everything was cleaned:");
+    for (const auto& [step, line] : m_notCleaned)
+        text += QStringLiteral("\r\n") + line;
+    return text;
+}
+
 QString CleanRun::closingReport(ReportFor place) const {
     QStringList parts;
+    if (place == ForMessage && !m_notCleaned.empty())
+        parts << notCleanedText();
     if (const QString shreds = place == ForStatus ? m_kept.text() : m_kept.warning();
         !shreds.isEmpty())
         parts << shreds;

@@ -57,6 +57,13 @@ class CleanRun {
     void reportLeftAloneStores(LeftAloneStores& stores) { m_leftAlone = &stores; }
     // Where the cleaners note what they left alone; null when nobody is told.
     LeftAloneStores* leftAloneStores() const { return m_leftAlone; }
+    // A cleaner that could not do its category's work notes it with the line that says why;
+    // the run's closing status and its last message tell it instead of a plain "finished".
+    void noteNotCleaned(CleanCategories::Step step, const QString& line) {
+        m_notCleaned[step] = line;
+    }
+    // That line for a category of the last run; empty when it was done.
+    QString notCleaned(CleanCategories::Step step) const;
     // What the cleaners look at between files and let the window's events through by.
     WorkStop& workStop() { return m_stop; }
 
@@ -69,6 +76,8 @@ class CleanRun {
     // the whole shred report; for the message, only the files whose content stayed on disk or
     // failed their read-back. Empty when there is nothing to tell.
     QString closingReport(ReportFor place) const;
+    // A heading, then the line of each category whose work was not done, in run order.
+    QString notCleanedText() const;
 
     CleanRunWindow& m_window;
     Options& m_options;
@@ -83,4 +92,5 @@ class CleanRun {
     int m_unreadableFolders = 0;
     ShredReport m_kept;
     LeftAloneStores* m_leftAlone = nullptr;
+    std::map<CleanCategories::Step, QString> m_notCleaned;
 };

@@ -70,7 +70,14 @@ constexpr Cleaner kCleaners[] = {
     {"CleanKazaaSearches", Step::KazaaSearches, {{Work::DeleteKey, kKazaa, "Search"}}, kKazaaLine},
 };
 
-void perform(const Operation& operation, RegistryStore& store, Clipboard& clipboard) {
+// Why the clipboard was not emptied, as the line that takes the place of the cleaner's own.
+QString notCleared(const QString& whyNot) {
+    return QStringLiteral("Could not clear the Clipboard: %1.").arg(whyNot);
+}
+
+// Registry work is not checked (a missing key changes nothing); only the clipboard, which the
+// desktop may refuse to empty, tells what it left. Returns that line, or nothing.
+QString perform(const Operation& operation, RegistryStore& store, Clipboard& clipboard) {
     const QString keyRoot = QString::fromLatin1(operation.keyRoot);
     const QString key = QString::fromLatin1(operation.key);
     const QString valueName = QString::fromLatin1(operation.valueName);
@@ -86,11 +93,13 @@ void perform(const Operation& operation, RegistryStore& store, Clipboard& clipbo
             SetRegistryString(store, Registry::HKEY_CURRENT_USER, keyRoot, key, valueName, data);
             break;
         case Work::ClearClipboard:
-            clipboard.clear();
+            if (QString whyNot; !clipboard.clear(&whyNot))
+                return notCleared(whyNot);
             break;
         case Work::None:
             break;
     }
+    return QString();
 }
 
 }  // namespace
@@ -99,21 +108,28 @@ std::span<const Cleaner> table() {
     return kCleaners;
 }
 
-void run(const Cleaner& cleaner, RegistryStore& store, StatusReport& status, Clipboard& clipboard) {
+QString run(const Cleaner& cleaner, RegistryStore& store, StatusReport& status,
+            Clipboard& clipboard) {
+    QString notDone;
     for (const Operation& operation : cleaner.operations) {
         if (operation.work == Work::None)
             break;
-        perform(operation, store, clipboard);
+        if (const QString left = perform(operation, store, clipboard); !left.isEmpty())
+            notDone = left;
     }
-    if (cleaner.progressLine)
+    if (!notDone.isEmpty())
+        status.showCleanStatus(notDone);
+    else if (cleaner.progressLine)
         status.showCleanStatus(QString::fromLatin1(cleaner.progressLine));
+    return notDone;
 }
 
 void plugInto(CleanRun& cleanRun, RegistryStore& store, StatusReport& status,
               Clipboard& clipboard) {
     for (const Cleaner& cleaner : kCleaners) {
-        cleanRun.setCleaner(cleaner.step, [&cleaner, &store, &status, &clipboard] {
-            run(cleaner, store, status, clipboard);
+        cleanRun.setCleaner(cleaner.step, [&cleanRun, &cleaner, &store, &status, &clipboard] {
+            if (const QString notDone = run(cleaner, store, status, clipboard); !notDone.isEmpty())
+                cleanRun.noteNotCleaned(cleaner.step, notDone);
         });
     }
 }

@@ -12,7 +12,8 @@ class StatusReport;
 // The cleaners that remove history lists from the current user's registry, write the settings
 // that stop Media Player and the browser from keeping new ones, and empty the clipboard. Each is
 // one row of a table: what it does, in order, and the progress line it shows afterwards, whether
-// or not the work succeeded.
+// or not the registry work succeeded. A clipboard the desktop would not empty shows why instead,
+// and the run is told.
 namespace RegistryCleaners {
 
 enum class Work {
@@ -42,11 +43,13 @@ struct Cleaner {
 // Every cleaner, in the order of the clean run's steps.
 std::span<const Cleaner> table();
 
-// Does a row's work, then shows its progress line.
-void run(const Cleaner& cleaner, RegistryStore& store, StatusReport& status, Clipboard& clipboard);
+// Does a row's work, then shows its progress line; returns the line shown instead when the work
+// was not done (the clipboard kept its content), else nothing.
+QString run(const Cleaner& cleaner, RegistryStore& store, StatusReport& status,
+            Clipboard& clipboard);
 
-// Plugs every row into the run at its step. The store, the status report and the clipboard must
-// outlive the run.
+// Plugs every row into the run at its step; work not done is noted on the run. The store, the
+// status report and the clipboard must outlive the run.
 void plugInto(CleanRun& cleanRun, RegistryStore& store, StatusReport& status, Clipboard& clipboard);
 
 }  // namespace RegistryCleaners

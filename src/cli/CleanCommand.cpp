@@ -291,6 +291,13 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
                 if (item.reason == UrlCacheListing::runningReason())
                     m_output.problem(item.what + QStringLiteral(": ") + item.reason);
             }
+        } else if (const QString notDone = run.notCleaned(step); !notDone.isEmpty()) {
+            categories.append(QJsonObject{{QStringLiteral("name"), CategoryNames::of(step)},
+                                          {QStringLiteral("listed"), false},
+                                          {QStringLiteral("cleaned"), false},
+                                          {QStringLiteral("reason"), notDone}});
+            m_output.line(CategoryNames::of(step) + QStringLiteral(": not cleaned"));
+            m_output.problem(notDone);
         } else {
             categories.append(QJsonObject{{QStringLiteral("name"), CategoryNames::of(step)},
                                           {QStringLiteral("listed"), false}});

@@ -237,9 +237,10 @@ Exit status:
      are listed as warnings, not as failures
   1  something could not be done (each listed on standard error and in the JSON): a file
      not destroyed, a path that does not exist, a read-back that failed, a store left
-     alone; or the window was busy, the password was not given or wrong, a value of pm.ini
-     could not be read (named with its file, key and expected form; a clean by the ticked
-     boxes then refuses when the boxes could not all be read), or a signal stopped the work
+     alone, the clipboard (only the window can empty it); or the window was busy, the
+     password was not given or wrong, a value of pm.ini could not be read (named with its
+     file, key and expected form; a clean by the ticked boxes then refuses when the boxes
+     could not all be read), or a signal stopped the work
   2  bad usage (an empty path among them)
 
 Environment:

@@ -15,7 +15,12 @@ namespace {
 // No display connection: the desktop's clipboard is out of reach.
 class UnreachableClipboard : public Clipboard {
   public:
-    void clear() override {}
+    bool clear(QString* whyNot) override {
+        *whyNot = QStringLiteral(
+            "dorvane-cli has no display connection; only Dorvane's window "
+            "can empty the desktop's clipboard");
+        return false;
+    }
 };
 
 }  // namespace

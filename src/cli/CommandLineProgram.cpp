@@ -13,6 +13,7 @@
 #include "cli/SearchCommand.h"
 #include "cli/ShredCommand.h"
 #include "cli/TerminalProgress.h"
+#include "desktop/LeftoverTemporaries.h"
 #include "fs/NativePath.h"
 #include "platform/PlatformPaths.h"
 #include "platform/ProgramLicence.h"
@@ -96,6 +97,9 @@ int runDorvaneCli(int argc, char** argv) {
         }
     }
     CliServices services(environment);
+    // What a killed save of the window or of an earlier command left; a save under way holds
+    // its temporary file locked and keeps it.
+    removeLeftoverTemporaryFiles(services.paths());
     ExitStatus status = ExitStatus::Success;
     if (request.command == Command::Clean)
         status = CleanCommand(services, progress, output).run(request);

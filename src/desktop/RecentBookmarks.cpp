@@ -3,17 +3,12 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include "fs/Utf8Sequence.h"
+
 namespace RecentBookmarks {
 namespace {
 
 const QLatin1String kBookmarkNamespace("http://www.freedesktop.org/standards/desktop-bookmarks");
-
-// Where a bookmark element stands in the text, in UTF-16 units: [start, end).
-struct Place {
-    Bookmark bookmark;
-    qint64 start = 0;
-    qint64 end = 0;
-};
 
 // The program an exec line starts: GLib writes it shell-quoted ("'totem %u'").
 QString programOf(const QString& exec) {
@@ -27,12 +22,129 @@ QString programOf(const QString& exec) {
     return program;
 }
 
-Bookmark readBookmark(QXmlStreamReader& reader) {
+// Whether the bytes are UTF-8 as GLib reads it, and as decoding and encoding them again would
+// give them back: no byte-order mark at the start (Qt's decoder drops it), every sequence valid.
+bool isUtf8(const QByteArray& file) {
+    if (file.startsWith("\xEF\xBB\xBF"))
+        return false;
+    const std::string_view text(file.constData(), size_t(file.size()));
+    for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t codePoint = 0;
+        const int length = decodeUtf8Sequence(text, i, codePoint);
+        if (length == 0)
+            return false;
+        i += size_t(length);
+    }
+    return true;
+}
+
+// The XML reader over a file given to it a piece at a time, so that it never holds more than
+// a piece of the text decoded (a whole list decoded is twice the file); and where a character
+// offset of the reader, counted in UTF-16 units, falls in the file's bytes.
+class PiecewiseReader {
+  public:
+    PiecewiseReader(const QByteArray& file, qsizetype pieceSize)
+        : m_file(file), m_pieceSize(std::max<qsizetype>(pieceSize, 1)) {
+        // The text is UTF-8 whatever its declaration names, as GLib reads it.
+        m_reader.addData(QString());
+        feed();
+    }
+
+    QXmlStreamReader& reader() { return m_reader; }
+    bool hasError() const { return m_reader.hasError() || m_brokenTail; }
+
+    // The next token; a piece ending inside one is followed by the next piece.
+    QXmlStreamReader::TokenType readNext() {
+        for (;;) {
+            const QXmlStreamReader::TokenType type = m_reader.readNext();
+            if (type == QXmlStreamReader::StartElement) {
+                ++m_depth;
+            } else if (type == QXmlStreamReader::EndElement && --m_depth == 0) {
+                m_rootEnd = m_reader.characterOffset();
+            } else if (type == QXmlStreamReader::EndDocument && m_fed < m_file.size()) {
+                // A piece that ends right after the root element ends the document for the
+                // reader; what follows must still be what may follow a root.
+                m_brokenTail = !isWellFormedTail(byteAt(m_rootEnd));
+            } else if (type == QXmlStreamReader::Invalid &&
+                       m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError &&
+                       m_fed < m_file.size()) {
+                feed();
+                continue;
+            }
+            return type;
+        }
+    }
+
+    void skipCurrentElement() {
+        int depth = 1;
+        while (depth > 0 && readNext() != QXmlStreamReader::Invalid) {
+            if (m_reader.isEndElement())
+                --depth;
+            else if (m_reader.isStartElement())
+                ++depth;
+        }
+    }
+
+    // The byte at which a character offset falls. Offsets are asked for mostly in order: the
+    // walk goes on from the last one asked.
+    qsizetype byteAt(qint64 characterOffset) {
+        while (m_characters < characterOffset && m_byte < m_file.size()) {
+            const unsigned char lead = static_cast<unsigned char>(m_file[m_byte]);
+            const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            m_byte += length;
+            m_characters += length == 4 ? 2 : 1;
+        }
+        while (m_characters > characterOffset && m_byte > 0) {
+            --m_byte;
+            while (m_byte > 0 && (static_cast<unsigned char>(m_file[m_byte]) & 0xC0) == 0x80)
+                --m_byte;
+            m_characters -= static_cast<unsigned char>(m_file[m_byte]) >= 0xF0 ? 2 : 1;
+        }
+        return std::min(m_byte, m_file.size());
+    }
+
+  private:
+    // Whether the bytes from start on may stand after a root element: blanks, comments and
+    // processing instructions only. They are read after an empty root of their own.
+    bool isWellFormedTail(qsizetype start) const {
+        QXmlStreamReader tail;
+        tail.addData(QString());
+        tail.addData(QByteArray("<x/>"));
+        tail.addData(QByteArray::fromRawData(m_file.constData() + start, m_file.size() - start));
+        while (!tail.atEnd())
+            tail.readNext();
+        return !tail.hasError();
+    }
+
+    void feed() {
+        const qsizetype size = std::min(m_pieceSize, m_file.size() - m_fed);
+        // A view of the file's bytes, not a copy.
+        m_reader.addData(QByteArray::fromRawData(m_file.constData() + m_fed, size));
+        m_fed += size;
+    }
+
+    const QByteArray& m_file;
+    qsizetype m_pieceSize;
+    qsizetype m_fed = 0;
+    QXmlStreamReader m_reader;
+    qint64 m_characters = 0;
+    qsizetype m_byte = 0;
+    int m_depth = 0;
+    qint64 m_rootEnd = 0;
+    bool m_brokenTail = false;
+};
+
+Bookmark readBookmark(PiecewiseReader& pieces) {
+    QXmlStreamReader& reader = pieces.reader();
     Bookmark bookmark;
     bookmark.href = reader.attributes().value(QLatin1String("href")).toString();
     int depth = 1;
     while (depth > 0 && !reader.atEnd()) {
-        reader.readNext();
+        pieces.readNext();
         if (reader.isStartElement()) {
             ++depth;
             if (reader.namespaceUri() == kBookmarkNamespace &&
@@ -51,63 +163,55 @@ Bookmark readBookmark(QXmlStreamReader& reader) {
     return bookmark;
 }
 
-// The bookmarks with their places; nothing when the text is no well-formed XBEL document.
-std::optional<QList<Place>> places(const QString& text) {
-    QXmlStreamReader reader(text);
-    QList<Place> found;
+// Calls found(bookmark, start, end) for the bookmark elements in file order, with the bytes
+// [start, end) each stands on, until it returns false; false when the file is no well-formed
+// XBEL document in UTF-8 (as far as it was read).
+bool walkBookmarks(const QByteArray& file, qsizetype pieceSize,
+                   const std::function<bool(const Bookmark&, qsizetype, qsizetype)>& found) {
+    if (!isUtf8(file))
+        return false;
+    PiecewiseReader pieces(file, pieceSize);
+    QXmlStreamReader& reader = pieces.reader();
     bool root = false;
     while (!reader.atEnd()) {
-        const qint64 start = reader.characterOffset();
-        reader.readNext();
+        const qint64 before = reader.characterOffset();
+        pieces.readNext();
         if (!reader.isStartElement())
             continue;
         if (!root) {
             if (reader.name() != QLatin1String("xbel") || !reader.namespaceUri().isEmpty())
-                return std::nullopt;
+                return false;
             root = true;
             continue;
         }
         if (reader.name() != QLatin1String("bookmark") || !reader.namespaceUri().isEmpty()) {
-            reader.skipCurrentElement();
+            pieces.skipCurrentElement();
             continue;
         }
-        Place place;
         // The reader may have taken the element's '<' with the text before it.
-        place.start = text.lastIndexOf(QLatin1Char('<'), start);
-        place.bookmark = readBookmark(reader);
-        place.end = reader.characterOffset();
-        found << place;
+        const qsizetype start = file.lastIndexOf('<', pieces.byteAt(before));
+        const Bookmark bookmark = readBookmark(pieces);
+        const qsizetype end = pieces.byteAt(reader.characterOffset());
+        if (!pieces.hasError() && !found(bookmark, start, end))
+            return true;
     }
-    if (reader.hasError() || !root)
-        return std::nullopt;
-    return found;
-}
-
-// The text of an XBEL file; nothing when its bytes are not UTF-8 (GLib reads nothing else, and
-// decoding them would not give the same bytes back).
-std::optional<QString> decoded(const QByteArray& file) {
-    QString text = QString::fromUtf8(file);
-    if (text.toUtf8() != file)
-        return std::nullopt;
-    return text;
+    return !pieces.hasError() && root;
 }
 
 // Widens [start, end) over the blanks before it and the blanks and one line end after it, so
 // that no empty line is left where the element stood.
-void widenToLines(const QString& text, qint64* start, qint64* end) {
-    qint64 before = *start;
-    while (before > 0 &&
-           (text[before - 1] == QLatin1Char(' ') || text[before - 1] == QLatin1Char('\t')))
+void widenToLines(const QByteArray& text, qsizetype* start, qsizetype* end) {
+    qsizetype before = *start;
+    while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t'))
         --before;
-    if (before > 0 && text[before - 1] != QLatin1Char('\n'))
+    if (before > 0 && text[before - 1] != '\n')
         return;
-    qint64 after = *end;
-    while (after < text.size() &&
-           (text[after] == QLatin1Char(' ') || text[after] == QLatin1Char('\t')))
+    qsizetype after = *end;
+    while (after < text.size() && (text[after] == ' ' || text[after] == '\t'))
         ++after;
-    if (after < text.size() && text[after] == QLatin1Char('\r'))
+    if (after < text.size() && text[after] == '\r')
         ++after;
-    if (after < text.size() && text[after] == QLatin1Char('\n')) {
+    if (after < text.size() && text[after] == '\n') {
         *start = before;
         *end = after + 1;
     }
@@ -115,42 +219,50 @@ void widenToLines(const QString& text, qint64* start, qint64* end) {
 
 }  // namespace
 
-std::optional<QList<Bookmark>> parse(const QByteArray& file) {
-    const std::optional<QString> text = decoded(file);
-    if (!text)
-        return std::nullopt;
-    const std::optional<QList<Place>> found = places(*text);
-    if (!found)
-        return std::nullopt;
+bool visit(const QByteArray& file, const std::function<bool(const Bookmark&)>& visitor,
+           qsizetype pieceSize) {
+    return walkBookmarks(file, pieceSize, [&](const Bookmark& bookmark, qsizetype, qsizetype) {
+        return visitor(bookmark);
+    });
+}
+
+std::optional<QList<Bookmark>> parse(const QByteArray& file, qsizetype pieceSize) {
     QList<Bookmark> bookmarks;
-    for (const Place& place : *found)
-        bookmarks << place.bookmark;
+    if (!visit(
+            file,
+            [&](const Bookmark& bookmark) {
+                bookmarks << bookmark;
+                return true;
+            },
+            pieceSize))
+        return std::nullopt;
     return bookmarks;
 }
 
 std::optional<QByteArray> without(const QByteArray& file,
-                                  const std::function<bool(const Bookmark&)>& drop) {
-    const std::optional<QString> text = decoded(file);
-    if (!text)
+                                  const std::function<bool(const Bookmark&)>& drop,
+                                  qsizetype pieceSize) {
+    // The kept bytes are copied out only once a bookmark goes: a list that keeps everything is
+    // the file itself.
+    QByteArray kept;
+    qsizetype from = 0;
+    const bool read = walkBookmarks(file, pieceSize,
+                                    [&](const Bookmark& bookmark, qsizetype start, qsizetype end) {
+                                        if (!drop(bookmark))
+                                            return true;
+                                        widenToLines(file, &start, &end);
+                                        if (kept.isNull())
+                                            kept.reserve(file.size());
+                                        kept.append(file.constData() + from, start - from);
+                                        from = end;
+                                        return true;
+                                    });
+    if (!read)
         return std::nullopt;
-    const std::optional<QList<Place>> found = places(*text);
-    if (!found)
-        return std::nullopt;
-    QString kept;
-    qint64 from = 0;
-    for (const Place& place : *found) {
-        if (!drop(place.bookmark))
-            continue;
-        qint64 start = place.start;
-        qint64 end = place.end;
-        widenToLines(*text, &start, &end);
-        kept += QStringView(*text).mid(from, start - from);
-        from = end;
-    }
     if (from == 0)
         return file;
-    kept += QStringView(*text).mid(from);
-    return kept.toUtf8();
+    kept.append(file.constData() + from, file.size() - from);
+    return kept;
 }
 
 }  // namespace RecentBookmarks

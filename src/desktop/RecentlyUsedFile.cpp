@@ -17,6 +17,20 @@ RecentlyUsedFile::RecentlyUsedFile(const QString& dataHome) : m_dataHome(dataHom
 RecentlyUsedFile::State RecentlyUsedFile::read(QList<RecentBookmarks::Bookmark>* bookmarks,
                                                QString* error) const {
     bookmarks->clear();
+    QList<RecentBookmarks::Bookmark> found;
+    const State state = visit(
+        [&](const RecentBookmarks::Bookmark& bookmark) {
+            found << bookmark;
+            return true;
+        },
+        error);
+    if (state == State::Read)
+        *bookmarks = std::move(found);
+    return state;
+}
+
+RecentlyUsedFile::State RecentlyUsedFile::visit(
+    const std::function<bool(const RecentBookmarks::Bookmark&)>& visitor, QString* error) const {
     const UserFiles::Content content = UserFiles::read(m_dataHome, kName);
     if (content.state == UserFiles::Content::State::Missing)
         return State::Missing;
@@ -24,13 +38,24 @@ RecentlyUsedFile::State RecentlyUsedFile::read(QList<RecentBookmarks::Bookmark>*
         *error = content.error;
         return State::Damaged;
     }
-    std::optional<QList<RecentBookmarks::Bookmark>> parsed = RecentBookmarks::parse(content.bytes);
-    if (!parsed) {
+    if (!RecentBookmarks::visit(content.bytes, visitor)) {
         *error = damaged(m_dataHome);
         return State::Damaged;
     }
-    *bookmarks = std::move(*parsed);
     return State::Read;
+}
+
+RecentlyUsedFile::State RecentlyUsedFile::presence() const {
+    switch (UserFiles::presence(m_dataHome, kName)) {
+        case UserFiles::Content::State::Missing:
+            return State::Missing;
+        case UserFiles::Content::State::Read:
+            return State::Read;
+        case UserFiles::Content::State::Refused:
+        case UserFiles::Content::State::Failed:
+            break;
+    }
+    return State::Damaged;
 }
 
 bool RecentlyUsedFile::removeWhere(

@@ -54,33 +54,50 @@ QString joined(const QString& base, const QString& relative) {
     return base + QLatin1Char('/') + relative;
 }
 
-}  // namespace
-
-Content read(const QString& base, const QString& relative) {
+// The regular file base/relative opened for reading, without following a link; *info receives
+// its status. Invalid with the outcome in *failure when there is none to read.
+FileDescriptor openRegular(const QString& base, const QString& relative, struct stat* info,
+                           Content* failure) {
     const QString path = joined(base, relative);
     QByteArray name;
     int code = 0;
     const FileDescriptor folder = openParent(base, relative, &name, &code);
-    if (!folder.isValid())
-        return fromErrno(code, path);
-    const FileDescriptor file(::openat(folder.get(), name.constData(),
-                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.isValid())
-        return fromErrno(errno, path);
+    if (!folder.isValid()) {
+        *failure = fromErrno(code, path);
+        return FileDescriptor();
+    }
+    FileDescriptor file(::openat(folder.get(), name.constData(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isValid() || ::fstat(file.get(), info) != 0) {
+        *failure = fromErrno(errno, path);
+        return FileDescriptor();
+    }
+    if (!S_ISREG(info->st_mode)) {
+        *failure = outcome(State::Refused, QStringLiteral("%1 is not a regular file").arg(path));
+        return FileDescriptor();
+    }
+    return file;
+}
+
+}  // namespace
+
+Content read(const QString& base, const QString& relative) {
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0)
-        return fromErrno(errno, path);
-    if (!S_ISREG(info.st_mode))
-        return outcome(State::Refused, QStringLiteral("%1 is not a regular file").arg(path));
     Content content;
+    const FileDescriptor file = openRegular(base, relative, &info, &content);
+    if (!file.isValid())
+        return content;
     content.state = State::Read;
-    char buffer[16384];
+    // Room for the whole file at once: grown piece by piece, a large file would take up to
+    // twice its size while being read.
+    content.bytes.reserve(qsizetype(info.st_size) + 1);
+    char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return fromErrno(errno, path);
+            return fromErrno(errno, joined(base, relative));
         if (got == 0)
             break;
         content.bytes.append(buffer, got);
@@ -88,9 +105,21 @@ Content read(const QString& base, const QString& relative) {
     return content;
 }
 
+Content::State presence(const QString& base, const QString& relative) {
+    struct stat info {};
+    Content outcome;
+    outcome.state = State::Read;
+    [[maybe_unused]] const FileDescriptor file = openRegular(base, relative, &info, &outcome);
+    return outcome.state;
+}
+
 bool replace(const QString& base, const QString& relative, const QByteArray& bytes,
              QString* error) {
-    const Content before = read(base, relative);
+    // Opened only, not read: the file may be large, and its bytes are not needed here.
+    struct stat info {};
+    Content before;
+    before.state = State::Read;
+    [[maybe_unused]] const FileDescriptor file = openRegular(base, relative, &info, &before);
     if (before.state == State::Refused || before.state == State::Failed) {
         *error = before.error;
         return false;

@@ -28,6 +28,9 @@ struct Content {
 // Reads base/relative whole.
 Content read(const QString& base, const QString& relative);
 
+// What read() would find, without reading: Read when there is a regular file to read.
+Content::State presence(const QString& base, const QString& relative);
+
 // Replaces base/relative with bytes, after checking that no link stands at or below base on the
 // way; false with *error set when it did not (the file is then as it was).
 bool replace(const QString& base, const QString& relative, const QByteArray& bytes, QString* error);

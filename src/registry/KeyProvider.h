@@ -30,6 +30,7 @@ struct ProvidedValue {
 //   stay the same for one entry between calls, so that remove() can name it. A store that cannot
 //   be read (damaged, unreadable) adds nothing to the list; the provider reports it itself
 //   (a warning in its logging category) and leaves it untouched.
+// - isListed(): values().has_value(), as cheaply as the provider can tell it.
 // - clear(): deleting the key: every entry is removed from every real store, each store's file
 //   keeping everything else as the program wrote it. ERROR_SUCCESS when every store is now
 //   empty or absent; ERROR_REGISTRY_IO_FAILED when any store could not be read or written (the
@@ -54,6 +55,9 @@ class KeyProvider {
 
     virtual Key key() const = 0;
     virtual std::optional<QList<ProvidedValue>> values() = 0;
+    // Whether values() would give a list: the key exists. A provider whose lists can be large
+    // answers without reading their entries.
+    virtual bool isListed() { return values().has_value(); }
     virtual Registry::Result clear() = 0;
     virtual Registry::Result remove(const QString& name) = 0;
     virtual std::optional<Registry::Result> write(const QString& name, quint32 type,

@@ -46,6 +46,12 @@ std::optional<QList<ProvidedValue>> ListKeyProvider::values() {
     return all;
 }
 
+bool ListKeyProvider::isListed() {
+    return std::any_of(
+        m_sources.begin(), m_sources.end(),
+        [](const std::unique_ptr<ListSource>& source) { return source->isPresent(); });
+}
+
 Result ListKeyProvider::removeWhere(const ListSource::Pick& pick) {
     Result result = ERROR_SUCCESS;
     for (const std::unique_ptr<ListSource>& source : m_sources) {

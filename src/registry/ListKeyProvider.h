@@ -22,6 +22,12 @@ class ListSource {
     virtual ~ListSource() = default;
     // The entries as values (unique names, stable between calls); Damaged: *error says why.
     virtual State read(QList<ProvidedValue>* entries, QString* error) = 0;
+    // Whether read() would find the list (anything but Missing), without keeping its entries.
+    virtual bool isPresent() {
+        QList<ProvidedValue> entries;
+        QString error;
+        return read(&entries, &error) != State::Missing;
+    }
     // Removes the entries pick chooses, keeping everything else of the program's file; true when
     // it did or there was nothing to remove, false with *error when the store was left as it was
     // (damaged, or it could not be written).
@@ -39,6 +45,7 @@ class ListKeyProvider : public KeyProvider {
 
     Key key() const override { return m_key; }
     std::optional<QList<ProvidedValue>> values() override;
+    bool isListed() override;
     Registry::Result clear() override;
     Registry::Result remove(const QString& name) override;
 

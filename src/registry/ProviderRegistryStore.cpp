@@ -82,7 +82,7 @@ QStringList ProviderRegistryStore::providedChildren(Handle root, const QStringLi
         const QString& child = mount.parts[parts.size()];
         const bool known = std::any_of(children.cbegin(), children.cend(),
                                        [&](const QString& name) { return sameName(name, child); });
-        if (!known && mount.provider->values().has_value())
+        if (!known && mount.provider->isListed())
             children << child;
     }
     return children;
@@ -90,8 +90,7 @@ QStringList ProviderRegistryStore::providedChildren(Handle root, const QStringLi
 
 bool ProviderRegistryStore::existsVirtually(Handle root, const QStringList& parts) const {
     for (const Mount& mount : m_mounts) {
-        if (mount.root == root && startsWith(mount.parts, parts) &&
-            mount.provider->values().has_value())
+        if (mount.root == root && startsWith(mount.parts, parts) && mount.provider->isListed())
             return true;
     }
     return false;
@@ -282,7 +281,7 @@ Result ProviderRegistryStore::deleteKey(Handle parent, const QString& path) {
         if (hasSubkeys)
             return ERROR_ACCESS_DENIED;
     }
-    const bool listed = provider->values().has_value();
+    const bool listed = provider->isListed();
     if (!listed && opened != ERROR_SUCCESS)
         return ERROR_FILE_NOT_FOUND;
     Result result = listed ? provider->clear() : ERROR_SUCCESS;

@@ -24,19 +24,38 @@ GtkRecentSource::GtkRecentSource(const QString& dataHome, Filter filter)
     : m_file(dataHome), m_filter(std::move(filter)) {}
 
 ListSource::State GtkRecentSource::read(QList<ProvidedValue>* entries, QString* error) {
-    QList<RecentBookmarks::Bookmark> bookmarks;
-    const RecentlyUsedFile::State state = m_file.read(&bookmarks, error);
-    bool any = false;
-    for (const RecentBookmarks::Bookmark& bookmark : bookmarks) {
-        if (!m_filter || m_filter(bookmark)) {
-            entries->append(textValue(bookmark.href));
-            any = true;
-        }
-    }
+    // The entries straight from the walk: a long list is not held twice, as bookmarks and as
+    // values.
+    QList<ProvidedValue> found;
+    const RecentlyUsedFile::State state = m_file.visit(
+        [&](const RecentBookmarks::Bookmark& bookmark) {
+            if (!m_filter || m_filter(bookmark))
+                found.append(textValue(bookmark.href));
+            return true;
+        },
+        error);
+    const bool any = state == RecentlyUsedFile::State::Read && !found.isEmpty();
+    if (any)
+        entries->append(std::move(found));
     // A program that never wrote into the file keeps no list there.
     if (m_filter && !any && state == RecentlyUsedFile::State::Read)
         return State::Missing;
     return stateOf(state);
+}
+
+bool GtkRecentSource::isPresent() {
+    QString error;
+    bool any = false;
+    const RecentlyUsedFile::State state = m_filter
+                                              ? m_file.visit(
+                                                    [&](const RecentBookmarks::Bookmark& bookmark) {
+                                                        any = m_filter(bookmark);
+                                                        return !any;
+                                                    },
+                                                    &error)
+                                              : m_file.presence();
+    return state == RecentlyUsedFile::State::Damaged ||
+           (state == RecentlyUsedFile::State::Read && (!m_filter || any));
 }
 
 bool GtkRecentSource::removeWhere(const Pick& pick, QString* error) {

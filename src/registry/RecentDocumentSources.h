@@ -15,6 +15,9 @@ class GtkRecentSource final : public ListSource {
     explicit GtkRecentSource(const QString& dataHome, Filter filter = {});
 
     State read(QList<ProvidedValue>* entries, QString* error) override;
+    // Without a filter, whether the file is there; with one, whether any bookmark is picked
+    // (or the file is damaged). No entry is kept.
+    bool isPresent() override;
     bool removeWhere(const Pick& pick, QString* error) override;
 
   private:

@@ -224,6 +224,26 @@ class TestMainWindow : public QObject {
         QCOMPARE(fixture.label("lblNumberOfFilesDeleted"), QString("0"));
     }
 
+    // A clipboard the desktop kept: the status box and the last message say so, not "Finished".
+    void cleanRunTellsAClipboardTheDesktopKept() {
+        WindowFixture fixture;
+        fixture.writePmIni(kMinimalPmIni);
+        fixture.clipboard.refusal = "the desktop kept what it held";
+        MainWindow& window = fixture.start();
+        window.showPanel(WindowPanel::Windows);
+        fixture.click("chkWindowsClearClipboard");
+        fixture.dialogs.answerQuestion(true);
+        fixture.dialogs.answerQuestion(false);
+        fixture.find<QAction>("mnuCleanMyComputer")->trigger();
+
+        const QString line = "Could not clear the Clipboard: the desktop kept what it held.";
+        QCOMPARE(fixture.label("lblProgressIndicator"),
+                 "Not everything was cleaned:\r\n" + line + "\r\nPlease restart your pc");
+        QVERIFY2(fixture.dialogs.texts().join('|').contains(line),
+                 qPrintable(fixture.dialogs.texts().join(" | ")));
+        QVERIFY(window.isEnabled());
+    }
+
     void cleanRunEmptiesTheTickedLists() {
         WindowFixture fixture;
         fixture.writePmIni(kMinimalPmIni);

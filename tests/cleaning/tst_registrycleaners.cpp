@@ -20,10 +20,16 @@ using Box = Options::Box;
 
 namespace {
 
+// Counts its clears; with a refusal, it keeps what it holds, as a desktop may.
 class CountingClipboard : public Clipboard {
   public:
-    void clear() override { ++clears; }
+    bool clear(QString* whyNot) override {
+        ++clears;
+        *whyNot = refusal;
+        return refusal.isEmpty();
+    }
     int clears = 0;
+    QString refusal;
 };
 
 const QString kExplorer = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
@@ -219,6 +225,39 @@ class TestRegistryCleaners : public QObject {
         }
         QCOMPARE(m_clipboard.clears, clipboardClears);
         QCOMPARE(m_status.lines, lines);
+    }
+
+    // A clipboard the desktop kept is told in the category's line, the closing status and the
+    // last message, never as cleaned or as a plain "finished".
+    void aClipboardTheDesktopKeptIsTold() {
+        m_clipboard.refusal = "the desktop kept what it held";
+        WorkStop stop;
+        CleanRun run(m_window, m_options, m_status, m_dialogs, m_restart, m_clock, stop);
+        RegistryCleaners::plugInto(run, *m_store, m_status, m_clipboard);
+        tickOnly(m_options, {Box::Clipboard, Box::RunHistory});
+        m_dialogs.answerQuestion(true);
+        m_dialogs.answerQuestion(false);
+        run.CleanNow();
+
+        const QString line = "Could not clear the Clipboard: the desktop kept what it held.";
+        QCOMPARE(m_status.lines, (QStringList{line, "Cleaned the List of Files in Start -> Run",
+                                              "Not everything was cleaned:\r\n" + line +
+                                                  "\r\nPlease restart your pc"}));
+        QCOMPARE(run.notCleaned(CleanCategories::Step::Clipboard), line);
+        QCOMPARE(run.notCleaned(CleanCategories::Step::RunHistory), QString());
+        const QStringList texts = m_dialogs.texts();
+        QVERIFY2(std::any_of(texts.begin(), texts.end(),
+                             [&](const QString& text) { return text.contains(line); }),
+                 qPrintable(texts.join(" | ")));
+
+        // The next run starts afresh.
+        m_clipboard.refusal.clear();
+        m_dialogs.answerQuestion(true);
+        m_dialogs.answerQuestion(false);
+        run.CleanNow();
+        QCOMPARE(m_status.lines.last(),
+                 QString("Finished cleaning the system\r\nPlease restart your pc"));
+        QCOMPARE(run.notCleaned(CleanCategories::Step::Clipboard), QString());
     }
 
     void bothMediaPlayerBoxesLeaveTheText() {

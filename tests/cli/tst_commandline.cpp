@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -719,6 +720,68 @@ class CommandLineTest : public QObject {
         QVERIFY(!QFile::exists(world.path("drive/a.dat")));
         BusyLock after(lockPath);
         QVERIFY(after.take());
+    }
+
+    // Without a display connection the desktop's clipboard stays as it was: the clean says so
+    // and fails; the clipboard managers' histories are emptied all the same.
+    void aClipboardOutOfReachIsToldAsNotCleaned() {
+        TestWorld world;
+        world.writeFile("data/klipper/history2.lst", "copied before");
+        const Outcome json = runCli(world, {"clean", "--category", "clipboard", "--json"});
+        QCOMPARE(json.exitCode, 1);
+        QVERIFY2(json.jsonParsed, json.out.constData());
+        const QJsonArray categories = json.json["categories"].toArray();
+        QCOMPARE(categories.size(), 1);
+        const QJsonObject clipboard = categories[0].toObject();
+        QCOMPARE(clipboard["name"].toString(), QString("clipboard"));
+        QCOMPARE(clipboard["cleaned"], QJsonValue(false));
+        const QString reason = clipboard["reason"].toString();
+        QVERIFY2(reason.contains("no display connection"), qPrintable(reason));
+        QVERIFY(json.json["problems"].toArray().contains(reason));
+        QVERIFY(!QFile::exists(world.path("data/klipper/history2.lst")));
+
+        const Outcome text = runCli(world, {"clean", "--category", "clipboard"});
+        QCOMPARE(text.exitCode, 1);
+        QVERIFY2(text.out.contains("clipboard: not cleaned"), text.out.constData());
+        QVERIFY2(text.err.contains(reason.toUtf8()), text.err.constData());
+    }
+
+    void leftoverTemporaryFilesAreRemovedAtTheStart_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("clean") << QStringList{"clean", "--category", "trash"};
+        QTest::newRow("preview") << QStringList{"clean", "--preview", "--category", "trash"};
+        QTest::newRow("shred") << QStringList{"shred", "drive/docs/b.txt"};
+        QTest::newRow("search") << QStringList{"search", "nothing-is-named-so"};
+    }
+
+    // What killed saves left in the folders the program replaces files in goes, as at the
+    // window's start; the user's own files and a save still under way (its file locked) stay.
+    void leftoverTemporaryFilesAreRemovedAtTheStart() {
+        QFETCH(QStringList, arguments);
+        TestWorld world;
+        fill(world);
+        const QStringList folders{"program",
+                                  "data/dorvane/system",
+                                  "config/autostart",
+                                  "data/nautilus/scripts",
+                                  "data/kio/servicemenus",
+                                  "config/Thunar"};
+        for (const QString& folder : folders) {
+            world.writeFile(folder + "/.dorvane-4f7k2.tmp", "half a file");
+            world.writeFile(folder + "/notes.tmp", "the user's");
+        }
+        world.writeFile("program/.dorvane-underway.tmp", "being written");
+        QFile underWay(world.path("program/.dorvane-underway.tmp"));
+        QVERIFY(underWay.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(underWay.handle(), LOCK_EX | LOCK_NB), 0);
+
+        QCOMPARE(runCli(world, arguments).exitCode, 0);
+        for (const QString& folder : folders) {
+            QVERIFY2(!QFile::exists(world.path(folder + "/.dorvane-4f7k2.tmp")),
+                     qPrintable(folder));
+            QCOMPARE(world.readFile(folder + "/notes.tmp"), QByteArray("the user's"));
+        }
+        QCOMPARE(world.readFile("program/.dorvane-underway.tmp"), QByteArray("being written"));
     }
 
     // A merely open window holds nothing: the instance lock is another file.

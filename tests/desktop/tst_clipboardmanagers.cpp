@@ -40,10 +40,16 @@ class FakeGPaste : public QObject {
     void EmptyHistory(const QString& name) { calls << "EmptyHistory " + name; }
 };
 
+// Counts its clears; with a refusal, it keeps what it holds, as a desktop may.
 class RecordingClipboard : public Clipboard {
   public:
-    void clear() override { ++clears; }
+    bool clear(QString* whyNot) override {
+        ++clears;
+        *whyNot = refusal;
+        return refusal.isEmpty();
+    }
     int clears = 0;
+    QString refusal;
 };
 
 void writeHistories(const TestWorld& world) {
@@ -61,6 +67,7 @@ class ClipboardManagersTest : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void historyFilesRemoved();
+    void historiesEmptiedWhenTheDesktopKeepsItsClipboard();
     void linkOrFolderLeftAlone_data();
     void linkOrFolderLeftAlone();
     void runningManagersAsked();
@@ -72,7 +79,8 @@ void ClipboardManagersTest::historyFilesRemoved() {
     RecordingClipboard system;
     ClipboardManagers managers(world.path("data"), world.configHome(), QDBusConnection(""));
     ClipboardWithHistories clipboard(system, managers);
-    clipboard.clear();
+    QString whyNot;
+    QVERIFY(clipboard.clear(&whyNot));
 
     QCOMPARE(system.clears, 1);
     QCOMPARE(clipboard.lastError(), QString());
@@ -82,6 +90,22 @@ void ClipboardManagersTest::historyFilesRemoved() {
         QVERIFY2(!QFileInfo::exists(world.path(gone)), qPrintable(gone));
     QCOMPARE(world.readFile("config/copyq/copyq.conf"), "[Options]\nmaxitems=200\n");
     QCOMPARE(world.readFile("data/klipper/other"), "kept");
+}
+
+// The desktop's refusal is told; what the managers kept of earlier copies goes all the same.
+void ClipboardManagersTest::historiesEmptiedWhenTheDesktopKeepsItsClipboard() {
+    TestWorld world;
+    writeHistories(world);
+    RecordingClipboard system;
+    system.refusal = "the desktop kept it";
+    ClipboardManagers managers(world.path("data"), world.configHome(), QDBusConnection(""));
+    ClipboardWithHistories clipboard(system, managers);
+    QString whyNot;
+    QVERIFY(!clipboard.clear(&whyNot));
+    QCOMPARE(whyNot, QString("the desktop kept it"));
+    QCOMPARE(clipboard.lastError(), QString());
+    QVERIFY(!QFileInfo::exists(world.path("data/klipper/history2.lst")));
+    QVERIFY(!QFileInfo::exists(world.path("data/gpaste/history.xml")));
 }
 
 void ClipboardManagersTest::linkOrFolderLeftAlone_data() {

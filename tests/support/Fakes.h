@@ -50,10 +50,16 @@ class FakeUserSettings : public UserSettings {
     QHash<QString, QString> values;
 };
 
+// Counts its clears; with a refusal, it keeps what it holds, as a desktop may.
 class FakeClipboard : public Clipboard {
   public:
-    void clear() override { ++clears; }
+    bool clear(QString* whyNot) override {
+        ++clears;
+        *whyNot = refusal;
+        return refusal.isEmpty();
+    }
     int clears = 0;
+    QString refusal;
 };
 
 // A URL cache held in memory. Deleting an address removes every entry that carries it and is

@@ -18,14 +18,15 @@
 
 namespace {
 
-// A program that notes every start in a file beside itself: its argument count, then each
-// argument, each ended by a zero byte, so that any bytes in an argument come back as they were.
+// A program that notes every start in a file of its own beside itself (copies started at once
+// would mix their writes in one file): its argument count, then each argument, each ended by a
+// zero byte, so that any bytes in an argument come back as they were.
 QString makeRecordingProgram(const TestWorld& world, const QString& relative) {
     world.writeFile(
         relative,
         "#!/bin/sh\n"
         "{ printf '%s\\000' \"$#\"; for a in \"$@\"; do printf '%s\\000' \"$a\"; done; }"
-        " >> \"$0.args\"\n");
+        " > \"$0.args.$$\"\n");
     QFile::setPermissions(world.path(relative),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return world.path(relative);
@@ -35,18 +36,30 @@ using Starts = QList<QList<QByteArray>>;
 
 // The starts recorded so far, each as its arguments.
 Starts recordedStarts(const QString& program) {
-    QFile file(program + ".args");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<QByteArray> fields = file.readAll().split('\0');
-    fields.removeLast();  // after the last zero byte
+    const QFileInfo programFile(program);
     Starts starts;
-    for (qsizetype i = 0; i < fields.size();) {
-        const int count = fields[i++].toInt();
-        starts << fields.mid(i, count);
-        i += count;
+    for (const QFileInfo& record :
+         QDir(programFile.path())
+             .entryInfoList({programFile.fileName() + ".args.*"}, QDir::Files, QDir::Name)) {
+        QFile file(record.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QList<QByteArray> fields = file.readAll().split('\0');
+        fields.removeLast();  // after the last zero byte
+        if (fields.isEmpty())
+            continue;
+        const int count = fields.takeFirst().toInt();
+        starts << fields.mid(0, count);
     }
     return starts;
+}
+
+void forgetStarts(const QString& program) {
+    const QFileInfo programFile(program);
+    QDir folder(programFile.path());
+    for (const QString& record :
+         folder.entryList({programFile.fileName() + ".args.*"}, QDir::Files))
+        folder.remove(record);
 }
 
 // A local path as Nautilus (GIO) writes it in an address: every byte escaped but for letters,
@@ -216,7 +229,7 @@ class TestFileManagerActions : public QObject {
         environment.insert("NAUTILUS_SCRIPT_SELECTED_FILE_PATHS", pathText + "\n");
         QCOMPARE(runWithEverythingItStarts({script, clicked}, environment, world.path("files")), 0);
         QCOMPARE(recordedStarts(nautilusProgram), once);
-        QFile::remove(nautilusProgram + ".args");
+        forgetStarts(nautilusProgram);
         QCOMPARE(
             runWithEverythingItStarts({script, clicked}, world.environment(), world.path("files")),
             0);

@@ -23,6 +23,7 @@ class BrowserUrlCache : public UrlCache {
     // The cache files' sizes (a cookie counts no bytes: it is a row of a shared database), and
     // whether the browsers ran when the stores were listed.
     UrlCacheEntryFacts factsOf(const QString& address) override;
+    QList<UrlCacheStoreLeftAlone> leftAloneStores() const override { return m_leftAlone; }
     void beginDeletions() override;
     void endDeletions() override;
 
@@ -56,6 +57,7 @@ class BrowserUrlCache : public UrlCache {
     QString m_cookiePrefix;
     QList<BrowserProfile> m_profiles;
     QList<UrlCacheEntry> m_entries;
+    QList<UrlCacheStoreLeftAlone> m_leftAlone;
     // The files behind each cache address, as the last listing found them.
     QHash<QString, QList<CacheFile>> m_cacheFiles;
     // The cookie sites behind each cookie address, as the last listing found them: they are

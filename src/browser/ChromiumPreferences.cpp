@@ -30,7 +30,7 @@ struct Read {
 };
 
 Read readSettings(const QString& path) {
-    const ProfileFileText file = BrowserFiles::readWhole(path, kLargestFile);
+    const ProfileFileText file = BrowserFiles::readText(path, kLargestFile);
     if (file.outcome != StoreOutcome::Changed)
         return {file.outcome, {}, file.error};
     QJsonParseError parsing{};

@@ -329,7 +329,7 @@ std::optional<QString> FirefoxPrefs::homePage(QString* error) const {
     QString reason;
     std::optional<QString> page;
     for (const QString& path : {userJs(), prefsJs()}) {
-        const ProfileFileText file = BrowserFiles::readWhole(path, kLargestFile);
+        const ProfileFileText file = BrowserFiles::readText(path, kLargestFile);
         if (reason.isEmpty())
             reason = file.error;
         const QVariant value = userPref(file.bytes, kHomePage);
@@ -344,7 +344,7 @@ std::optional<QString> FirefoxPrefs::homePage(QString* error) const {
 }
 
 bool FirefoxPrefs::opensAtStart(const QString& url) const {
-    const ProfileFileText file = BrowserFiles::readWhole(userJs(), kLargestFile);
+    const ProfileFileText file = BrowserFiles::readText(userJs(), kLargestFile);
     return userPref(file.bytes, kHomePage) == QVariant(url) &&
            userPref(file.bytes, kStartPage) == QVariant(kStartWithHomePage);
 }
@@ -360,8 +360,11 @@ StoreOutcome FirefoxPrefs::turnOffFormSuggestions(QString* error) {
 TraceListing FirefoxPrefs::listFormSuggestionsOff() const {
     const QList<Pref> prefs = formSuggestionsOff();
     const PlannedUserJs planned = planUserPrefs(prefs);
-    if (planned.file.outcome == StoreOutcome::Failed)
-        return {StoreOutcome::Failed, {}, {}};
+    if (planned.file.outcome != StoreOutcome::Changed &&
+        planned.file.outcome != StoreOutcome::Absent)
+        return {planned.file.outcome,
+                {},
+                planned.file.outcome == StoreOutcome::Failed ? planned.file.error : QString()};
     TraceListing listing;
     if (planned.writes)
         for (const Pref& pref : prefs)
@@ -376,7 +379,7 @@ QList<FirefoxPrefs::Pref> FirefoxPrefs::formSuggestionsOff() {
 }
 
 FirefoxPrefs::PlannedUserJs FirefoxPrefs::planUserPrefs(const QList<Pref>& prefs) const {
-    PlannedUserJs planned{BrowserFiles::readWhole(userJs(), kLargestFile), {}, false};
+    PlannedUserJs planned{BrowserFiles::readText(userJs(), kLargestFile), {}, false};
     const ProfileFileText& file = planned.file;
     if (file.outcome == StoreOutcome::Absent || file.outcome == StoreOutcome::Changed) {
         planned.text = withUserPrefs(file.bytes, prefs);

@@ -2,26 +2,16 @@
 
 #include "browser/BrowserProfiles.h"
 
-namespace {
-
-QString reasonText(StoreOutcome why) {
-    switch (why) {
-        case StoreOutcome::BrowserRunning:
-            return QStringLiteral("the browser has it open; close the browser and clean again");
-        case StoreOutcome::UnknownSchema:
-            return QStringLiteral("it is kept in a form Dorvane does not know");
-        default:
-            return QStringLiteral("it could not be changed");
-    }
+bool LeftAloneStores::note(const BrowserProfile& profile, const QString& store,
+                           StoreOutcome outcome) {
+    return note(profile.folder, store, outcome);
 }
 
-}  // namespace
-
-bool LeftAloneStores::note(const BrowserProfile& profile, const QString& store,
+bool LeftAloneStores::note(const QString& profileFolder, const QString& store,
                            StoreOutcome outcome) {
     if (outcome == StoreOutcome::Changed || outcome == StoreOutcome::Absent)
         return false;
-    m_entries.append({profile.folder, store, outcome});
+    m_entries.append({profileFolder, store, outcome});
     return true;
 }
 
@@ -31,6 +21,6 @@ QString LeftAloneStores::report() const {
     QString text = QStringLiteral("Left as they were in the browsers:");
     for (const Entry& entry : m_entries)
         text += QStringLiteral("\r\n") + entry.store + QStringLiteral(" of ") +
-                entry.profileFolder + QStringLiteral(": ") + reasonText(entry.why);
+                entry.profileFolder + QStringLiteral(": ") + leftAloneReason(entry.why);
     return text;
 }

@@ -19,6 +19,7 @@ class LeftAloneStores {
 
     // Notes the store unless the outcome left nothing behind (Changed, Absent); true when noted.
     bool note(const BrowserProfile& profile, const QString& store, StoreOutcome outcome);
+    bool note(const QString& profileFolder, const QString& store, StoreOutcome outcome);
     void clear() { m_entries.clear(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     const QList<Entry>& entries() const { return m_entries; }

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "browser/BrowserFiles.h"
+#include "browser/StoreReading.h"
 #include "platform/PlatformLog.h"
 
 StoreDatabase::~StoreDatabase() {
@@ -10,8 +10,10 @@ StoreDatabase::~StoreDatabase() {
 }
 
 StoreOutcome StoreDatabase::begin(const QString& path) {
-    if (!BrowserFiles::isRegularFile(path))
-        return StoreOutcome::Absent;
+    // Nothing is changed in a store its listing would leave alone; the reading connection is
+    // closed again before this one opens, so that it changes nothing beside the store either.
+    if (const StoreOutcome checked = StoreReading().open(path); checked != StoreOutcome::Changed)
+        return checked;
     if (!m_database.openExisting(path, SqliteDatabase::Access::ReadWrite))
         return StoreOutcome::Failed;
     // A rollback journal is truncated after the commit, not left to be unlinked with the old
@@ -57,5 +59,5 @@ QString StoreDatabase::journalMode() {
 }
 
 StoreOutcome StoreDatabase::failure() const {
-    return m_locked ? StoreOutcome::BrowserRunning : StoreOutcome::Failed;
+    return m_locked ? StoreOutcome::Locked : StoreOutcome::Failed;
 }

@@ -55,6 +55,8 @@ class CleanRun {
     // Where the cleaners note the browsers' stores they left as they were (a running browser);
     // the run empties it when it starts and tells the user at its end. Must outlive the run.
     void reportLeftAloneStores(LeftAloneStores& stores) { m_leftAlone = &stores; }
+    // Where they are noted; null when nobody is told.
+    LeftAloneStores* leftAloneStores() const { return m_leftAlone; }
     // What the cleaners look at between files and let the window's events through by.
     WorkStop& workStop() { return m_stop; }
 

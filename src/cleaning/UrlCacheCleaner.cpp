@@ -5,6 +5,7 @@
 #include "browser/UrlCache.h"
 #include "cleaning/CheckListView.h"
 #include "cleaning/CleanRun.h"
+#include "cleaning/UrlCacheListing.h"
 #include "platform/StatusReport.h"
 
 const QString UrlCacheCleaner::kCookiePrefix = QStringLiteral("Cookie");
@@ -80,12 +81,20 @@ void UrlCacheCleaner::deleteEntry(const QString& line, const QString& address) {
 
 void UrlCacheCleaner::plugInto(CleanRun& cleanRun, CheckListView& scratch,
                                CheckListView& keepCookies) {
-    cleanRun.setCleaner(CleanCategories::Step::Cache, [this, &scratch] {
+    // The stores the listing had to leave alone are told of at the end of the run.
+    const auto noteLeftAlone = [this, &cleanRun](CleanCategories::Step step) {
+        if (LeftAloneStores* stores = cleanRun.leftAloneStores())
+            UrlCacheListing::noteLeftAloneStores(m_cache.leftAloneStores(), step, *stores);
+    };
+    cleanRun.setCleaner(CleanCategories::Step::Cache, [this, &scratch, noteLeftAlone] {
         GetCacheURLList(scratch, QString());
+        noteLeftAlone(CleanCategories::Step::Cache);
         DeleteCacheHistory(scratch);
     });
-    cleanRun.setCleaner(CleanCategories::Step::Cookies, [this, &scratch, &keepCookies] {
-        GetCacheURLList(scratch, QString());
-        DeleteCookies(keepCookies);
-    });
+    cleanRun.setCleaner(CleanCategories::Step::Cookies,
+                        [this, &scratch, &keepCookies, noteLeftAlone] {
+                            GetCacheURLList(scratch, QString());
+                            noteLeftAlone(CleanCategories::Step::Cookies);
+                            DeleteCookies(keepCookies);
+                        });
 }

@@ -1,11 +1,27 @@
 #include "cleaning/UrlCacheListing.h"
 
+#include <QFileInfo>
 #include <QSet>
 
+#include "browser/LeftAloneStores.h"
 #include "browser/UrlCache.h"
 #include "cleaning/UrlCacheCleaner.h"
 
 using Step = CleanCategories::Step;
+
+namespace {
+
+// The store as the clean's report names it.
+QString storeName(const UrlCacheStoreLeftAlone& store) {
+    return store.cookies ? QStringLiteral("The cookies")
+                         : QStringLiteral("The cache file ") + QFileInfo(store.path).fileName();
+}
+
+bool ofStep(const UrlCacheStoreLeftAlone& store, Step step) {
+    return store.cookies == (step == Step::Cookies);
+}
+
+}  // namespace
 
 UrlCacheListing::UrlCacheListing(UrlCache& cache, KeepRule keep)
     : m_cache(cache), m_keptBecause([keep = std::move(keep)](const QString& address) {
@@ -75,6 +91,27 @@ void UrlCacheListing::listOnce() {
             m_cacheListing.items.append(item);
         }
     }
+    // What a store left alone holds is not listed: the store itself is, as left alone.
+    m_leftAloneStores = m_cache.leftAloneStores();
+    for (const UrlCacheStoreLeftAlone& store : std::as_const(m_leftAloneStores)) {
+        CategoryListing& listing = store.cookies ? m_cookieListing : m_cacheListing;
+        const PreviewItem item{store.path, -1, PreviewItem::State::LeftAlone,
+                               leftAloneReason(store.why)};
+        listing.items.append(item);
+        listing.storesLeftAlone.append(item.what + QStringLiteral(": ") + item.reason);
+    }
     m_addresses.setLines(std::move(addresses));
     m_cookies.setLines(std::move(cookies));
+}
+
+void UrlCacheListing::noteLeftAloneStores(Step step, LeftAloneStores& stores) {
+    listOnce();
+    noteLeftAloneStores(m_leftAloneStores, step, stores);
+}
+
+void UrlCacheListing::noteLeftAloneStores(const QList<UrlCacheStoreLeftAlone>& found, Step step,
+                                          LeftAloneStores& stores) {
+    for (const UrlCacheStoreLeftAlone& store : found)
+        if (ofStep(store, step))
+            stores.note(store.profileFolder, storeName(store), store.why);
 }

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <map>
+#include <optional>
 
 #include "browser/BrowserUrlCache.h"
 #include "browser/LeftAloneStores.h"
@@ -190,6 +192,9 @@ ExitStatus CleanCommand::preview(const CliRequest& request, const QList<Step>& s
             categories.append(listingJson(listing));
         else
             printListing(listing);
+        // What the clean would report as not done, the preview reports the same way.
+        for (const QString& store : listing.storesLeftAlone)
+            m_output.problem(store);
         ++listed;
         willGo += listing.count(PreviewItem::State::WillGo);
         leftAlone += listing.count(PreviewItem::State::LeftAlone);
@@ -244,22 +249,39 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
         urlCleaner = std::make_unique<UrlCacheCleaner>(
             m_services.urlCache(), m_progress,
             EventPump([] {}, EventPump::kDefaultIntervalMs, &m_services.workStop()));
-        run.setCleaner(Step::Cache,
-                       [&] { urlCleaner->DeleteCacheHistory(urlCache->everyAddress()); });
-        run.setCleaner(Step::Cookies,
-                       [&] { urlCleaner->DeleteCookies(urlCache->cookiesWithKeptTicked()); });
+        run.setCleaner(Step::Cache, [&] {
+            urlCache->noteLeftAloneStores(Step::Cache, leftAlone);
+            urlCleaner->DeleteCacheHistory(urlCache->everyAddress());
+        });
+        run.setCleaner(Step::Cookies, [&] {
+            urlCache->noteLeftAloneStores(Step::Cookies, leftAlone);
+            urlCleaner->DeleteCookies(urlCache->cookiesWithKeptTicked());
+        });
     }
 
     QJsonArray categories;
     m_progress.setTotal(int(steps.size()));
     int started = 0;
+    // The stores each category left alone: those noted while its cleaner ran.
+    std::map<Step, QList<LeftAloneStores::Entry>> storesLeftAlone;
+    std::optional<Step> current;
+    qsizetype noted = 0;
+    const auto endStep = [&] {
+        if (current)
+            storesLeftAlone[*current] = leftAlone.entries().mid(noted);
+        noted = leftAlone.entries().size();
+    };
     run.setStepStarted([&](Step step) {
+        endStep();
+        current = step;
         m_progress.setDone(started++);
         m_progress.setLabel(CategoryNames::of(step));
     });
     run.RunCleaners();
+    endStep();
     m_progress.setDone(started);
 
+    int stepsLeftAlone = 0;
     for (const Step step : steps) {
         if (urlCache && (step == Step::Cache || step == Step::Cookies)) {
             const CategoryListing listing = urlCache->listing(step);
@@ -274,10 +296,28 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
                     m_output.problem(item.what + QStringLiteral(": ") + item.reason);
             }
         } else {
-            categories.append(QJsonObject{{QStringLiteral("name"), CategoryNames::of(step)},
-                                          {QStringLiteral("listed"), false}});
-            m_output.line(CategoryNames::of(step) + QStringLiteral(": cleaned"));
+            const QList<LeftAloneStores::Entry>& stores = storesLeftAlone[step];
+            QJsonObject category{{QStringLiteral("name"), CategoryNames::of(step)},
+                                 {QStringLiteral("listed"), false}};
+            if (!stores.isEmpty()) {
+                QJsonArray left;
+                for (const LeftAloneStores::Entry& store : stores)
+                    left.append(
+                        QJsonObject{{QStringLiteral("profile"), store.profileFolder},
+                                    {QStringLiteral("store"), store.store},
+                                    {QStringLiteral("reason"), leftAloneReason(store.why)}});
+                category.insert(QStringLiteral("leftAlone"), double(stores.size()));
+                category.insert(QStringLiteral("storesLeftAlone"), left);
+            }
+            categories.append(category);
+            m_output.line(CategoryNames::of(step) +
+                          (stores.isEmpty() ? QStringLiteral(": cleaned")
+                                            : QStringLiteral(": %1 left alone")
+                                                  .arg(CommandOutput::counted(stores.size(),
+                                                                              "store", "stores"))));
         }
+        if (!storesLeftAlone[step].isEmpty())
+            ++stepsLeftAlone;
     }
     QJsonObject document{{QStringLiteral("command"), QStringLiteral("clean")},
                          {QStringLiteral("preview"), false}};
@@ -285,7 +325,7 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
     ShredOutcomes::finish(run.shredReport(), m_output, document);
     for (const LeftAloneStores::Entry& store : leftAlone.entries())
         m_output.problem(store.profileFolder + QStringLiteral(": ") + store.store +
-                         QStringLiteral(" left alone"));
+                         QStringLiteral(" left alone: ") + leftAloneReason(store.why));
     if (run.unreadableFolders() > 0)
         m_output.problem(CommandOutput::unreadableFolders(run.unreadableFolders(), "looked at"));
     if (steps.contains(Step::Clipboard) && !m_services.clipboard().lastError().isEmpty())
@@ -300,9 +340,17 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
     document.insert(QStringLiteral("categories"), categories);
     document.insert(QStringLiteral("deletedFiles"), double(m_progress.deletedFiles()));
     document.insert(QStringLiteral("stopped"), stopped);
+    const QString deleted =
+        CommandOutput::counted(m_progress.deletedFiles(), "file or entry", "files and entries");
+    if (leftAlone.isEmpty())
+        return m_output.finish(
+            document,
+            QStringLiteral("Cleaned %1: %2 deleted.")
+                .arg(CommandOutput::counted(steps.size(), "category", "categories"), deleted));
+    // A category that left a store alone is not counted as cleaned.
     return m_output.finish(
-        document, QStringLiteral("Cleaned %1: %2 deleted.")
-                      .arg(CommandOutput::counted(steps.size(), "category", "categories"))
-                      .arg(CommandOutput::counted(m_progress.deletedFiles(), "file or entry",
-                                                  "files and entries")));
+        document, QStringLiteral("Cleaned %1 of %2: %3 deleted; %4 left alone.")
+                      .arg(QString::number(steps.size() - stepsLeftAlone),
+                           CommandOutput::counted(steps.size(), "category", "categories"), deleted,
+                           CommandOutput::counted(leftAlone.entries().size(), "store", "stores")));
 }

@@ -173,7 +173,7 @@ class TestBrowserSettings : public QObject {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<StoreOutcome>("outcome");
         QTest::newRow("browser running") << "running" << StoreOutcome::BrowserRunning;
-        QTest::newRow("link in place of the file") << "link" << StoreOutcome::Failed;
+        QTest::newRow("link in place of the file") << "link" << StoreOutcome::Link;
         QTest::newRow("not JSON") << "garbage" << StoreOutcome::UnknownSchema;
         QTest::newRow("no file") << "absent" << StoreOutcome::Absent;
     }
@@ -319,10 +319,10 @@ class TestBrowserSettings : public QObject {
         const QString file = firefox() + "/user.js";
         QVERIFY(QFile::link(m_world->path("elsewhere/user.js"), file));
         FirefoxPrefs prefs(firefox());
-        QCOMPARE(prefs.listFormSuggestionsOff().outcome, StoreOutcome::Failed);
+        QCOMPARE(prefs.listFormSuggestionsOff().outcome, StoreOutcome::Link);
         QString error;
-        QCOMPARE(prefs.setHomePage("https://mine.example/", &error), StoreOutcome::Failed);
-        QVERIFY(error.contains("not a regular file"));
+        QCOMPARE(prefs.setHomePage("https://mine.example/", &error), StoreOutcome::Link);
+        QVERIFY(error.contains("symbolic link"));
         QVERIFY(QFileInfo(file).isSymLink());
         QCOMPARE(m_world->readFile("elsewhere/user.js"), QByteArray("user_pref(\"a\", 1);\n"));
     }

@@ -140,6 +140,40 @@ class TestBrowserSettings : public QObject {
         QCOMPARE(settings().value("name"), QJsonValue(QString::fromUtf8("Bücher \"quoted\"")));
     }
 
+    // The file stays the browser's: the switches change where they stand or are added at the end
+    // of their object, and every other byte (order, spacing, escapes, number forms) is kept.
+    void chromiumRewriteKeepsEveryOtherByte_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("switches in place, others around them")
+            << QByteArray(R"({"z":1, "autofill": {"profile_enabled": true,"enabled" :true, )"
+                          R"("credit_card_enabled":true},"a":"\u003Cb\u003E","n":1.50e2})")
+            << QByteArray(R"({"z":1, "autofill": {"profile_enabled": false,"enabled" :false, )"
+                          R"("credit_card_enabled":false},"a":"\u003Cb\u003E","n":1.50e2})");
+        QTest::newRow("switches missing")
+            << QByteArray("{\n  \"b\": [1, {\"enabled\": true}],\n  \"autofill\": {\"x\": 2}\n}\n")
+            << QByteArray(
+                   "{\n  \"b\": [1, {\"enabled\": true}],\n  \"autofill\": {\"x\": 2,"
+                   "\"profile_enabled\":false,\"credit_card_enabled\":false,"
+                   "\"enabled\":false}\n}\n");
+        QTest::newRow("no autofill object")
+            << QByteArray(R"({"\u0061utofill2":{}})")
+            << QByteArray(R"({"\u0061utofill2":{},"autofill":{"profile_enabled":false,)"
+                          R"("credit_card_enabled":false,"enabled":false}})");
+        QTest::newRow("a name given twice: the last counts")
+            << QByteArray(R"({"autofill":{"enabled":true},"autofill":{"enabled":true}})")
+            << QByteArray(R"({"autofill":{"enabled":true},"autofill":{"enabled":false,)"
+                          R"("profile_enabled":false,"credit_card_enabled":false}})");
+    }
+
+    void chromiumRewriteKeepsEveryOtherByte() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        writePreferences(before);
+        QCOMPARE(ChromiumPreferences(chromium()).turnOffFormSuggestions(), StoreOutcome::Changed);
+        QCOMPARE(preferences(), after);
+    }
+
     // The listing names each switch the clean turns off, and none once they are off.
     void chromiumFormSuggestionSwitchesListed_data() {
         QTest::addColumn<QByteArray>("settings");

@@ -385,6 +385,16 @@ FirefoxPrefs::PlannedUserJs FirefoxPrefs::planUserPrefs(const QList<Pref>& prefs
         planned.text = withUserPrefs(file.bytes, prefs);
         planned.writes = planned.text != file.bytes || file.outcome == StoreOutcome::Absent;
     }
+    // A file that ends inside a comment hides whatever is added after it, from Firefox too:
+    // such a file is left as it is rather than said to be set.
+    for (const Pref& pref : prefs) {
+        if (planned.writes && userPref(planned.text, pref.first) != pref.second) {
+            planned.file = {StoreOutcome::UnknownSchema, file.bytes,
+                            QStringLiteral("%1 would not read back %2 where it is set")
+                                .arg(userJs(), pref.first)};
+            planned.writes = false;
+        }
+    }
     return planned;
 }
 

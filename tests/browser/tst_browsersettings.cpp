@@ -319,6 +319,18 @@ class TestBrowserSettings : public QObject {
         QCOMPARE(listed(prefs.listFormSuggestionsOff()), QStringList());
     }
 
+    // A user.js that ends inside a comment would hide the statement added after it, from
+    // Firefox too: it is left as it is, not said to be set.
+    void userJsWithAnOpenCommentLeftAlone() {
+        const QByteArray before = "user_pref(\"a\", 1);\n/* not closed\n";
+        writeUserJs(before);
+        FirefoxPrefs prefs(firefox());
+        QCOMPARE(prefs.listFormSuggestionsOff().outcome, StoreOutcome::UnknownSchema);
+        QCOMPARE(prefs.turnOffFormSuggestions(), StoreOutcome::UnknownSchema);
+        QCOMPARE(prefs.setHomePage("https://mine.example/"), StoreOutcome::UnknownSchema);
+        QCOMPARE(userJs(), before);
+    }
+
     void firefoxHomePageRead_data() {
         QTest::addColumn<QByteArray>("userJs");
         QTest::addColumn<QByteArray>("prefsJs");

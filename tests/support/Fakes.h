@@ -73,9 +73,11 @@ class FakeUrlCache : public UrlCache {
             result << entry.address;
         return result;
     }
+    QList<UrlCacheStoreLeftAlone> leftAloneStores() const override { return leftAlone; }
     void beginDeletions() override { ++openBatches; }
     void endDeletions() override { --openBatches; }
     QList<UrlCacheEntry> stored;
+    QList<UrlCacheStoreLeftAlone> leftAlone;
     QStringList deleted;
     int openBatches = 0;
     int batchedDeletions = 0;

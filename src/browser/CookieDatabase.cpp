@@ -46,6 +46,9 @@ CookieDatabase::Sites CookieDatabase::sites(bool browserRunning) const {
         result.outcome = reading.open(m_path);
         if (result.outcome != StoreOutcome::Changed)
             return result;
+        // A file with no table yet holds no cookie: nothing is there to leave alone.
+        if (reading.schema().isEmpty())
+            return result;
         const bool chromium = m_format == Format::Chromium;
         if (!reading.schema().has(chromium ? "cookies" : "moz_cookies",
                                   {chromium ? "host_key" : "host", "path"})) {

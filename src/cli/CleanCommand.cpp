@@ -297,19 +297,15 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
             }
         } else {
             const QList<LeftAloneStores::Entry>& stores = storesLeftAlone[step];
-            QJsonObject category{{QStringLiteral("name"), CategoryNames::of(step)},
-                                 {QStringLiteral("listed"), false}};
-            if (!stores.isEmpty()) {
-                QJsonArray left;
-                for (const LeftAloneStores::Entry& store : stores)
-                    left.append(
-                        QJsonObject{{QStringLiteral("profile"), store.profileFolder},
-                                    {QStringLiteral("store"), store.store},
-                                    {QStringLiteral("reason"), leftAloneReason(store.why)}});
-                category.insert(QStringLiteral("leftAlone"), double(stores.size()));
-                category.insert(QStringLiteral("storesLeftAlone"), left);
-            }
-            categories.append(category);
+            QJsonArray left;
+            for (const LeftAloneStores::Entry& store : stores)
+                left.append(QJsonObject{{QStringLiteral("profile"), store.profileFolder},
+                                        {QStringLiteral("store"), store.store},
+                                        {QStringLiteral("reason"), leftAloneReason(store.why)}});
+            categories.append(QJsonObject{{QStringLiteral("name"), CategoryNames::of(step)},
+                                          {QStringLiteral("listed"), false},
+                                          {QStringLiteral("leftAlone"), double(stores.size())},
+                                          {QStringLiteral("storesLeftAlone"), left}});
             m_output.line(CategoryNames::of(step) +
                           (stores.isEmpty() ? QStringLiteral(": cleaned")
                                             : QStringLiteral(": %1 left alone")

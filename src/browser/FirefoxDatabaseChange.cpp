@@ -27,9 +27,13 @@ bool FirefoxDatabaseChange::open() {
         return true;
     if (check() != StoreOutcome::Changed)
         return false;
+    // A log Firefox left stays as it is unless the change reaches the file.
+    m_log.note(m_path);
+    if (!m_database->openExisting(m_path, SqliteDatabase::Access::ReadWrite))
+        return false;
+    m_log.keepOn(m_database->handle());
     // Pragmas are per connection and must be set outside a transaction.
-    return m_database->openExisting(m_path, SqliteDatabase::Access::ReadWrite) &&
-           m_database->execute("PRAGMA secure_delete=ON") &&
+    return m_database->execute("PRAGMA secure_delete=ON") &&
            m_database->execute("PRAGMA foreign_keys=ON") &&
            m_database->execute("PRAGMA temp_store=MEMORY");
 }
@@ -96,6 +100,7 @@ StoreOutcome FirefoxDatabaseChange::commit() {
     // The old frames of the log still hold what was deleted; TRUNCATE copies the new pages into
     // the file and empties the log. A file without a log answers it as a no-op.
     m_database->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    m_log.release(m_database->handle());
     return StoreOutcome::Changed;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "browser/DatabaseSchema.h"
+#include "browser/KeptLog.h"
 #include "browser/StoreOutcome.h"
 
 class SqliteDatabase;
@@ -54,6 +55,7 @@ class FirefoxDatabaseChange {
     QString m_path;
     DatabaseSchema m_schema;
     // In this order, so that an uncommitted transaction rolls back before its connection closes.
+    KeptLog m_log;  // before the connection, so that it acts once the connection is closed
     std::unique_ptr<SqliteDatabase> m_database;
     std::unique_ptr<SqliteTransaction> m_transaction;
     std::optional<StoreOutcome> m_checked;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "browser/KeptLog.h"
 #include "browser/StoreOutcome.h"
 #include "platform/SqliteDatabase.h"
 
@@ -31,6 +32,7 @@ class StoreDatabase {
   private:
     QString journalMode();
 
+    KeptLog m_log;  // before the connection, so that it acts once the connection is closed
     SqliteDatabase m_database;
     // Declared after the connection, so that it rolls back before the connection closes.
     std::unique_ptr<SqliteTransaction> m_transaction;

@@ -1,41 +1,10 @@
 #include "browser/StoreReading.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
-
-#include <QFile>
 
 #include "browser/BrowserFiles.h"
 #include "browser/SqliteStoreCheck.h"
 #include "platform/SqliteDatabase.h"
-
-namespace {
-
-bool exists(const QString& path) {
-    return ::access(QFile::encodeName(path).constData(), F_OK) == 0;
-}
-
-// The -shm file this connection made goes only while no other connection uses it: a browser
-// started meanwhile would otherwise lose the index it shares with its log. Every SQLite
-// connection in WAL mode holds a read lock on one byte of the file while it has it open; the
-// write lock on that byte is held over the removal.
-void removeUnusedShm(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    constexpr off_t kInUseByte = 128;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kInUseByte;
-    lock.l_len = 1;
-    if (::fcntl(fd, F_SETLK, &lock) == 0)
-        ::unlink(QFile::encodeName(path).constData());
-    ::close(fd);
-}
-
-}  // namespace
 
 StoreReading::StoreReading() : m_database(std::make_unique<SqliteDatabase>()) {}
 
@@ -43,8 +12,6 @@ StoreReading::~StoreReading() {
     if (m_reading)
         m_database->execute("ROLLBACK");
     m_database.reset();
-    if (!m_madeShm.isEmpty())
-        removeUnusedShm(m_madeShm);
 }
 
 StoreOutcome StoreReading::open(const QString& path) {
@@ -53,15 +20,10 @@ StoreOutcome StoreReading::open(const QString& path) {
         return present;
     // The last connection to close folds the log into the file: a log left by the browser is
     // kept as it is instead, and so is the -shm file beside it, or its absence.
-    const bool keepLog = exists(path + QStringLiteral("-wal"));
-    const bool hadShm = exists(path + QStringLiteral("-shm"));
+    m_log.note(path);
     if (!m_database->openExisting(path, SqliteDatabase::Access::ReadWrite))
         return StoreOutcome::Failed;
-    if (keepLog) {
-        sqlite3_db_config(m_database->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        if (!hadShm)
-            m_madeShm = path + QStringLiteral("-shm");
-    }
+    m_log.keepOn(m_database->handle());
     // A file SQLite could only open for reading cannot be cleaned either.
     if (sqlite3_db_readonly(m_database->handle(), "main") == 1)
         return StoreOutcome::Failed;

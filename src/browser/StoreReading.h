@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "browser/DatabaseSchema.h"
+#include "browser/KeptLog.h"
 #include "browser/StoreOutcome.h"
 
 class SqliteDatabase;
@@ -35,8 +36,8 @@ class StoreReading {
     // What the last SQLite error means for the store.
     StoreOutcome failure() const;
 
+    KeptLog m_log;  // before the connection, so that it acts once the connection is closed
     std::unique_ptr<SqliteDatabase> m_database;
     DatabaseSchema m_schema;
     bool m_reading = false;
-    QString m_madeShm;  // the -shm file this connection made beside a log it must leave
 };

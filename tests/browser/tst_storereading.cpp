@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "TestWorld.h"
+#include "browser/ChromiumFormData.h"
 #include "browser/FirefoxDatabaseChange.h"
+#include "browser/FirefoxFormHistory.h"
 #include "browser/SqliteStoreCheck.h"
 #include "browser/StoreDatabase.h"
 #include "browser/StoreReading.h"
@@ -38,8 +40,9 @@ int execute(sqlite3* database, const char* sql) {
 
 // A store with an index, damaged or not as `damage` says, and a log a program left beside it
 // (it wrote to another table and ended without closing the database).
-QString storeWithLeftLog(const TestWorld& world, StoreOutcome damage) {
-    const QString path = world.path("profile/places.sqlite");
+QString storeWithLeftLog(const TestWorld& world, StoreOutcome damage,
+                         const QString& name = QStringLiteral("places.sqlite")) {
+    const QString path = world.path("profile/" + name);
     world.writeFile("profile/.keep", {});
     sqlite3* database = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &database,
@@ -47,7 +50,7 @@ QString storeWithLeftLog(const TestWorld& world, StoreOutcome damage) {
         return {};
     const QByteArray version =
         "PRAGMA user_version=" +
-        QByteArray::number(SqliteStoreCheck::newestKnownVersion("places.sqlite") +
+        QByteArray::number(std::max(SqliteStoreCheck::newestKnownVersion(name), 0) +
                            (damage == StoreOutcome::NewerVersion ? 1 : 0));
     const bool made =
         execute(database, version.constData()) == SQLITE_OK &&
@@ -146,6 +149,30 @@ class StoreReadingTest : public QObject {
             writer.write("go\n");
             QVERIFY(writer.waitForFinished(30000));
         }
+    }
+
+    // A layout the change does not know is found after the store is opened for writing: it
+    // stays as it was all the same, its log and the absence of a -shm file with it.
+    void anUnknownLayoutKeepsItsLog_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Firefox") << "formhistory.sqlite";
+        QTest::newRow("Chromium") << "Web Data";
+    }
+
+    void anUnknownLayoutKeepsItsLog() {
+        QFETCH(QString, name);
+        TestWorld world;
+        const QString path = storeWithLeftLog(world, StoreOutcome::Changed, name);
+        QVERIFY(!path.isEmpty());
+        const QByteArray file = world.readFile("profile/" + name);
+        const QByteArray log = world.readFile("profile/" + name + "-wal");
+        const StoreOutcome outcome =
+            name == "Web Data" ? ChromiumFormData(world.path("profile")).removeEntries()
+                               : FirefoxFormHistory(world.path("profile")).removeEntries();
+        QCOMPARE(outcome, StoreOutcome::UnknownSchema);
+        QCOMPARE(world.readFile("profile/" + name), file);
+        QCOMPARE(world.readFile("profile/" + name + "-wal"), log);
+        QVERIFY(!QFile::exists(path + "-shm"));
     }
 
     // A browser started while the store was read shares the -shm file with its log: removing it

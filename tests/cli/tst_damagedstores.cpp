@@ -114,8 +114,10 @@ bool zeroAnIndexPage(const QString& path) {
     qint64 page = 0;
     qint64 pageSize = 0;
     {
+        // A page's newer copy in a log would hide the damage: the log goes into the file first.
         SqliteDatabase database;
-        if (!database.openExisting(path, SqliteDatabase::Access::ReadOnly))
+        if (!database.openExisting(path, SqliteDatabase::Access::ReadWrite) ||
+            !database.execute("PRAGMA wal_checkpoint(TRUNCATE)"))
             return false;
         SqliteStatement size(database.handle(), "PRAGMA page_size");
         pageSize = size.next() ? size.integer(0) : 0;

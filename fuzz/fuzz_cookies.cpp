@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const CookieDatabase cookies(
         path, chromium ? CookieDatabase::Format::Chromium : CookieDatabase::Format::Firefox);
-    const QList<CookieSite> sites = cookies.sites(false);
+    const QList<CookieSite> sites = cookies.sites(false).sites;
     for (const CookieSite& site : sites)
         cookies.removeSite(site);
 

@@ -45,6 +45,16 @@ bool BrowserFiles::isRegularFile(const QString& path) {
     return statNoFollow(path, info) && S_ISREG(info.st_mode);
 }
 
+StoreOutcome BrowserFiles::presence(const QString& path) {
+    struct stat info {};
+    if (!statNoFollow(path, info))
+        return errno == ENOENT || errno == ENOTDIR || path.isEmpty() ? StoreOutcome::Absent
+                                                                     : StoreOutcome::Failed;
+    if (S_ISLNK(info.st_mode))
+        return StoreOutcome::Link;
+    return S_ISREG(info.st_mode) ? StoreOutcome::Changed : StoreOutcome::Failed;
+}
+
 qint64 BrowserFiles::regularFileSize(const QString& path) {
     struct stat info {};
     return statNoFollow(path, info) && S_ISREG(info.st_mode) ? qint64(info.st_size) : 0;
@@ -70,7 +80,7 @@ bool BrowserFiles::openForReading(const QString& path, QFile& file) {
     return true;
 }
 
-QStringList BrowserFiles::fileNames(const QString& folder) {
+QStringList BrowserFiles::fileNames(const QString& folder, QStringList* links) {
     // The type comes with each name from the folder itself, which saves a status call per file in
     // a cache of tens of thousands; only file systems that do not give it are asked.
     QStringList names;
@@ -85,15 +95,21 @@ QStringList BrowserFiles::fileNames(const QString& folder) {
     }
     while (const dirent* entry = ::readdir(entries.get())) {
         bool regular = entry->d_type == DT_REG;
+        bool link = entry->d_type == DT_LNK;
         if (entry->d_type == DT_UNKNOWN) {
             struct stat info {};
-            regular = ::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      S_ISREG(info.st_mode);
+            const bool known = ::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+            regular = known && S_ISREG(info.st_mode);
+            link = known && S_ISLNK(info.st_mode);
         }
         if (regular)
             names << QFile::decodeName(entry->d_name);
+        else if (link && links != nullptr)
+            links->append(QFile::decodeName(entry->d_name));
     }
     names.sort();
+    if (links != nullptr)
+        links->sort();
     return names;
 }
 
@@ -116,6 +132,10 @@ ProfileFileText BrowserFiles::readWhole(const QString& path, qint64 largest) {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return {StoreOutcome::Absent, {}, {}};
+    if (S_ISLNK(info.st_mode))
+        return {StoreOutcome::Link,
+                {},
+                QStringLiteral("%1 is a symbolic link and is left as it is.").arg(path)};
     if (!S_ISREG(info.st_mode))
         return {StoreOutcome::Failed,
                 {},
@@ -126,4 +146,19 @@ ProfileFileText BrowserFiles::readWhole(const QString& path, qint64 largest) {
     if (file.size() > largest)
         return {StoreOutcome::Failed, {}, QStringLiteral("%1 is too large.").arg(path)};
     return {StoreOutcome::Changed, file.readAll(), {}};
+}
+
+ProfileFileText BrowserFiles::readText(const QString& path, qint64 largest) {
+    ProfileFileText file = readWhole(path, largest);
+    if (file.outcome != StoreOutcome::Changed)
+        return file;
+    if (file.bytes.contains('\0'))
+        return {StoreOutcome::NulBytes,
+                {},
+                QStringLiteral("%1 holds NUL bytes and is left as it is.").arg(path)};
+    if (!QByteArrayView(file.bytes).isValidUtf8())
+        return {StoreOutcome::NotUtf8,
+                {},
+                QStringLiteral("%1 is not UTF-8 text and is left as it is.").arg(path)};
+    return file;
 }

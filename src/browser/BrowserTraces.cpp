@@ -18,9 +18,11 @@ bool isChromium(const BrowserProfile& profile) {
     return profile.kind == BrowserKind::Chromium;
 }
 
+// Anything in the store's place counts: a link or a damaged file is told of, not passed by.
 bool hasFile(const BrowserProfile& profile, const char* chromium, const char* firefox) {
-    return BrowserFiles::isRegularFile(profile.folder + '/' +
-                                       QLatin1String(isChromium(profile) ? chromium : firefox));
+    return BrowserFiles::presence(profile.folder + '/' +
+                                  QLatin1String(isChromium(profile) ? chromium : firefox)) !=
+           StoreOutcome::Absent;
 }
 
 bool hasHistory(const BrowserProfile& profile) {

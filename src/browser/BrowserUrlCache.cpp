@@ -65,6 +65,7 @@ void BrowserUrlCache::scan() {
     m_profiles = std::move(discovery.profiles);
     m_recordsLeftAlone = std::move(discovery.recordsLeftAlone);
     m_entries.clear();
+    m_leftAlone.clear();
     m_cacheFiles.clear();
     m_cookieSites.clear();
     m_runningAtScan.clear();
@@ -72,7 +73,13 @@ void BrowserUrlCache::scan() {
         const BrowserProfile& profile = m_profiles[index];
         const bool chromium = profile.kind == BrowserKind::Chromium;
         for (const QString& folder : profile.cacheFolders) {
-            const QStringList names = BrowserFiles::fileNames(folder);
+            QStringList links;
+            const QStringList names = BrowserFiles::fileNames(folder, &links);
+            // An entry file's place taken by a link: neither it nor what it points to is read.
+            for (const QString& name : std::as_const(links))
+                if (chromium ? isChromiumEntryFile(name) : isFirefoxEntryFile(name))
+                    m_leftAlone.append(
+                        {profile.folder, folder + '/' + name, false, StoreOutcome::Link});
             // Most entries have no stream or sparse file beside them: only those listed are
             // looked at.
             const QSet<QString> present(names.begin(), names.end());
@@ -98,8 +105,11 @@ void BrowserUrlCache::scan() {
         const bool running = RunningBrowser::runs(profile);
         m_runningAtScan.append(running);
         for (const QString& database : profile.cookieDatabases) {
-            const CookieDatabase cookies(database, cookieFormat(profile.kind));
-            for (const CookieSite& site : cookies.sites(running)) {
+            const CookieDatabase::Sites cookies =
+                CookieDatabase(database, cookieFormat(profile.kind)).sites(running);
+            if (cookies.outcome != StoreOutcome::Changed && cookies.outcome != StoreOutcome::Absent)
+                m_leftAlone.append({profile.folder, database, true, cookies.outcome});
+            for (const CookieSite& site : cookies.sites) {
                 const QString address = cookieAddress(site.host, site.path);
                 m_entries.append({address, kNormalCacheEntry | kCookieCacheEntry});
                 m_cookieSites[address].append({index, database, site});

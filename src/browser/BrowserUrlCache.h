@@ -24,6 +24,7 @@ class BrowserUrlCache : public UrlCache {
     // whether the browsers ran when the stores were listed.
     UrlCacheEntryFacts factsOf(const QString& address) override;
     QList<BrowserRecordLeftAlone> recordsLeftAlone() const override { return m_recordsLeftAlone; }
+    QList<UrlCacheStoreLeftAlone> leftAloneStores() const override { return m_leftAlone; }
     void beginDeletions() override;
     void endDeletions() override;
 
@@ -58,6 +59,7 @@ class BrowserUrlCache : public UrlCache {
     QList<BrowserProfile> m_profiles;
     QList<BrowserRecordLeftAlone> m_recordsLeftAlone;
     QList<UrlCacheEntry> m_entries;
+    QList<UrlCacheStoreLeftAlone> m_leftAlone;
     // The files behind each cache address, as the last listing found them.
     QHash<QString, QList<CacheFile>> m_cacheFiles;
     // The cookie sites behind each cookie address, as the last listing found them: they are

@@ -5,11 +5,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 
 #include "browser/BrowserFiles.h"
+#include "browser/JsonTextEdit.h"
 #include "browser/RunningBrowser.h"
 #include "fs/AtomicFile.h"
 
@@ -27,19 +28,24 @@ struct Read {
     StoreOutcome outcome = StoreOutcome::Changed;
     QJsonObject settings;
     QString error;
+    QByteArray text;  // the file as it was read
 };
 
+// One setting to write: its place among the objects, and its value.
+using Setting = std::pair<QStringList, QJsonValue>;
+
 Read readSettings(const QString& path) {
-    const ProfileFileText file = BrowserFiles::readWhole(path, kLargestFile);
+    const ProfileFileText file = BrowserFiles::readText(path, kLargestFile);
     if (file.outcome != StoreOutcome::Changed)
-        return {file.outcome, {}, file.error};
+        return {file.outcome, {}, file.error, {}};
     QJsonParseError parsing{};
     const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &parsing);
     if (!document.isObject())
         return {StoreOutcome::UnknownSchema,
                 {},
-                QStringLiteral("%1 is not a settings object: %2").arg(path, parsing.errorString())};
-    return {StoreOutcome::Changed, document.object(), QString()};
+                QStringLiteral("%1 is not a settings object: %2").arg(path, parsing.errorString()),
+                {}};
+    return {StoreOutcome::Changed, document.object(), QString(), file.bytes};
 }
 
 // Sets settings[path...] = value, making the objects on the way.
@@ -89,15 +95,14 @@ bool opensUrlAtStart(const QJsonObject& settings, const QString& url) {
                QJsonValue(QJsonArray{url});
 }
 
-// The settings as change would leave them, and what the reading gave: the outcome a rewrite
-// has before it writes.
+// The settings as the change would leave them, and what the reading gave: the outcome a
+// rewrite has before it writes.
 struct Planned {
     Read read;
     QJsonObject changed;
 };
 
-Planned plan(const BrowserProfile& profile, const QString& path,
-             const std::function<void(QJsonObject&)>& change) {
+Planned plan(const BrowserProfile& profile, const QString& path, const QList<Setting>& settings) {
     Planned planned{readSettings(path), {}};
     Read& read = planned.read;
     if (read.outcome == StoreOutcome::Changed && RunningBrowser::runs(profile)) {
@@ -106,20 +111,36 @@ Planned plan(const BrowserProfile& profile, const QString& path,
     }
     if (read.outcome == StoreOutcome::Changed) {
         planned.changed = read.settings;
-        change(planned.changed);
+        for (const Setting& setting : settings)
+            setAt(planned.changed, setting.first, setting.second);
     }
     return planned;
 }
 
-// Reads the file, lets change edit the settings, and writes them back when they differ.
+// The file's text with the settings written into it; every other byte stays as the browser
+// wrote it.
+std::optional<QByteArray> rewrittenText(const QByteArray& text, const QList<Setting>& settings) {
+    std::optional<QByteArray> result = text;
+    for (const Setting& setting : settings)
+        if (result)
+            result = JsonTextEdit::withValue(*result, setting.first, setting.second);
+    return result;
+}
+
+// Reads the file and writes the settings into it when they differ.
 StoreOutcome rewrite(const BrowserProfile& profile, const QString& path,
-                     const std::function<void(QJsonObject&)>& change, QString* error) {
-    Planned planned = plan(profile, path, change);
+                     const QList<Setting>& settings, QString* error) {
+    Planned planned = plan(profile, path, settings);
     Read& read = planned.read;
-    if (read.outcome == StoreOutcome::Changed && planned.changed != read.settings &&
-        !writeFileAtomically(path, QJsonDocument(planned.changed).toJson(QJsonDocument::Compact),
-                             &read.error))
-        read.outcome = StoreOutcome::Failed;
+    if (read.outcome == StoreOutcome::Changed && planned.changed != read.settings) {
+        const std::optional<QByteArray> text = rewrittenText(read.text, settings);
+        if (!text) {
+            read.outcome = StoreOutcome::UnknownSchema;
+            read.error = QStringLiteral("%1 cannot be changed in place").arg(path);
+        } else if (!writeFileAtomically(path, *text, &read.error)) {
+            read.outcome = StoreOutcome::Failed;
+        }
+    }
     if (!read.error.isEmpty())
         qCInfo(lcChromiumPreferences) << "left as it is:" << read.error;
     if (error != nullptr)
@@ -137,15 +158,16 @@ const QList<QStringList>& formSuggestionSwitches() {
     return switches;
 }
 
-void turnOffSwitches(QJsonObject& settings) {
+QList<Setting> switchesOff() {
+    QList<Setting> settings;
     for (const QStringList& name : formSuggestionSwitches())
-        setAt(settings, name, false);
+        settings.append({name, false});
+    return settings;
 }
 
 // A JSON value as it reads in the file.
 QString jsonText(const QJsonValue& value) {
-    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
+    return QString::fromUtf8(JsonTextEdit::valueText(value));
 }
 
 }  // namespace
@@ -158,23 +180,19 @@ bool ChromiumPreferences::opensAtStart(const QString& url) const {
 StoreOutcome ChromiumPreferences::setHomePage(const QString& url, QString* error) {
     return rewrite(
         m_profile, path(),
-        [&url](QJsonObject& settings) {
-            settings.insert(QStringLiteral("homepage"), url);
-            settings.insert(QStringLiteral("homepage_is_newtabpage"), false);
-            setAt(settings, {QStringLiteral("session"), QStringLiteral("restore_on_startup")},
-                  kOpenStartupUrls);
-            setAt(settings, {QStringLiteral("session"), QStringLiteral("startup_urls")},
-                  QJsonArray{url});
-        },
+        {{{QStringLiteral("homepage")}, url},
+         {{QStringLiteral("homepage_is_newtabpage")}, false},
+         {{QStringLiteral("session"), QStringLiteral("restore_on_startup")}, kOpenStartupUrls},
+         {{QStringLiteral("session"), QStringLiteral("startup_urls")}, QJsonArray{url}}},
         error);
 }
 
 StoreOutcome ChromiumPreferences::turnOffFormSuggestions(QString* error) {
-    return rewrite(m_profile, path(), turnOffSwitches, error);
+    return rewrite(m_profile, path(), switchesOff(), error);
 }
 
 TraceListing ChromiumPreferences::listFormSuggestionsOff() const {
-    const Planned planned = plan(m_profile, path(), turnOffSwitches);
+    const Planned planned = plan(m_profile, path(), switchesOff());
     TraceListing listing{planned.read.outcome, {}, {}};
     if (listing.outcome != StoreOutcome::Changed)
         return listing;

@@ -9,7 +9,7 @@
 
 // The settings file of a Chromium-family profile: "<profile>/Preferences", one JSON object.
 //
-// Only the keys named here are changed; every other key is written back as it was read. The
+// Only the keys named here are changed; every other byte stays as the browser wrote it. The
 // file is replaced atomically, never written through a symbolic link, and never while the
 // browser has the profile open: it keeps the settings in memory and writes them back over
 // anything changed behind it.

@@ -100,7 +100,8 @@ BrowserProfile ChromiumUserData::profile(const QString& name) const {
     // Newer builds may keep the database in a Network subfolder.
     for (const QString& subfolder : {name + "/Network", name}) {
         const QString folder = BrowserFiles::folderWithin(m_folder, subfolder);
-        if (!folder.isEmpty() && BrowserFiles::isRegularFile(folder + "/Cookies"))
+        if (!folder.isEmpty() &&
+            BrowserFiles::presence(folder + "/Cookies") != StoreOutcome::Absent)
             profile.cookieDatabases.append(folder + "/Cookies");
     }
     return profile;

@@ -1,5 +1,7 @@
 #include "browser/CookieDatabase.h"
 
+#include "browser/BrowserFiles.h"
+#include "browser/StoreReading.h"
 #include "platform/PlatformLog.h"
 #include "platform/SqliteDatabase.h"
 
@@ -27,23 +29,43 @@ const char* deleteSql(CookieDatabase::Format format) {
 CookieDatabase::CookieDatabase(QString path, Format format)
     : m_path(std::move(path)), m_format(format) {}
 
-QList<CookieSite> CookieDatabase::sites(bool browserRunning) const {
-    QList<CookieSite> result;
-    SqliteDatabase database;
-    // A running browser's file is read as it stands, without locks. A closed one is opened for
-    // writing but only read: a read-only connection to a WAL database would leave its -wal and
-    // -shm files behind, which a writing connection removes when it closes.
-    const auto access =
-        browserRunning ? SqliteDatabase::Access::Snapshot : SqliteDatabase::Access::ReadWrite;
-    if (!database.openExisting(m_path, access) ||
-        (!browserRunning && !database.execute("PRAGMA query_only=1")))
+CookieDatabase::Sites CookieDatabase::sites(bool browserRunning) const {
+    Sites result;
+    result.outcome = BrowserFiles::presence(m_path);
+    if (result.outcome != StoreOutcome::Changed)
         return result;
-    SqliteStatement statement(database.handle(), listSql(m_format));
+    // A running browser's file is read as it stands, without locks. A closed one is read as a
+    // removal would find it first, so that what the listing offers is what can go.
+    SqliteDatabase snapshot;
+    StoreReading reading;
+    SqliteDatabase* database = &snapshot;
+    if (browserRunning) {
+        if (!snapshot.openExisting(m_path, SqliteDatabase::Access::Snapshot))
+            return result;
+    } else {
+        result.outcome = reading.open(m_path);
+        if (result.outcome != StoreOutcome::Changed)
+            return result;
+        // A file with no table yet holds no cookie: nothing is there to leave alone.
+        if (reading.schema().isEmpty())
+            return result;
+        const bool chromium = m_format == Format::Chromium;
+        if (!reading.schema().has(chromium ? "cookies" : "moz_cookies",
+                                  {chromium ? "host_key" : "host", "path"})) {
+            result.outcome = StoreOutcome::UnknownSchema;
+            return result;
+        }
+        database = &reading.database();
+    }
+    SqliteStatement statement(database->handle(), listSql(m_format));
     while (statement.next())
-        result.append({statement.text(0), statement.text(1), statement.blob(0), statement.blob(1)});
+        result.sites.append(
+            {statement.text(0), statement.text(1), statement.blob(0), statement.blob(1)});
     if (statement.failed()) {
         qCDebug(dorvanePlatformLog) << "cookie database not readable:" << m_path;
-        result.clear();
+        result.sites.clear();
+        if (!browserRunning)
+            result.outcome = StoreOutcome::Failed;
     }
     return result;
 }
@@ -64,6 +86,11 @@ CookieRemoval::~CookieRemoval() {
 bool CookieRemoval::begin() {
     if (m_transaction || m_failed)
         return !m_failed;
+    // Nothing is removed from a store the listing leaves alone.
+    if (StoreReading().open(m_path) != StoreOutcome::Changed) {
+        m_failed = true;
+        return false;
+    }
     m_database = std::make_unique<SqliteDatabase>();
     if (m_database->openExisting(m_path, SqliteDatabase::Access::ReadWrite))
         m_transaction = std::make_unique<SqliteTransaction>(*m_database);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+#include "browser/StoreOutcome.h"
+
 class SqliteDatabase;
 class SqliteTransaction;
 
@@ -29,9 +31,14 @@ class CookieDatabase {
 
     CookieDatabase(QString path, Format format);
 
+    struct Sites {
+        StoreOutcome outcome = StoreOutcome::Changed;  // whether a removal may change the file
+        QList<CookieSite> sites;
+    };
     // The distinct (host, path) pairs. While the browser runs the file is read as it stands,
-    // without a lock; an unreadable or foreign file gives none.
-    QList<CookieSite> sites(bool browserRunning) const;
+    // without a lock. Otherwise a store a removal would leave alone (StoreReading::open(), or a
+    // layout not known) gives none and says why.
+    Sites sites(bool browserRunning) const;
     // Deletes, in one transaction, every cookie whose host and path are stored as the site's
     // bytes; true when at least one row went.
     bool removeSite(const CookieSite& site) const;

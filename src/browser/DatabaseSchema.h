@@ -19,6 +19,8 @@ class DatabaseSchema {
     bool read(SqliteDatabase& database, const QString& name = QStringLiteral("main"));
 
     bool hasTable(const QString& table) const { return m_columns.contains(table); }
+    // Whether there is no table at all (a file the browser made but never filled).
+    bool isEmpty() const { return m_columns.isEmpty(); }
     // Whether the table exists with every one of these columns.
     bool has(const QString& table, const QStringList& columns) const;
     // Whether the table has this column (false when the table is missing).

@@ -155,8 +155,8 @@ StoreOutcome FirefoxPlaces::readPlaces(StoreReading& places) const {
         return opened;
     // The clean changes the icons in the same transaction: a locked favicons.sqlite stops it.
     StoreReading icons;
-    if (icons.open(m_folder + "/favicons.sqlite") == StoreOutcome::BrowserRunning)
-        return StoreOutcome::BrowserRunning;
+    if (icons.open(m_folder + "/favicons.sqlite") == StoreOutcome::Locked)
+        return StoreOutcome::Locked;
     return knowsSchema(places.schema()) ? StoreOutcome::Changed : StoreOutcome::UnknownSchema;
 }
 

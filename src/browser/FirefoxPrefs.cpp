@@ -330,7 +330,7 @@ std::optional<QString> FirefoxPrefs::homePage(QString* error) const {
     QString reason;
     std::optional<QString> page;
     for (const QString& path : {userJs(), prefsJs()}) {
-        const ProfileFileText file = BrowserFiles::readWhole(path, kLargestFile);
+        const ProfileFileText file = BrowserFiles::readText(path, kLargestFile);
         if (reason.isEmpty())
             reason = file.error;
         const QVariant value = userPref(file.bytes, kHomePage);
@@ -345,7 +345,7 @@ std::optional<QString> FirefoxPrefs::homePage(QString* error) const {
 }
 
 bool FirefoxPrefs::opensAtStart(const QString& url) const {
-    const ProfileFileText file = BrowserFiles::readWhole(userJs(), kLargestFile);
+    const ProfileFileText file = BrowserFiles::readText(userJs(), kLargestFile);
     return userPref(file.bytes, kHomePage) == QVariant(url) &&
            userPref(file.bytes, kStartPage) == QVariant(kStartWithHomePage);
 }
@@ -361,8 +361,11 @@ StoreOutcome FirefoxPrefs::turnOffFormSuggestions(QString* error) {
 TraceListing FirefoxPrefs::listFormSuggestionsOff() const {
     const QList<Pref> prefs = formSuggestionsOff();
     const PlannedUserJs planned = planUserPrefs(prefs);
-    if (planned.file.outcome == StoreOutcome::Failed)
-        return {StoreOutcome::Failed, {}, {}};
+    if (planned.file.outcome != StoreOutcome::Changed &&
+        planned.file.outcome != StoreOutcome::Absent)
+        return {planned.file.outcome,
+                {},
+                planned.file.outcome == StoreOutcome::Failed ? planned.file.error : QString()};
     if (planned.file.outcome == StoreOutcome::Absent && !planned.writes)
         return {StoreOutcome::Absent, {}, {}};
     TraceListing listing;
@@ -379,7 +382,7 @@ QList<FirefoxPrefs::Pref> FirefoxPrefs::formSuggestionsOff() {
 }
 
 FirefoxPrefs::PlannedUserJs FirefoxPrefs::planUserPrefs(const QList<Pref>& prefs) const {
-    PlannedUserJs planned{BrowserFiles::readWhole(userJs(), kLargestFile), {}, false};
+    PlannedUserJs planned{BrowserFiles::readText(userJs(), kLargestFile), {}, false};
     const ProfileFileText& file = planned.file;
     // A user.js is made only beside the files Firefox makes in each of its profiles: a folder
     // without them is no profile, and nothing is put into it.
@@ -389,6 +392,16 @@ FirefoxPrefs::PlannedUserJs FirefoxPrefs::planUserPrefs(const QList<Pref>& prefs
     if (file.outcome == StoreOutcome::Absent || file.outcome == StoreOutcome::Changed) {
         planned.text = withUserPrefs(file.bytes, prefs);
         planned.writes = planned.text != file.bytes || file.outcome == StoreOutcome::Absent;
+    }
+    // A file that ends inside a comment hides whatever is added after it, from Firefox too:
+    // such a file is left as it is rather than said to be set.
+    for (const Pref& pref : prefs) {
+        if (planned.writes && userPref(planned.text, pref.first) != pref.second) {
+            planned.file = {StoreOutcome::UnknownSchema, file.bytes,
+                            QStringLiteral("%1 would not read back %2 where it is set")
+                                .arg(userJs(), pref.first)};
+            planned.writes = false;
+        }
     }
     return planned;
 }

@@ -87,7 +87,7 @@ BrowserProfile FirefoxProfileList::profile(const QString& path, bool relative) c
             profile.cacheFolders.append(cache);
     }
     const QString cookies = folder + "/cookies.sqlite";
-    if (BrowserFiles::isRegularFile(cookies))
+    if (BrowserFiles::presence(cookies) != StoreOutcome::Absent)
         profile.cookieDatabases.append(cookies);
     return profile;
 }

@@ -2,30 +2,20 @@
 
 #include "browser/BrowserProfiles.h"
 
-namespace {
-
-QString reasonText(StoreOutcome why) {
-    switch (why) {
-        case StoreOutcome::BrowserRunning:
-            return QStringLiteral("the browser has it open; close the browser and clean again");
-        case StoreOutcome::UnknownSchema:
-            return QStringLiteral("it is kept in a form Dorvane does not know");
-        default:
-            return QStringLiteral("it could not be changed");
-    }
-}
-
-}  // namespace
-
 QString LeftAloneStores::Entry::reasonText() const {
-    return reason.isEmpty() ? ::reasonText(why) : reason;
+    return reason.isEmpty() ? leftAloneReason(why) : reason;
 }
 
 bool LeftAloneStores::note(const BrowserProfile& profile, const QString& store,
                            StoreOutcome outcome) {
+    return note(profile.folder, store, outcome);
+}
+
+bool LeftAloneStores::note(const QString& profileFolder, const QString& store,
+                           StoreOutcome outcome) {
     if (outcome == StoreOutcome::Changed || outcome == StoreOutcome::Absent)
         return false;
-    m_entries.append({profile.folder, store, outcome, {}});
+    m_entries.append({profileFolder, store, outcome, {}});
     return true;
 }
 

@@ -25,6 +25,7 @@ class LeftAloneStores {
 
     // Notes the store unless the outcome left nothing behind (Changed, Absent); true when noted.
     bool note(const BrowserProfile& profile, const QString& store, StoreOutcome outcome);
+    bool note(const QString& profileFolder, const QString& store, StoreOutcome outcome);
     // Notes a browser's record that was not read; each once, however many cleaners met it. True
     // when noted now.
     bool note(const BrowserRecordLeftAlone& record);

@@ -28,10 +28,17 @@ ProfileFolderRule::ProfileFolderRule(const QString& homeFolder, const QString& b
 }
 
 bool ProfileFolderRule::holdsBrowsersFiles(BrowserKind kind, const QString& folder) {
+    // A file of the browser's in place, or a link in its place: the link makes the folder no
+    // less the browser's, and the stores' own check leaves the linked file alone, telling why.
+    const auto holds = [&folder](const char* name) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(folder + '/' + QLatin1String(name)).constData(), &info) ==
+                   0 &&
+               (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode));
+    };
     if (kind == BrowserKind::Chromium)
-        return BrowserFiles::isRegularFile(folder + QStringLiteral("/Preferences"));
-    return BrowserFiles::isRegularFile(folder + QStringLiteral("/times.json")) ||
-           BrowserFiles::isRegularFile(folder + QStringLiteral("/prefs.js"));
+        return holds("Preferences");
+    return holds("times.json") || holds("prefs.js");
 }
 
 ProfileFolderRule::Verdict ProfileFolderRule::judge(BrowserKind kind, const QString& folder) const {

@@ -32,7 +32,8 @@ class ProfileFolderRule {
     bool isProfile(BrowserKind kind, const QString& folder) const {
         return judge(kind, folder) == Verdict::Profile;
     }
-    // Whether folder holds one of the files the browser makes in each of its profiles.
+    // Whether folder holds one of the files the browser makes in each of its profiles (or a
+    // link in its place).
     static bool holdsBrowsersFiles(BrowserKind kind, const QString& folder);
 
   private:

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "browser/BrowserFiles.h"
+#include "browser/StoreReading.h"
 #include "platform/PlatformLog.h"
 
 StoreDatabase::~StoreDatabase() {
@@ -10,10 +10,15 @@ StoreDatabase::~StoreDatabase() {
 }
 
 StoreOutcome StoreDatabase::begin(const QString& path) {
-    if (!BrowserFiles::isRegularFile(path))
-        return StoreOutcome::Absent;
+    // Nothing is changed in a store its listing would leave alone; the reading connection is
+    // closed again before this one opens, so that it changes nothing beside the store either.
+    if (const StoreOutcome checked = StoreReading().open(path); checked != StoreOutcome::Changed)
+        return checked;
+    // A log the browser left stays as it is unless the change reaches the file.
+    m_log.note(path);
     if (!m_database.openExisting(path, SqliteDatabase::Access::ReadWrite))
         return StoreOutcome::Failed;
+    m_log.keepOn(m_database.handle());
     // A rollback journal is truncated after the commit, not left to be unlinked with the old
     // pages in it; a database in WAL mode stays in WAL mode (the browser chose it).
     // A large history changes most of its pages: kept in memory until the commit, they are
@@ -48,6 +53,7 @@ StoreOutcome StoreDatabase::commit() {
     // A WAL file holds the deleted rows' old pages until it is checkpointed and emptied.
     if (journalMode() == QLatin1String("wal"))
         execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    m_log.release(m_database.handle());
     return StoreOutcome::Changed;
 }
 
@@ -57,5 +63,5 @@ QString StoreDatabase::journalMode() {
 }
 
 StoreOutcome StoreDatabase::failure() const {
-    return m_locked ? StoreOutcome::BrowserRunning : StoreOutcome::Failed;
+    return m_locked ? StoreOutcome::Locked : StoreOutcome::Failed;
 }

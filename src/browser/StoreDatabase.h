@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "browser/KeptLog.h"
 #include "browser/StoreOutcome.h"
 #include "platform/SqliteDatabase.h"
 
@@ -16,20 +17,22 @@ class StoreDatabase {
     StoreDatabase(const StoreDatabase&) = delete;
     StoreDatabase& operator=(const StoreDatabase&) = delete;
 
-    // Opens the file and takes its write lock. Changed when the transaction is open; Absent when
-    // there is no regular file; BrowserRunning when the browser holds the lock; Failed otherwise.
+    // Opens the file and takes its write lock. Changed when the transaction is open; otherwise
+    // the store is left as StoreReading::open() finds it, Locked when another program took the
+    // lock meanwhile, Failed for anything else.
     StoreOutcome begin(const QString& path);
     // Runs SQL without parameters; false (and the transaction doomed) when it failed.
     bool execute(const char* sql);
     SqliteDatabase& database() { return m_database; }
     // Writes the change and empties the journal or log; Changed when it reached the file.
     StoreOutcome commit();
-    // What the last failure means: BrowserRunning when the file was locked, else Failed.
+    // What the last failure means: Locked when the file was locked, else Failed.
     StoreOutcome failure() const;
 
   private:
     QString journalMode();
 
+    KeptLog m_log;  // before the connection, so that it acts once the connection is closed
     SqliteDatabase m_database;
     // Declared after the connection, so that it rolls back before the connection closes.
     std::unique_ptr<SqliteTransaction> m_transaction;

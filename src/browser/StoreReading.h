@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "browser/DatabaseSchema.h"
+#include "browser/KeptLog.h"
 #include "browser/StoreOutcome.h"
 
 class SqliteDatabase;
@@ -21,16 +22,22 @@ class StoreReading {
     StoreReading(const StoreReading&) = delete;
     StoreReading& operator=(const StoreReading&) = delete;
 
-    // Changed when the file is open and its schema read; Absent when there is no regular file;
-    // BrowserRunning when a browser holds it locked; Failed when it is no database that can be
-    // read and written (then the clean would fail too).
+    // Changed when the file is open, its schema read and the store may be cleaned; Absent when
+    // nothing is there; Link for a symbolic link; Locked when another program holds its write
+    // lock; Damaged when it fails SQLite's integrity check; NewerVersion when a newer browser
+    // wrote it than this program knows; Failed when it is no database that can be read and
+    // written (then the clean would fail too). A clean asks this first, so that the listing and
+    // the clean leave the same stores alone.
     StoreOutcome open(const QString& path);
     SqliteDatabase& database() { return *m_database; }
     const DatabaseSchema& schema() const { return m_schema; }
 
   private:
+    // What the last SQLite error means for the store.
+    StoreOutcome failure() const;
+
+    KeptLog m_log;  // before the connection, so that it acts once the connection is closed
     std::unique_ptr<SqliteDatabase> m_database;
     DatabaseSchema m_schema;
     bool m_reading = false;
-    QString m_madeShm;  // the -shm file this connection made beside a log it must leave
 };

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "browser/BrowserProfiles.h"
+#include "browser/StoreOutcome.h"
 
 // Entry types, with the values the cleaners test for.
 inline constexpr quint32 kNormalCacheEntry = 0x00000001;
@@ -22,6 +23,17 @@ struct UrlCacheEntryFacts {
     bool heldByRunningBrowser = false;  // every place of it is a running browser's store
 
     bool operator==(const UrlCacheEntryFacts&) const = default;
+};
+
+// A store of the cache or of the cookies that the last listing found but no deletion may change
+// (a link, a damaged or locked database, one of a newer browser): what it holds is not listed.
+struct UrlCacheStoreLeftAlone {
+    QString profileFolder;
+    QString path;
+    bool cookies = false;  // a cookie database; else a file of the cache
+    StoreOutcome why = StoreOutcome::Failed;
+
+    bool operator==(const UrlCacheStoreLeftAlone&) const = default;
 };
 
 // The browsers' caches and cookies, seen as one list of addressed entries. Cookie entries carry
@@ -45,6 +57,9 @@ class UrlCache {
     // The browsers' records the last listing found and did not read: the stores it lists were
     // found without them.
     virtual QList<BrowserRecordLeftAlone> recordsLeftAlone() const { return {}; }
+
+    // The stores the last listing had to leave alone.
+    virtual QList<UrlCacheStoreLeftAlone> leftAloneStores() const { return {}; }
 
     // Deletions made between these two calls may be written together at the end, so that a
     // database takes one transaction instead of one per entry. Calls may nest; the outermost end

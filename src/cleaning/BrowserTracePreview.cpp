@@ -8,14 +8,14 @@ using Step = CleanCategories::Step;
 
 namespace {
 
-QString leftAloneReason(const TraceListing& listing) {
+QString reasonOf(const TraceListing& listing) {
     switch (listing.outcome) {
         case StoreOutcome::BrowserRunning:
             return UrlCacheListing::runningReason();
-        case StoreOutcome::UnknownSchema:
-            return QStringLiteral("it is kept in a form Dorvane does not know");
-        default:
+        case StoreOutcome::Failed:
             return listing.why.isEmpty() ? QStringLiteral("it cannot be read") : listing.why;
+        default:
+            return ::leftAloneReason(listing.outcome);
     }
 }
 
@@ -45,8 +45,10 @@ CategoryListing BrowserTracePreview::list() {
     for (const BrowserTraces::StoreListing& store : stores) {
         const QString prefix = profileName(store.profileFolder) + QStringLiteral(": ");
         if (store.listing.outcome != StoreOutcome::Changed) {
-            listing.items.append({prefix + storeText(store.store), -1,
-                                  PreviewItem::State::LeftAlone, leftAloneReason(store.listing)});
+            const PreviewItem item{prefix + storeText(store.store), -1,
+                                   PreviewItem::State::LeftAlone, reasonOf(store.listing)};
+            listing.items.append(item);
+            listing.storesLeftAlone.append(item.what + QStringLiteral(": ") + item.reason);
             continue;
         }
         // A store may hold the same entry twice (two shortcuts for one text): it is one item.

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "cleaning/CleanCategories.h"
 
@@ -28,6 +29,9 @@ struct CategoryListing {
     // Folders the listing could not look into: what they hold is not listed, and the clean
     // cannot reach it either.
     int unreadableFolders = 0;
+    // The items that are whole stores left alone (a browser's database, its settings), each as
+    // "<item>: <reason>": the clean does nothing to them and says so, and so does the preview.
+    QStringList storesLeftAlone = {};
 
     qsizetype count(PreviewItem::State state) const;
     // The bytes of the items that would go; sizes that mean nothing are left out.

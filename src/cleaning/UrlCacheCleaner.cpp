@@ -6,6 +6,7 @@
 #include "browser/UrlCache.h"
 #include "cleaning/CheckListView.h"
 #include "cleaning/CleanRun.h"
+#include "cleaning/UrlCacheListing.h"
 #include "platform/StatusReport.h"
 
 const QString UrlCacheCleaner::kCookiePrefix = QStringLiteral("Cookie");
@@ -88,14 +89,23 @@ void UrlCacheCleaner::noteRecordsLeftAlone(LeftAloneStores* leftAlone) const {
 
 void UrlCacheCleaner::plugInto(CleanRun& cleanRun, CheckListView& scratch,
                                CheckListView& keepCookies) {
-    cleanRun.setCleaner(CleanCategories::Step::Cache, [this, &scratch, &cleanRun] {
+    // The stores the listing had to leave alone, and the records the profiles were found
+    // without, are told of at the end of the run.
+    const auto noteLeftAlone = [this, &cleanRun](CleanCategories::Step step) {
+        if (LeftAloneStores* stores = cleanRun.leftAloneStores())
+            UrlCacheListing::noteLeftAloneStores(m_cache.leftAloneStores(), step, *stores);
+    };
+    cleanRun.setCleaner(CleanCategories::Step::Cache, [this, &scratch, &cleanRun, noteLeftAlone] {
         GetCacheURLList(scratch, QString());
+        noteLeftAlone(CleanCategories::Step::Cache);
         DeleteCacheHistory(scratch);
         noteRecordsLeftAlone(cleanRun.leftAloneStores());
     });
-    cleanRun.setCleaner(CleanCategories::Step::Cookies, [this, &scratch, &keepCookies, &cleanRun] {
-        GetCacheURLList(scratch, QString());
-        DeleteCookies(keepCookies);
-        noteRecordsLeftAlone(cleanRun.leftAloneStores());
-    });
+    cleanRun.setCleaner(CleanCategories::Step::Cookies,
+                        [this, &scratch, &keepCookies, &cleanRun, noteLeftAlone] {
+                            GetCacheURLList(scratch, QString());
+                            noteLeftAlone(CleanCategories::Step::Cookies);
+                            DeleteCookies(keepCookies);
+                            noteRecordsLeftAlone(cleanRun.leftAloneStores());
+                        });
 }

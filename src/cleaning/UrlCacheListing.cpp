@@ -1,5 +1,6 @@
 #include "cleaning/UrlCacheListing.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 #include "browser/LeftAloneStores.h"
@@ -7,6 +8,20 @@
 #include "cleaning/UrlCacheCleaner.h"
 
 using Step = CleanCategories::Step;
+
+namespace {
+
+// The store as the clean's report names it.
+QString storeName(const UrlCacheStoreLeftAlone& store) {
+    return store.cookies ? QStringLiteral("The cookies")
+                         : QStringLiteral("The cache file ") + QFileInfo(store.path).fileName();
+}
+
+bool ofStep(const UrlCacheStoreLeftAlone& store, Step step) {
+    return store.cookies == (step == Step::Cookies);
+}
+
+}  // namespace
 
 UrlCacheListing::UrlCacheListing(UrlCache& cache, KeepRule keep)
     : m_cache(cache), m_keptBecause([keep = std::move(keep)](const QString& address) {
@@ -76,15 +91,38 @@ void UrlCacheListing::listOnce() {
             m_cacheListing.items.append(item);
         }
     }
+    // What a store left alone holds is not listed: the store itself is, as left alone.
+    m_leftAloneStores = m_cache.leftAloneStores();
+    for (const UrlCacheStoreLeftAlone& store : std::as_const(m_leftAloneStores)) {
+        CategoryListing& listing = store.cookies ? m_cookieListing : m_cacheListing;
+        const PreviewItem item{store.path, -1, PreviewItem::State::LeftAlone,
+                               leftAloneReason(store.why)};
+        listing.items.append(item);
+        listing.storesLeftAlone.append(item.what + QStringLiteral(": ") + item.reason);
+    }
     // A record the stores were found without is named in both categories, as left alone.
     for (const BrowserRecordLeftAlone& record : m_cache.recordsLeftAlone()) {
         const QString store = LeftAloneStores::recordStore(record);
         const PreviewItem item{
             record.folder + QStringLiteral(": ") + store.left(1).toLower() + store.mid(1), -1,
             PreviewItem::State::LeftAlone, record.why};
-        m_cacheListing.items.append(item);
-        m_cookieListing.items.append(item);
+        for (CategoryListing* listing : {&m_cacheListing, &m_cookieListing}) {
+            listing->items.append(item);
+            listing->storesLeftAlone.append(item.what + QStringLiteral(": ") + item.reason);
+        }
     }
     m_addresses.setLines(std::move(addresses));
     m_cookies.setLines(std::move(cookies));
+}
+
+void UrlCacheListing::noteLeftAloneStores(Step step, LeftAloneStores& stores) {
+    listOnce();
+    noteLeftAloneStores(m_leftAloneStores, step, stores);
+}
+
+void UrlCacheListing::noteLeftAloneStores(const QList<UrlCacheStoreLeftAlone>& found, Step step,
+                                          LeftAloneStores& stores) {
+    for (const UrlCacheStoreLeftAlone& store : found)
+        if (ofStep(store, step))
+            stores.note(store.profileFolder, storeName(store), store.why);
 }

@@ -7,7 +7,9 @@
 #include "cleaning/CleanPreview.h"
 #include "cleaning/PlainCheckList.h"
 
-class UrlCache;
+#include "browser/UrlCache.h"
+
+class LeftAloneStores;
 
 // The browsers' cache and cookies listed once for a run's cache and cookies categories: the
 // preview shows the listing and the clean deletes from it, so both see the same entries and
@@ -33,6 +35,13 @@ class UrlCacheListing {
     const PlainCheckList& everyAddress();
     const PlainCheckList& cookiesWithKeptTicked();
 
+    // Notes the stores of the category (Cache or Cookies) that the listing found but left alone,
+    // as their clean does.
+    void noteLeftAloneStores(CleanCategories::Step step, LeftAloneStores& stores);
+    // Notes those of a listing of the cache.
+    static void noteLeftAloneStores(const QList<UrlCacheStoreLeftAlone>& found,
+                                    CleanCategories::Step step, LeftAloneStores& stores);
+
     static QString keptReason() { return QStringLiteral("kept"); }
     static QString unlistedReason() { return QStringLiteral("not on the Keep Cookies list"); }
     static QString runningReason() { return QStringLiteral("its browser is running"); }
@@ -48,6 +57,7 @@ class UrlCacheListing {
     bool m_listed = false;
     PlainCheckList m_addresses;
     PlainCheckList m_cookies;
+    QList<UrlCacheStoreLeftAlone> m_leftAloneStores;
     CategoryListing m_cacheListing;
     CategoryListing m_cookieListing;
 };

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <map>
+#include <optional>
 
 #include "browser/BrowserUrlCache.h"
 #include "browser/LeftAloneStores.h"
@@ -204,6 +206,9 @@ ExitStatus CleanCommand::preview(const CliRequest& request, const QList<Step>& s
             categories.append(listingJson(listing));
         else
             printListing(listing);
+        // What the clean would report as not done, the preview reports the same way.
+        for (const QString& store : listing.storesLeftAlone)
+            m_output.problem(store);
         ++listed;
         willGo += listing.count(PreviewItem::State::WillGo);
         leftAlone += listing.count(PreviewItem::State::LeftAlone);
@@ -259,10 +264,12 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
             m_services.urlCache(), m_progress,
             EventPump([] {}, EventPump::kDefaultIntervalMs, &m_services.workStop()));
         run.setCleaner(Step::Cache, [&] {
+            urlCache->noteLeftAloneStores(Step::Cache, leftAlone);
             urlCleaner->DeleteCacheHistory(urlCache->everyAddress());
             urlCleaner->noteRecordsLeftAlone(&leftAlone);
         });
         run.setCleaner(Step::Cookies, [&] {
+            urlCache->noteLeftAloneStores(Step::Cookies, leftAlone);
             urlCleaner->DeleteCookies(urlCache->cookiesWithKeptTicked());
             urlCleaner->noteRecordsLeftAlone(&leftAlone);
         });
@@ -271,13 +278,27 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
     QJsonArray categories;
     m_progress.setTotal(int(steps.size()));
     int started = 0;
+    // The stores each category left alone: those noted while its cleaner ran.
+    std::map<Step, QList<LeftAloneStores::Entry>> storesLeftAlone;
+    std::optional<Step> current;
+    qsizetype noted = 0;
+    const auto endStep = [&] {
+        if (current)
+            storesLeftAlone[*current] = leftAlone.entries().mid(noted);
+        noted = leftAlone.entries().size();
+    };
     run.setStepStarted([&](Step step) {
+        endStep();
+        current = step;
         m_progress.setDone(started++);
         m_progress.setLabel(CategoryNames::of(step));
     });
     run.RunCleaners();
+    endStep();
     m_progress.setDone(started);
 
+    // A category that left a store alone, or could not do its work, is not counted as cleaned.
+    int stepsNotDone = 0;
     for (const Step step : steps) {
         if (urlCache && (step == Step::Cache || step == Step::Cookies)) {
             const CategoryListing listing = urlCache->listing(step);
@@ -299,10 +320,24 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
             m_output.line(CategoryNames::of(step) + QStringLiteral(": not cleaned"));
             m_output.problem(notDone);
         } else {
+            const QList<LeftAloneStores::Entry>& stores = storesLeftAlone[step];
+            QJsonArray left;
+            for (const LeftAloneStores::Entry& store : stores)
+                left.append(QJsonObject{{QStringLiteral("profile"), store.profileFolder},
+                                        {QStringLiteral("store"), store.store},
+                                        {QStringLiteral("reason"), store.reasonText()}});
             categories.append(QJsonObject{{QStringLiteral("name"), CategoryNames::of(step)},
-                                          {QStringLiteral("listed"), false}});
-            m_output.line(CategoryNames::of(step) + QStringLiteral(": cleaned"));
+                                          {QStringLiteral("listed"), false},
+                                          {QStringLiteral("leftAlone"), double(stores.size())},
+                                          {QStringLiteral("storesLeftAlone"), left}});
+            m_output.line(CategoryNames::of(step) +
+                          (stores.isEmpty() ? QStringLiteral(": cleaned")
+                                            : QStringLiteral(": %1 left alone")
+                                                  .arg(CommandOutput::counted(stores.size(),
+                                                                              "store", "stores"))));
         }
+        if (!storesLeftAlone[step].isEmpty() || !run.notCleaned(step).isEmpty())
+            ++stepsNotDone;
     }
     QJsonObject document{{QStringLiteral("command"), QStringLiteral("clean")},
                          {QStringLiteral("preview"), false}};
@@ -325,9 +360,19 @@ ExitStatus CleanCommand::clean(const CliRequest& request, const QList<Step>& ste
     document.insert(QStringLiteral("categories"), categories);
     document.insert(QStringLiteral("deletedFiles"), double(m_progress.deletedFiles()));
     document.insert(QStringLiteral("stopped"), stopped);
-    return m_output.finish(
-        document, QStringLiteral("Cleaned %1: %2 deleted.")
-                      .arg(CommandOutput::counted(steps.size(), "category", "categories"))
-                      .arg(CommandOutput::counted(m_progress.deletedFiles(), "file or entry",
-                                                  "files and entries")));
+    const QString deleted =
+        CommandOutput::counted(m_progress.deletedFiles(), "file or entry", "files and entries");
+    if (stepsNotDone == 0)
+        return m_output.finish(
+            document,
+            QStringLiteral("Cleaned %1: %2 deleted.")
+                .arg(CommandOutput::counted(steps.size(), "category", "categories"), deleted));
+    QString summary =
+        QStringLiteral("Cleaned %1 of %2: %3 deleted")
+            .arg(QString::number(steps.size() - stepsNotDone),
+                 CommandOutput::counted(steps.size(), "category", "categories"), deleted);
+    if (!leftAlone.isEmpty())
+        summary += QStringLiteral("; %1 left alone")
+                       .arg(CommandOutput::counted(leftAlone.entries().size(), "store", "stores"));
+    return m_output.finish(document, summary + QLatin1Char('.'));
 }

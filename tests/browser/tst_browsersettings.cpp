@@ -140,6 +140,40 @@ class TestBrowserSettings : public QObject {
         QCOMPARE(settings().value("name"), QJsonValue(QString::fromUtf8("Bücher \"quoted\"")));
     }
 
+    // The file stays the browser's: the switches change where they stand or are added at the end
+    // of their object, and every other byte (order, spacing, escapes, number forms) is kept.
+    void chromiumRewriteKeepsEveryOtherByte_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("switches in place, others around them")
+            << QByteArray(R"({"z":1, "autofill": {"profile_enabled": true,"enabled" :true, )"
+                          R"("credit_card_enabled":true},"a":"\u003Cb\u003E","n":1.50e2})")
+            << QByteArray(R"({"z":1, "autofill": {"profile_enabled": false,"enabled" :false, )"
+                          R"("credit_card_enabled":false},"a":"\u003Cb\u003E","n":1.50e2})");
+        QTest::newRow("switches missing")
+            << QByteArray("{\n  \"b\": [1, {\"enabled\": true}],\n  \"autofill\": {\"x\": 2}\n}\n")
+            << QByteArray(
+                   "{\n  \"b\": [1, {\"enabled\": true}],\n  \"autofill\": {\"x\": 2,"
+                   "\"profile_enabled\":false,\"credit_card_enabled\":false,"
+                   "\"enabled\":false}\n}\n");
+        QTest::newRow("no autofill object")
+            << QByteArray(R"({"\u0061utofill2":{}})")
+            << QByteArray(R"({"\u0061utofill2":{},"autofill":{"profile_enabled":false,)"
+                          R"("credit_card_enabled":false,"enabled":false}})");
+        QTest::newRow("a name given twice: the last counts")
+            << QByteArray(R"({"autofill":{"enabled":true},"autofill":{"enabled":true}})")
+            << QByteArray(R"({"autofill":{"enabled":true},"autofill":{"enabled":false,)"
+                          R"("profile_enabled":false,"credit_card_enabled":false}})");
+    }
+
+    void chromiumRewriteKeepsEveryOtherByte() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        writePreferences(before);
+        QCOMPARE(ChromiumPreferences(chromium()).turnOffFormSuggestions(), StoreOutcome::Changed);
+        QCOMPARE(preferences(), after);
+    }
+
     // The listing names each switch the clean turns off, and none once they are off.
     void chromiumFormSuggestionSwitchesListed_data() {
         QTest::addColumn<QByteArray>("settings");
@@ -173,7 +207,7 @@ class TestBrowserSettings : public QObject {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<StoreOutcome>("outcome");
         QTest::newRow("browser running") << "running" << StoreOutcome::BrowserRunning;
-        QTest::newRow("link in place of the file") << "link" << StoreOutcome::Failed;
+        QTest::newRow("link in place of the file") << "link" << StoreOutcome::Link;
         QTest::newRow("not JSON") << "garbage" << StoreOutcome::UnknownSchema;
         QTest::newRow("no file") << "absent" << StoreOutcome::Absent;
     }
@@ -285,6 +319,18 @@ class TestBrowserSettings : public QObject {
         QCOMPARE(listed(prefs.listFormSuggestionsOff()), QStringList());
     }
 
+    // A user.js that ends inside a comment would hide the statement added after it, from
+    // Firefox too: it is left as it is, not said to be set.
+    void userJsWithAnOpenCommentLeftAlone() {
+        const QByteArray before = "user_pref(\"a\", 1);\n/* not closed\n";
+        writeUserJs(before);
+        FirefoxPrefs prefs(firefox());
+        QCOMPARE(prefs.listFormSuggestionsOff().outcome, StoreOutcome::UnknownSchema);
+        QCOMPARE(prefs.turnOffFormSuggestions(), StoreOutcome::UnknownSchema);
+        QCOMPARE(prefs.setHomePage("https://mine.example/"), StoreOutcome::UnknownSchema);
+        QCOMPARE(userJs(), before);
+    }
+
     void firefoxHomePageRead_data() {
         QTest::addColumn<QByteArray>("userJs");
         QTest::addColumn<QByteArray>("prefsJs");
@@ -319,10 +365,10 @@ class TestBrowserSettings : public QObject {
         const QString file = firefox() + "/user.js";
         QVERIFY(QFile::link(m_world->path("elsewhere/user.js"), file));
         FirefoxPrefs prefs(firefox());
-        QCOMPARE(prefs.listFormSuggestionsOff().outcome, StoreOutcome::Failed);
+        QCOMPARE(prefs.listFormSuggestionsOff().outcome, StoreOutcome::Link);
         QString error;
-        QCOMPARE(prefs.setHomePage("https://mine.example/", &error), StoreOutcome::Failed);
-        QVERIFY(error.contains("not a regular file"));
+        QCOMPARE(prefs.setHomePage("https://mine.example/", &error), StoreOutcome::Link);
+        QVERIFY(error.contains("symbolic link"));
         QVERIFY(QFileInfo(file).isSymLink());
         QCOMPARE(m_world->readFile("elsewhere/user.js"), QByteArray("user_pref(\"a\", 1);\n"));
     }

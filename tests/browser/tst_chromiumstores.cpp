@@ -330,16 +330,16 @@ void TestChromiumStores::leavesAStoreItCannotChangeAlone_data() {
     QTest::newRow("no form entry table")
         << Store::FormEntries << "Web Data"
         << "DROP TABLE autofill; DROP TABLE autocomplete" << StoreOutcome::UnknownSchema;
-    QTest::newRow("history locked by the browser") << Store::VisitedHistory << "History"
-                                                   << "lock" << StoreOutcome::BrowserRunning;
-    QTest::newRow("shortcuts locked by the browser") << Store::TypedHistory << "Shortcuts"
-                                                     << "lock" << StoreOutcome::BrowserRunning;
-    QTest::newRow("form data locked by the browser") << Store::FormEntries << "Web Data"
-                                                     << "lock" << StoreOutcome::BrowserRunning;
+    QTest::newRow("history locked by another program") << Store::VisitedHistory << "History"
+                                                       << "lock" << StoreOutcome::Locked;
+    QTest::newRow("shortcuts locked by another program") << Store::TypedHistory << "Shortcuts"
+                                                         << "lock" << StoreOutcome::Locked;
+    QTest::newRow("form data locked by another program") << Store::FormEntries << "Web Data"
+                                                         << "lock" << StoreOutcome::Locked;
     QTest::newRow("bookmarks unreadable") << Store::VisitedHistory << "Bookmarks"
                                           << "{\"roots\": " << StoreOutcome::Failed;
     QTest::newRow("history is a link") << Store::TypedHistory << "History"
-                                       << "link" << StoreOutcome::Absent;
+                                       << "link" << StoreOutcome::Link;
     QTest::newRow("no history") << Store::VisitedHistory << "History"
                                 << "remove" << StoreOutcome::Absent;
 }
@@ -352,7 +352,7 @@ void TestChromiumStores::leavesAStoreItCannotChangeAlone() {
     const QString path = m_profile + '/' + fileName;
     if (fileName == "Shortcuts")
         addShortcut("sho", url("/shortcut"));
-    // The browser's own lock: exclusive locking mode, kept after its first write.
+    // Another program's lock: exclusive locking mode, kept after its first write.
     SqliteDatabase browser;
     if (change == "lock") {
         QVERIFY(browser.openExisting(path, SqliteDatabase::Access::ReadWrite));

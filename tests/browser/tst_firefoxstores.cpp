@@ -73,6 +73,18 @@ QString outcomeText(StoreOutcome outcome) {
             return "UnknownSchema";
         case StoreOutcome::Failed:
             return "Failed";
+        case StoreOutcome::Link:
+            return "Link";
+        case StoreOutcome::NotUtf8:
+            return "NotUtf8";
+        case StoreOutcome::NulBytes:
+            return "NulBytes";
+        case StoreOutcome::Damaged:
+            return "Damaged";
+        case StoreOutcome::Locked:
+            return "Locked";
+        case StoreOutcome::NewerVersion:
+            return "NewerVersion";
     }
     return {};
 }
@@ -515,10 +527,10 @@ void FirefoxStoresTest::unknownSchemaLeftAlone_data() {
         << Operation::RemoveEntries << "formhistory.sqlite" << formsWithoutValue << "UnknownSchema";
     QTest::newRow("visited: no database at all")
         << Operation::RemoveVisited << "places.sqlite" << QByteArray("plain text, not SQLite")
-        << "Failed";
+        << "Damaged";
     QTest::newRow("form entries: no database at all")
         << Operation::RemoveEntries << "formhistory.sqlite" << QByteArray("plain text, not SQLite")
-        << "Failed";
+        << "Damaged";
 }
 
 void FirefoxStoresTest::unknownSchemaLeftAlone() {
@@ -553,13 +565,13 @@ void FirefoxStoresTest::lockedDatabaseLeftAlone_data() {
     QTest::newRow("typed addresses") << Operation::TypedAddresses << "places.sqlite"
                                      << "none";
     QTest::newRow("typed") << Operation::RemoveTyped << "places.sqlite"
-                           << "BrowserRunning";
+                           << "Locked";
     QTest::newRow("visited") << Operation::RemoveVisited << "places.sqlite"
-                             << "BrowserRunning";
+                             << "Locked";
     QTest::newRow("visited, favicons locked") << Operation::RemoveVisited << "favicons.sqlite"
-                                              << "BrowserRunning";
+                                              << "Locked";
     QTest::newRow("form entries") << Operation::RemoveEntries << "formhistory.sqlite"
-                                  << "BrowserRunning";
+                                  << "Locked";
 }
 
 // Firefox opens its databases with an exclusive lock while it runs.
@@ -593,14 +605,14 @@ void FirefoxStoresTest::linkedDatabaseNotFollowed_data() {
     QTest::newRow("typed addresses") << Operation::TypedAddresses << "places.sqlite"
                                      << "none";
     QTest::newRow("typed") << Operation::RemoveTyped << "places.sqlite"
-                           << "Failed";
+                           << "Link";
     QTest::newRow("visited") << Operation::RemoveVisited << "places.sqlite"
-                             << "Failed";
+                             << "Link";
     // The history is cleaned; only the icons behind the link are left.
     QTest::newRow("visited, favicons linked") << Operation::RemoveVisited << "favicons.sqlite"
                                               << "Changed";
     QTest::newRow("form entries") << Operation::RemoveEntries << "formhistory.sqlite"
-                                  << "Failed";
+                                  << "Link";
 }
 
 // A store that is a symbolic link to a file elsewhere is not one of the profile's own.

@@ -81,8 +81,8 @@ void UrlCacheStoresTest::cookieSites() {
     const QList<CookieSite> expected = {site(".a.test", "/"), site("a.test", "/"),
                                         site("b.test", "/"), site("b.test", "/x"),
                                         site("xa.test", "/")};
-    QCOMPARE(CookieDatabase(file, format).sites(false), expected);
-    QCOMPARE(CookieDatabase(file, format).sites(true), expected);
+    QCOMPARE(CookieDatabase(file, format).sites(false).sites, expected);
+    QCOMPARE(CookieDatabase(file, format).sites(true).sites, expected);
 }
 
 void UrlCacheStoresTest::removeSiteTakesOnlyItsRows_data() {
@@ -168,7 +168,7 @@ void UrlCacheStoresTest::listingLeavesFolderAsItWas() {
     const QByteArray bytes = world.readFile(folder + "/cookies.sqlite");
 
     for (const bool running : {false, true})
-        QCOMPARE(CookieDatabase(file, format).sites(running).size(), 5);
+        QCOMPARE(CookieDatabase(file, format).sites(running).sites.size(), 5);
 
     QCOMPARE(QDir(world.path(folder)).entryList(QDir::Files | QDir::Hidden), before);
     QCOMPARE(world.readFile(folder + "/cookies.sqlite"), bytes);
@@ -192,7 +192,7 @@ void UrlCacheStoresTest::foreignFileGivesNothing() {
         const QString file = world.path(entry.file);
         const QByteArray before = world.readFile(entry.file);
         const CookieDatabase database(file, entry.format);
-        QVERIFY2(database.sites(false).isEmpty(), entry.file);
+        QVERIFY2(database.sites(false).sites.isEmpty(), entry.file);
         QVERIFY2(!database.removeSite(site("a.test", "/")), entry.file);
         QCOMPARE(world.readFile(entry.file), before);
     }

@@ -63,7 +63,7 @@ class TestBrowserTracePreview : public QObject {
             << QStringList{"keep %1: the form suggestion setting | its browser is running"};
         QTest::newRow("history that is no database")
             << Step::VisitedHistory << "History" << QByteArray("not SQLite") << false
-            << QStringList{"keep %1: the history | it cannot be read"};
+            << QStringList{"keep %1: the history | it is damaged: SQLite's integrity check fails"};
         QTest::newRow("form entries of another layout")
             << Step::AutoComplete << "Web Data" << QByteArray("sql:CREATE TABLE logins(x)") << false
             << QStringList{"delete %1: autofill.profile_enabled set to false in Preferences",

@@ -324,6 +324,36 @@ class TestUrlCacheCleaner : public QObject {
                  QStringList({"Getting :https://a.example/", "Getting :Cookie:me@a.example/",
                               "Deleting : https://a.example/"}));
     }
+
+    // A store the listing could not touch (a damaged cookie database, a link in the cache) is
+    // named with its reason when the run ends, not passed over in silence.
+    void storesLeftAloneAreNamedAtTheEnd() {
+        m_cache.stored = {{"https://a.example/", kNormal}};
+        m_cache.leftAlone = {{"/p", "/p/Cookies", true, StoreOutcome::Damaged},
+                             {"/p", "/c/0000000000000001_0", false, StoreOutcome::Link}};
+        UrlCacheCleaner urlCache = cleaner();
+        FakeCheckList scratch;
+        CookieWindow window;
+        window.refill = [] {};
+        Options options;
+        tickOnly(options, {Options::Box::IeCache, Options::Box::IeCookies});
+        ScriptedDialogs dialogs;
+        FakeRestart restart;
+        FakeClock clock;
+        WorkStop stop;
+        LeftAloneStores leftAlone;
+        CleanRun run(window, options, m_status, dialogs, restart, clock, stop);
+        run.reportLeftAloneStores(leftAlone);
+        urlCache.plugInto(run, scratch, m_list);
+        dialogs.answerQuestion(true);
+        run.CleanNow();
+        QCOMPARE(leftAlone.entries().size(), 2);
+        const QString closing = m_status.lines.last();
+        QVERIFY2(closing.contains("Left as they were in the browsers:\r\n"), qPrintable(closing));
+        QVERIFY(closing.contains("The cache file 0000000000000001_0 of /p: " +
+                                 leftAloneReason(StoreOutcome::Link)));
+        QVERIFY(closing.contains("The cookies of /p: " + leftAloneReason(StoreOutcome::Damaged)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestUrlCacheCleaner)

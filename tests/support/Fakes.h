@@ -79,11 +79,13 @@ class FakeUrlCache : public UrlCache {
             result << entry.address;
         return result;
     }
+    QList<UrlCacheStoreLeftAlone> leftAloneStores() const override { return leftAlone; }
     void beginDeletions() override { ++openBatches; }
     void endDeletions() override { --openBatches; }
     QList<BrowserRecordLeftAlone> recordsLeftAlone() const override { return records; }
     QList<UrlCacheEntry> stored;
     QList<BrowserRecordLeftAlone> records;
+    QList<UrlCacheStoreLeftAlone> leftAlone;
     QStringList deleted;
     int openBatches = 0;
     int batchedDeletions = 0;

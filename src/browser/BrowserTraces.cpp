@@ -121,10 +121,13 @@ std::optional<QStringList> BrowserTraces::typedAddresses() const {
         const std::optional<QStringList> typed =
             isChromium(profile) ? ChromiumHistory(profile.folder).typedAddresses()
                                 : FirefoxPlaces(profile.folder).typedAddresses();
+        // A history that could not be read (damaged, locked, of a newer browser) still holds
+        // typed addresses: the list is there, so that a clean reaches the store and tells why
+        // it left it alone instead of finding nothing to do.
+        if (!all && (typed || hasHistory(profile)))
+            all = QStringList();
         if (!typed)
             continue;
-        if (!all)
-            all = QStringList();
         for (const QString& address : *typed) {
             if (!listed.contains(address)) {
                 listed.insert(address);

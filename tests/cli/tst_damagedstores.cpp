@@ -200,6 +200,29 @@ class DamagedStoresTest : public QObject {
             QVERIFY2(QFileInfo::exists(world.path(store)), qPrintable(store));
     }
 
+    // A history that cannot even be read still holds typed addresses: the clean reaches it and
+    // says it left it alone, rather than finding no list to clean and calling that cleaned.
+    void anUnreadableHistoryIsNotCalledCleaned() {
+        TestWorld world;
+        for (const char* folder : {"config", "cache"})
+            QVERIFY(BrowserStoreFixtures::copyFolder(m_fixture->path(folder), world.path(folder)));
+        // Chromium's the only profile, so that no other list stands for the typed addresses.
+        QVERIFY(QDir(world.path("config/mozilla")).removeRecursively());
+        for (const char* gone : {"Shortcuts", "Shortcuts-journal", "History-journal"})
+            QFile::remove(world.path(kChromium + gone));
+        QByteArray garbage("SQLite format 3", 16);
+        garbage += QByteArray(4080, '\x5a');
+        world.writeFile(kChromium + "History", garbage);
+        const QString reason = leftAloneReason(StoreOutcome::Damaged);
+
+        const Outcome clean = runCli(world, {"clean", "--category", "typed-urls"});
+        QCOMPARE(clean.exitCode, 1);
+        QVERIFY2(!clean.out.contains("typed-urls: cleaned"), clean.out.constData());
+        QVERIFY2(clean.out.contains("typed-urls: 1 store left alone"), clean.out.constData());
+        QVERIFY2(clean.err.contains(reason.toUtf8()), clean.err.constData());
+        QCOMPARE(world.readFile(kChromium + "History"), garbage);
+    }
+
     void leftAloneByteForByte_data() {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("store");

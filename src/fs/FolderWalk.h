@@ -89,6 +89,7 @@ class FolderWalk {
     // Folders deeper than this below the top count as unreadable. The default stays well inside
     // the process's allowance of open descriptors.
     void setMaximumDepth(std::size_t depth) { m_maxDepth = depth; }
+    std::size_t maximumDepth() const { return m_maxDepth; }
 
   private:
     struct Frame {

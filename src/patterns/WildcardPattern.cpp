@@ -127,6 +127,46 @@ bool WildcardPattern::canEndWith(char32_t c) const {
     return last.kind == Kind::Star || tokenMatches(last, c);
 }
 
+namespace {
+
+char32_t asciiUpper(unsigned char byte) {
+    return (byte >= 'a' && byte <= 'z') ? char32_t(byte - ('a' - 'A')) : char32_t(byte);
+}
+
+}  // namespace
+
+// A byte below 128 is a character of its own in UTF-8 and folds to an ASCII character; the
+// bytes of any other character are 128 or more, and such a character may fold to anything
+// (the dotless i folds to I). So the fixed ends are compared byte for byte up to the first
+// byte of 128 or more seen from that end, and no further. A name has no more characters than
+// bytes, so one shorter in bytes than the pattern's fixed characters cannot match either.
+bool WildcardPattern::mayMatchNative(std::string_view name) const {
+    if (!m_valid || name.size() < m_minimumLength)
+        return false;
+    const std::size_t size = name.size();
+    const std::size_t tail = m_hasStar ? m_tailLength : m_tokens.size();
+    const std::size_t head = m_hasStar ? m_headLength : m_tokens.size();
+    for (std::size_t i = 0; i < tail; ++i) {
+        const auto byte = static_cast<unsigned char>(name[size - 1 - i]);
+        if (byte >= 0x80)
+            break;
+        if (!tokenMatches(m_tokens[m_tokens.size() - 1 - i], asciiUpper(byte)))
+            return false;
+        if (!m_hasStar && i + 1 == tail && size > tail) {
+            // Every byte from the end was a character of its own: the name is longer.
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < head && i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte >= 0x80)
+            break;
+        if (!tokenMatches(m_tokens[i], asciiUpper(byte)))
+            return false;
+    }
+    return true;
+}
+
 bool WildcardPattern::matches(QStringView name) const {
     FoldedText folded;
     foldText(name, folded);

@@ -44,8 +44,9 @@ void BM_WalkOnePattern(benchmark::State& state) {
 void BM_WalkTwentyPatterns(benchmark::State& state) {
     walkWith(state, BenchTree::twentyPatterns());
 }
-void BM_WalkOnePatternOnCallingThread(benchmark::State& state) {
-    walkWith(state, BenchTree::onePattern(), 1);
+// state.range(0): the threads reading ahead; 1 for none (all on the calling thread).
+void BM_WalkOnePatternThreads(benchmark::State& state) {
+    walkWith(state, BenchTree::onePattern(), unsigned(state.range(0)));
 }
 
 void matchNames(benchmark::State& state, const QStringList& patternTexts) {
@@ -71,7 +72,14 @@ void BM_MatchTwentyPatterns(benchmark::State& state) {
 
 BENCHMARK(BM_WalkOnePattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkTwentyPatterns)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkOnePatternOnCallingThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkOnePatternThreads)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchOnePattern);
 BENCHMARK(BM_MatchTwentyPatterns);
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -18,11 +19,22 @@
 namespace {
 
 // Threads that read ahead by default. Reading folders scales with threads only as far as the
-// kernel and the storage let it: measured on a virtual machine of 15 cores, one walk took as
-// long with one thread reading ahead as with four, and longer with more (fd, with one thread a
-// core, was slower there than with one), while a few threads keep the walk ahead of its
-// visitor wherever the storage is slow to answer.
-constexpr unsigned kMostWorkers = 4;
+// kernel and the storage let it. Measured on a shared virtual machine of 15 cores, with a warm
+// cache, two threads reading ahead were the fastest (about a sixth faster than the walk on the
+// calling thread when the machine was quiet, a little slower when it was busy), four already
+// slower, and eight or fifteen two to four times slower; fd, with a thread for each core, was
+// slower there than with one. Two keep the walk ahead of its visitor wherever the storage is
+// slow to answer without contending for the kernel's locks.
+constexpr unsigned kMostWorkers = 2;
+
+// A moment's pause of a thread that waits awake.
+void pauseAwake() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
 
 unsigned coresToRunOn() {
     cpu_set_t set;
@@ -124,7 +136,7 @@ class ReadAhead {
             // than the reading itself.
             lock.unlock();
             for (int spin = 0; spin < kSpins && folder.state != Folder::State::Ready; ++spin)
-                std::this_thread::yield();
+                pauseAwake();
             lock.lock();
         }
         m_awaited = &folder;
@@ -194,7 +206,7 @@ class ReadAhead {
     // and entries still to be handed over: a small share of what a process may have open.
     // Without one, a folder is reached by its path beneath the top folder.
     static constexpr int kMaxHeldDescriptors = 192;
-    static constexpr int kSpins = 200;
+    static constexpr int kSpins = 4000;
 
     // Under the lock: reads a folder on the visitor's thread.
     void readHere(Folder& folder, std::unique_lock<std::mutex>& lock) {

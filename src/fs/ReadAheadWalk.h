@@ -51,7 +51,11 @@ class SievedWalkVisitor : public FolderWalkVisitor {
 // sieved).
 //
 // Where the kernel cannot resolve paths that way, or only one core is there, the walk is a
-// FolderWalk on the calling thread that sieves each entry itself.
+// FolderWalk on the calling thread that sieves each entry itself. A folder read ahead is looked
+// at once more when its turn comes (one stat by its path): one that is gone, or is no longer
+// the folder read (swapped for a link, a file or another folder), is read again then, as the
+// walk on the calling thread would find it. A change inside a folder after it was read ahead
+// is seen as if it had come just after the walk had passed.
 class ReadAheadWalk {
   public:
     using Entries = FolderWalk::Entries;
@@ -64,8 +68,9 @@ class ReadAheadWalk {
     bool walk(const std::string& folderPath, SievedWalkVisitor& visitor);
 
     void setMaximumDepth(std::size_t depth);
-    // How many threads read ahead; 0 (the default) for one per core the process may run on,
-    // 1 for the FolderWalk on the calling thread.
+    // How many threads read ahead; 0 (the default) for as many as a walk was measured to gain
+    // from (two, fewer where the process may run on fewer cores), 1 for the FolderWalk on the
+    // calling thread.
     void setWorkers(unsigned workers) { m_workers = workers; }
 
   private:

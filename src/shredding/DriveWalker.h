@@ -87,7 +87,7 @@ class DriveWalker : private SievedWalkVisitor, private EntrySieve {
     // Folders deeper than this below a drive's root count as unreadable. The default stays
     // well inside the process's allowance of open descriptors (one is open per level).
     void setMaximumDepth(std::size_t depth) { m_folderWalk.setMaximumDepth(depth); }
-    // How many threads read ahead (0: one per core; 1: none, all on the calling thread).
+    // How many threads read ahead (0: the default; 1: none, all on the calling thread).
     void setWorkers(unsigned workers) { m_folderWalk.setWorkers(workers); }
 
   private:

@@ -104,8 +104,16 @@ files=$(find "$tree" -type f | wc -l)
 echo "Tree: $tree ($files files)"
 compare "1 pattern" '*.tmp' -- -u -i -t f -t l --one-file-system -g '*.tmp' "$tree"
 compare "20 patterns" $twenty -- -u -i -t f -t l --one-file-system "$twentyRegex" "$tree"
-paste "$work/20 patterns.dorvane" "$work/1 pattern.dorvane" | awk '{ print $1 / $2 }' |
-    summary | sed 's/^/20 patterns \/ 1 pattern, dorvane-cli (unpaired runs): /'
+# Dorvane against itself: twenty patterns and one, taking turns.
+: >"$work/self.ratios"
+i=0
+while [ "$i" -lt "$runs" ]; do
+    one=$(timed "$work/d.out" "$cli" search '*.tmp')
+    many=$(timed "$work/d.out" "$cli" search $twenty)
+    echo "$many $one" | awk '{ print $1 / $2 }' >>"$work/self.ratios"
+    i=$((i + 1))
+done
+echo "20 patterns / 1 pattern, dorvane-cli: $(summary <"$work/self.ratios")"
 echo
 
 # Peak memory (KiB) of one run; the output goes to a file.

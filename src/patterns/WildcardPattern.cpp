@@ -94,6 +94,17 @@ void WildcardPattern::compile(const FoldedText& pattern) {
         m_headLength = firstStar - m_tokens.begin();
         const auto lastStar = std::find_if(m_tokens.rbegin(), m_tokens.rend(), isStar);
         m_tailLength = lastStar - m_tokens.rbegin();
+        std::string run;
+        for (std::size_t i = m_headLength; i < m_tokens.size() - m_tailLength; ++i) {
+            const Token& token = m_tokens[i];
+            if (token.kind == Kind::Literal && token.value < 0x80) {
+                run += char(token.value);
+                if (run.size() > m_middleRun.size())
+                    m_middleRun = run;
+            } else {
+                run.clear();
+            }
+        }
     }
 }
 
@@ -164,7 +175,20 @@ bool WildcardPattern::mayMatchNative(std::string_view name) const {
         if (!tokenMatches(m_tokens[i], asciiUpper(byte)))
             return false;
     }
-    return true;
+    if (m_middleRun.empty())
+        return true;
+    // Between the fixed ends, a name of ASCII bytes folds byte for byte.
+    const std::string_view middle = name.substr(head, size - head - tail);
+    if (middle.size() < m_middleRun.size())
+        return false;
+    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (!std::all_of(name.begin(), name.end(), isAscii))
+        return true;
+    const auto sameFolded = [](char a, char b) {
+        return asciiUpper(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+    };
+    return std::search(middle.begin(), middle.end(), m_middleRun.begin(), m_middleRun.end(),
+                       sameFolded) != middle.end();
 }
 
 bool WildcardPattern::matches(QStringView name) const {

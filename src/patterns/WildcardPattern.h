@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -72,4 +73,7 @@ class WildcardPattern {
     std::size_t m_headLength = 0;
     std::size_t m_tailLength = 0;
     std::size_t m_minimumLength = 0;  // tokens other than stars
+    // The longest run of plain ASCII characters between the first and the last star ("~" of
+    // "*.~*" is ".~"): a name of ASCII bytes can match only where it holds the run.
+    std::string m_middleRun;
 };

@@ -359,8 +359,12 @@ void tst_WildcardPattern::quickLookPassesWhatFoldsIntoAscii_data() {
                                           << "core.123";
     QTest::newRow("digits, one too many") << "core.###"
                                           << "core.1234";
-    QTest::newRow("shorter than the pattern") << "*.tmp"
-                                              << "tmp";
+    QTest::newRow("shorter than the pattern") << "*.tmp" << QString("tmp");
+    QTest::newRow("run in the middle") << "*.~*" << QString("x.~y");
+    QTest::newRow("run in the middle, other order") << "*.~*" << QString("x~.y");
+    QTest::newRow("run in the middle, folded") << "*.TM*" << QString("x.tmy");
+    QTest::newRow("dotless i in the middle") << "*.I*" << QString::fromUtf8("a.\u0131b");
+    QTest::newRow("run overlapping the fixed end") << "*AB*B" << QString("xAB");
 }
 
 void tst_WildcardPattern::quickLookPassesWhatFoldsIntoAscii() {

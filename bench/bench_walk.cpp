@@ -23,12 +23,15 @@ QString treeRoot() {
     return root;
 }
 
-void walkWith(benchmark::State& state, const QStringList& patternTexts) {
+// workers: the threads reading ahead (0: the default, 1: none, all on the calling thread).
+void walkWith(benchmark::State& state, const QStringList& patternTexts, unsigned workers = 0) {
     const QString root = treeRoot();
     const PatternList patterns(patternTexts);
     for (auto _ : state) {
         WalkCounter counter;
-        DriveWalker({root}, patterns, counter).walk();
+        DriveWalker walker({root}, patterns, counter);
+        walker.setWorkers(workers);
+        walker.walk();
         if (counter.matches != BenchTree::expectedMatches())
             state.SkipWithError("wrong number of matches");
     }
@@ -40,6 +43,10 @@ void BM_WalkOnePattern(benchmark::State& state) {
 }
 void BM_WalkTwentyPatterns(benchmark::State& state) {
     walkWith(state, BenchTree::twentyPatterns());
+}
+// state.range(0): the threads reading ahead; 1 for none (all on the calling thread).
+void BM_WalkOnePatternThreads(benchmark::State& state) {
+    walkWith(state, BenchTree::onePattern(), unsigned(state.range(0)));
 }
 
 void matchNames(benchmark::State& state, const QStringList& patternTexts) {
@@ -65,6 +72,14 @@ void BM_MatchTwentyPatterns(benchmark::State& state) {
 
 BENCHMARK(BM_WalkOnePattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkTwentyPatterns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkOnePatternThreads)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchOnePattern);
 BENCHMARK(BM_MatchTwentyPatterns);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // The wildcard matcher against a reference that reads the pattern character by character,
-// slow and plainly right; the folded forms of a name against each other; and a literal pattern
-// against its own text.
+// slow and plainly right; the folded forms of a name against each other; the quick look at a
+// name's bytes and a pattern list against the whole match; and a literal pattern against its
+// own text.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QChar>
@@ -12,6 +13,7 @@
 
 #include "FuzzFiles.h"
 #include "patterns/FoldedText.h"
+#include "patterns/PatternList.h"
 #include "patterns/WildcardPattern.h"
 
 namespace {
@@ -132,6 +134,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         foldNativeName(nameBytes, native);
         check(native == folded, "foldNativeName");
         check(compiled.matchesFolded(native) == matched, "matchesFolded");
+    }
+    // The quick look at a name's bytes never turns away a name the whole match takes, whatever
+    // the bytes (invalid UTF-8 included), and a list that looks first answers as the matcher.
+    {
+        FoldedText native;
+        foldNativeName(nameBytes, native);
+        const bool nativeMatched = compiled.matchesFolded(native);
+        if (nativeMatched)
+            check(compiled.mayMatchNative(nameBytes), "mayMatchNative");
+        const PatternList list(QStringList{pattern, QStringLiteral("*.tmp")});
+        const bool tmp = WildcardPattern(QStringLiteral("*.tmp")).matchesFolded(native);
+        check(list.firstMatchNative(nameBytes) == (nativeMatched ? 0
+                                                   : tmp         ? 1
+                                                                 : -1),
+              "firstMatchNative");
+        FoldedText room;
+        check(list.firstMatchNative(nameBytes, room) == list.firstMatchNative(nameBytes),
+              "firstMatchNative with room");
     }
     check(WildcardPattern(WildcardPattern::literal(name)).matches(name), "literal");
     return 0;

@@ -24,12 +24,8 @@ class ShreddingListener : public DriveWalkListener {
         // The walker finishes the folder it is in after a cancel.
         if (m_pump.stopRequested())
             return;
-        const ListedFile seen =
-            ListedFile::inFolder(file.folderDescriptor, {}, file.nativeName, file.path);
         const std::string name(file.nativeName);
-        m_kept.note(file.path, seen.identified
-                                   ? m_shredder.shredAt(file.folderDescriptor, name, seen.identity)
-                                   : m_shredder.shredAt(file.folderDescriptor, name));
+        m_kept.note(file.path, m_shredder.shredAt(file.folderDescriptor, name, file.identity));
     }
 
   private:

@@ -13,14 +13,72 @@ void CommandOutput::line(const QString& text) {
     std::fprintf(stdout, "%s\n", text.toUtf8().constData());
 }
 
+namespace {
+
+// Where an array written as it grows stands in its document's text: right after this opening.
+QByteArray arrayOpening(const QString& key) {
+    return '"' + key.toUtf8() + QByteArrayLiteral("\": [\n");
+}
+
+void write(const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+}
+
+}  // namespace
+
+void CommandOutput::startArray(const QJsonObject& head, const QString& key) {
+    if (!m_json)
+        return;
+    QJsonObject opening = head;
+    opening.insert(key, QJsonArray());
+    const QByteArray text = QJsonDocument(opening).toJson(QJsonDocument::Indented);
+    const QByteArray marker = arrayOpening(key);
+    m_progress.clear();
+    write(text.left(text.indexOf(marker) + marker.size()));
+    m_arrayKey = key;
+    m_arrayEntries = 0;
+}
+
+// An entry's text is that of the same entry in an array of its own, one level further in.
+void CommandOutput::arrayEntry(const QJsonObject& entry) {
+    if (!m_json || m_arrayKey.isEmpty())
+        return;
+    const QByteArray alone = QJsonDocument(QJsonArray{entry}).toJson(QJsonDocument::Indented);
+    const qsizetype from = alone.indexOf('\n') + 1;
+    const qsizetype to = alone.lastIndexOf(']');
+    QByteArray inner = alone.mid(from, to - from);
+    if (inner.endsWith('\n'))
+        inner.chop(1);
+    QByteArray shifted;
+    shifted.reserve(inner.size() + 64);
+    if (m_arrayEntries > 0)
+        shifted += ",\n";
+    for (const QByteArray& line : inner.split('\n'))
+        shifted += QByteArrayLiteral("    ") + line + '\n';
+    shifted.chop(1);
+    m_progress.clear();
+    write(shifted);
+    ++m_arrayEntries;
+}
+
 ExitStatus CommandOutput::finish(QJsonObject document, const QString& summary) {
     m_progress.clear();
     if (m_json) {
         document.insert(QStringLiteral("summary"), summary);
         document.insert(QStringLiteral("problems"), QJsonArray::fromStringList(m_problems));
         document.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(m_warnings));
-        std::fprintf(stdout, "%s",
-                     QJsonDocument(document).toJson(QJsonDocument::Indented).constData());
+        if (m_arrayKey.isEmpty()) {
+            write(QJsonDocument(document).toJson(QJsonDocument::Indented));
+        } else {
+            // The array's entries are out already; the rest of the document follows them.
+            document.insert(m_arrayKey, QJsonArray());
+            const QByteArray text = QJsonDocument(document).toJson(QJsonDocument::Indented);
+            const QByteArray marker = arrayOpening(m_arrayKey);
+            if (m_arrayEntries > 0)
+                write("\n");
+            write(text.mid(text.indexOf(marker) + marker.size()));
+            m_arrayKey.clear();
+        }
     } else {
         for (const QString& problem : std::as_const(m_problems))
             std::fprintf(stderr, "dorvane-cli: %s\n", problem.toUtf8().constData());

@@ -29,6 +29,14 @@ class CommandOutput {
     // document; answers the exit status.
     ExitStatus finish(QJsonObject document, const QString& summary);
 
+    // With --json, a document whose array `key` is written as it grows, so that nothing is
+    // kept per entry: writes the members of head (those sorting before key, as the document
+    // lists its members by name) and opens the array; arrayEntry() writes each entry, and
+    // finish() closes the array and writes the rest of its document around it. The text is
+    // exactly the document's as a whole. Nothing without --json.
+    void startArray(const QJsonObject& head, const QString& key);
+    void arrayEntry(const QJsonObject& entry);
+
     // "1.5 MiB" and the like.
     static QString size(qint64 bytes);
     // "1 category", "2 categories".
@@ -42,4 +50,6 @@ class CommandOutput {
     TerminalProgress& m_progress;
     QStringList m_problems;
     QStringList m_warnings;
+    QString m_arrayKey;  // the array being written, empty when none
+    qint64 m_arrayEntries = 0;
 };

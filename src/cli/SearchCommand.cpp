@@ -1,6 +1,5 @@
 #include "cli/SearchCommand.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
 #include "cli/CliServices.h"
@@ -11,7 +10,6 @@
 #include "platform/Drives.h"
 #include "shredding/DriveWalker.h"
 #include "shredding/FileShredder.h"
-#include "shredding/ListedFile.h"
 
 namespace {
 
@@ -37,6 +35,7 @@ class SearchListener : public DriveWalkListener {
     void fileMatched(const MatchedFile& file) override {
         if (m_stop.isRequested())
             return;
+        // Each file goes out as it is found; nothing of it is kept.
         QJsonObject entry{{QStringLiteral("path"), file.path},
                           {QStringLiteral("bytes"), double(file.size)}};
         m_bytes += file.size;
@@ -44,21 +43,22 @@ class SearchListener : public DriveWalkListener {
         const QString shown =
             file.path + QStringLiteral(" (") + CommandOutput::size(file.size) + ')';
         if (!m_shredFound) {
-            m_found.append(entry);
-            m_output.line(shown);
+            if (m_output.isJson())
+                m_output.arrayEntry(entry);
+            else
+                m_output.line(shown);
             return;
         }
-        const ListedFile seen =
-            ListedFile::inFolder(file.folderDescriptor, {}, file.nativeName, file.path);
+        // Shredded only as the very file the walk looked at.
         const std::string name(file.nativeName);
-        const ShredResult result =
-            seen.identified ? m_shredder.shredAt(file.folderDescriptor, name, seen.identity)
-                            : m_shredder.shredAt(file.folderDescriptor, name);
-        m_output.line(m_outcomes.note(file.path, result, entry, shown));
+        const ShredResult result = m_shredder.shredAt(file.folderDescriptor, name, file.identity);
+        const QString line = m_outcomes.note(file.path, result, entry, shown);
+        if (m_output.isJson())
+            m_output.arrayEntry(m_outcomes.lastFile());
+        else
+            m_output.line(line);
     }
 
-    // Every file found, with what became of it when it was shredded.
-    const QJsonArray& found() const { return m_shredFound ? m_outcomes.files() : m_found; }
     qint64 foundCount() const { return m_foundCount; }
     qint64 bytes() const { return m_bytes; }
     const ShredOutcomes& outcomes() const { return m_outcomes; }
@@ -73,8 +73,7 @@ class SearchListener : public DriveWalkListener {
     qint64 m_examined = 0;
     qint64 m_bytes = 0;
     qint64 m_foundCount = 0;
-    QJsonArray m_found;
-    ShredOutcomes m_outcomes;
+    ShredOutcomes m_outcomes{ShredOutcomes::Files::LastOnly};
 };
 
 }  // namespace
@@ -95,6 +94,7 @@ ExitStatus SearchCommand::run(const CliRequest& request) {
     DriveWalker walker(Drives(m_services.paths().environment()).roots(), patterns, listener);
     listener.setWalker(walker);
     m_progress.setLabel(QStringLiteral("searching"));
+    m_output.startArray(document, QStringLiteral("files"));
     walker.walk();
 
     if (request.cleanFound)
@@ -104,7 +104,6 @@ ExitStatus SearchCommand::run(const CliRequest& request) {
     const bool stopped = m_services.workStop().isRequested();
     if (stopped)
         m_output.problem(QStringLiteral("stopped by a signal before the end"));
-    document.insert(QStringLiteral("files"), listener.found());
     document.insert(QStringLiteral("stopped"), stopped);
     const qint64 found = listener.foundCount();
     QString summary = QStringLiteral("Found %1 (%2)")

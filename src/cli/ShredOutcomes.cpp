@@ -90,7 +90,9 @@ QString ShredOutcomes::note(const QString& path, const ShredResult& result, QJso
         entry.insert(QStringLiteral("oldCopiesMaySurvive"), ShredReport::doubtText(result.reach));
     if (result.verification != Verification::NotAsked)
         entry.insert(QStringLiteral("verification"), verificationName(result.verification));
-    m_files.append(entry);
+    if (m_keep == Files::All)
+        m_files.append(entry);
+    m_last = entry;
 
     QString line = lineWord(result, outcome) + (shown.isEmpty() ? path : shown);
     if (const QString said = detail(result, outcome); !said.isEmpty())

@@ -16,6 +16,11 @@ class CommandOutput;
 // removed is neither: the link was what was named.
 class ShredOutcomes {
   public:
+    // Whether every file's entry is kept for files(), or only the last one noted (for a
+    // command that writes each entry as it comes).
+    enum class Files { All, LastOnly };
+    explicit ShredOutcomes(Files files = Files::All) : m_keep(files) {}
+
     // Notes a shred's result. `entry` is the file's JSON entry so far (its path is added);
     // answers the file's text line: what became of its name ("shredded  ", "removed   " when the
     // name went but the content was not overwritten, "kept      " when it stays where it was,
@@ -30,8 +35,10 @@ class ShredOutcomes {
     // For a summary line: "; 2 links removed; 1 does not exist", each part only when there are
     // any.
     QString linksAndMissing() const;
-    // Every file noted, in order.
+    // Every file noted, in order (none when only the last is kept).
     const QJsonArray& files() const { return m_files; }
+    // The entry of the file noted last.
+    const QJsonObject& lastFile() const { return m_last; }
 
     // The end of a command: the count lines, the problems and the warnings; "report" in the
     // document. Nothing when no file was overwritten or kept.
@@ -41,6 +48,8 @@ class ShredOutcomes {
     }
 
   private:
+    Files m_keep;
     ShredReport m_report;
     QJsonArray m_files;
+    QJsonObject m_last;
 };

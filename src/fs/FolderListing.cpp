@@ -31,6 +31,7 @@ bool FolderListing::read(int folderFd, std::vector<char>& readBuffer, Entries ke
     m_names.clear();
     m_folders.clear();
     m_entries.clear();
+    m_ownInode = 0;
     if (readBuffer.size() < 64 * 1024)
         readBuffer.resize(64 * 1024);
 
@@ -43,8 +44,11 @@ bool FolderListing::read(int folderFd, std::vector<char>& readBuffer, Entries ke
         for (ssize_t offset = 0; offset < length;) {
             const auto* entry = reinterpret_cast<const dirent64*>(readBuffer.data() + offset);
             offset += entry->d_reclen;
-            if (isDotOrDotDot(entry->d_name))
+            if (isDotOrDotDot(entry->d_name)) {
+                if (entry->d_name[1] == '\0')
+                    m_ownInode = entry->d_ino;
                 continue;
+            }
             switch (entry->d_type) {
                 case DT_DIR:
                     add(Kind::Folder, entry->d_name);

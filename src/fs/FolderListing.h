@@ -26,6 +26,8 @@ class FolderListing {
     // Both point into this listing and stay valid until the next read.
     std::string_view folder(std::size_t index) const { return name(m_folders[index]); }
     std::string_view entry(std::size_t index) const { return name(m_entries[index]); }
+    // The folder's own inode number as its "." entry gives it; 0 when the listing had none.
+    std::uint64_t ownInode() const { return m_ownInode; }
 
   private:
     enum class Kind { Folder, FileOrLink, Other };
@@ -34,6 +36,7 @@ class FolderListing {
     void add(Kind kind, const char* name);
 
     Entries m_kept = Entries::FilesAndLinks;
+    std::uint64_t m_ownInode = 0;
     std::string m_names;
     std::vector<std::uint32_t> m_folders;
     std::vector<std::uint32_t> m_entries;

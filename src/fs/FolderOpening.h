@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "fs/FileDescriptor.h"
 
@@ -20,10 +21,19 @@ enum class Outcome {
 };
 
 // Opens the subfolder name of the open folder parentFd when it is a real folder on the mount
-// given. The name is looked at first without triggering an automount, so that a network or
-// removable automount point inside a drive is neither entered nor woken up; the folder is
-// then opened without following a symbolic link, and its mount is checked once more on the
-// open descriptor, so that a folder swapped for a link or a mount in between is not entered.
+// given (parentFd's own). Where the kernel can resolve a path without crossing a mount and
+// without following any link (openat2), that is one call: a link, another mount or an
+// automount point there is refused by the kernel itself, without waking the automount up.
+// Elsewhere the name is looked at first without triggering an automount, the folder is then
+// opened without following a symbolic link, and its mount is checked once more on the open
+// descriptor, so that a folder swapped for a link or a mount in between is not entered.
 Outcome openSubfolder(int parentFd, const char* name, MountId mount, FileDescriptor& folder);
+
+// Whether openBeneath works on this kernel (openat2, Linux 5.6 on).
+bool canOpenBeneath();
+// Opens the folder at a relative path below the open folder topFd (names joined by single
+// slashes, no "." or ".."), every step on topFd's mount and none of them through a symbolic
+// link, as a walk going down from topFd one folder at a time would reach it.
+Outcome openBeneath(int topFd, std::string_view relativePath, FileDescriptor& folder);
 
 }  // namespace FolderOpening

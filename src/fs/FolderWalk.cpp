@@ -11,7 +11,7 @@
 namespace {
 
 // Every level of a walk keeps its folder open; stay well inside the process's allowance.
-std::size_t maximumDepth() {
+std::size_t depthAllowance() {
     rlimit limit{};
     rlim_t descriptors = 1024;
     if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
@@ -22,7 +22,7 @@ std::size_t maximumDepth() {
 }  // namespace
 
 FolderWalk::FolderWalk(Entries entries, TopEntries topEntries)
-    : m_entries(entries), m_topEntries(topEntries), m_maxDepth(maximumDepth()) {}
+    : m_entries(entries), m_topEntries(topEntries), m_maxDepth(depthAllowance()) {}
 
 bool FolderWalk::walk(const std::string& folderPath, FolderWalkVisitor& visitor) {
     const FileDescriptor folder(open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -12,7 +12,9 @@
 // An open folder of a walk as its visitor sees it. Paths and names are the file system's bytes;
 // everything here is valid only during the call.
 struct WalkFolder {
-    int fd = -1;            // the open folder: reach what is in it relative to this
+    // The open folder: reach what is in it relative to this (a ReadAheadWalk holds it open
+    // only for a folder with sieved entries, and gives -1 for the others).
+    int fd = -1;
     std::string_view path;  // its path, the top folder's as the caller gave it
     std::size_t depth = 0;  // 0 for the top folder, 1 for its subfolders, ...
     // False once listing the folder broke off part way (what was listed is still visited).
@@ -89,6 +91,7 @@ class FolderWalk {
     // Folders deeper than this below the top count as unreadable. The default stays well inside
     // the process's allowance of open descriptors.
     void setMaximumDepth(std::size_t depth) { m_maxDepth = depth; }
+    std::size_t maximumDepth() const { return m_maxDepth; }
 
   private:
     struct Frame {

@@ -37,28 +37,63 @@ const std::uint64_t* PatternList::candidates(const std::vector<std::uint64_t>& t
 
 int PatternList::firstMatch(QStringView name) const {
     foldText(name, m_folded);
-    return firstMatchFolded();
+    return firstMatchFolded(m_folded);
 }
 
 int PatternList::firstMatchNative(std::string_view name) const {
-    foldNativeName(name, m_folded);
-    return firstMatchFolded();
+    return firstMatchNative(name, m_folded);
 }
 
-int PatternList::firstMatchFolded() const {
-    if (m_folded.empty()) {
+namespace {
+
+// The row of a name's first or last byte: an ASCII character folds as that byte does.
+char32_t rowOfByte(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (value >= 0x80)
+        return char32_t(kRows - 1);
+    return (value >= 'a' && value <= 'z') ? char32_t(value - ('a' - 'A')) : char32_t(value);
+}
+
+}  // namespace
+
+int PatternList::firstMatchNative(std::string_view name, FoldedText& folded) const {
+    if (name.empty()) {
+        folded.clear();
+        return firstMatchFolded(folded);
+    }
+    const std::uint64_t* first = candidates(m_firstTable, rowOfByte(name.front()));
+    const std::uint64_t* last = candidates(m_lastTable, rowOfByte(name.back()));
+    bool isFolded = false;
+    for (std::size_t word = 0; word < m_words; ++word) {
+        for (std::uint64_t bits = first[word] & last[word]; bits != 0; bits &= bits - 1) {
+            const std::size_t i = word * 64 + std::size_t(std::countr_zero(bits));
+            if (!m_patterns[i].mayMatchNative(name))
+                continue;
+            if (!isFolded) {
+                foldNativeName(name, folded);
+                isFolded = true;
+            }
+            if (m_patterns[i].matchesFolded(folded))
+                return int(i);
+        }
+    }
+    return -1;
+}
+
+int PatternList::firstMatchFolded(const FoldedText& folded) const {
+    if (folded.empty()) {
         for (std::size_t i = 0; i < m_patterns.size(); ++i) {
-            if (m_patterns[i].matchesFolded(m_folded))
+            if (m_patterns[i].matchesFolded(folded))
                 return int(i);
         }
         return -1;
     }
-    const std::uint64_t* first = candidates(m_firstTable, m_folded.front());
-    const std::uint64_t* last = candidates(m_lastTable, m_folded.back());
+    const std::uint64_t* first = candidates(m_firstTable, folded.front());
+    const std::uint64_t* last = candidates(m_lastTable, folded.back());
     for (std::size_t word = 0; word < m_words; ++word) {
         for (std::uint64_t bits = first[word] & last[word]; bits != 0; bits &= bits - 1) {
             const std::size_t i = word * 64 + std::size_t(std::countr_zero(bits));
-            if (m_patterns[i].matchesFolded(m_folded))
+            if (m_patterns[i].matchesFolded(folded))
                 return int(i);
         }
     }

@@ -25,19 +25,25 @@ class PatternList {
     int firstMatch(QStringView name) const;
     // The same for a name as the file system stores it (UTF-8 bytes).
     int firstMatchNative(std::string_view name) const;
+    // The same with room of the caller's for the folded name: several threads may match
+    // names against one list this way at the same time, each with its own room.
+    int firstMatchNative(std::string_view name, FoldedText& folded) const;
 
   private:
-    int firstMatchFolded() const;
+    int firstMatchFolded(const FoldedText& folded) const;
     const std::uint64_t* candidates(const std::vector<std::uint64_t>& table, char32_t c) const;
 
     std::vector<WildcardPattern> m_patterns;
     // For each character below 128, a bit set of the patterns that a name starting (ending)
     // with it can match; row 128 holds every pattern, for all other characters. A name is
-    // tested only against the patterns in both of its rows, in list order.
+    // tested only against the patterns in both of its rows, in list order. A name as the file
+    // system stores it takes its rows from its first and last bytes (row 128 for a byte of a
+    // character beyond ASCII, which may fold to anything), and is folded only once one of its
+    // candidates has passed the pattern's quick look at the bytes.
     std::size_t m_words = 0;
     std::vector<std::uint64_t> m_firstTable;
     std::vector<std::uint64_t> m_lastTable;
-    // Reused for every name so that a walk over a drive folds names without allocating. This
-    // makes one list usable by one thread at a time, which is how the walks use it.
+    // Reused for every name so that a walk over a drive folds names without allocating, by the
+    // calls that take no room of their own: those are for one thread at a time.
     mutable FoldedText m_folded;
 };

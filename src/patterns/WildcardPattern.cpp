@@ -94,6 +94,17 @@ void WildcardPattern::compile(const FoldedText& pattern) {
         m_headLength = firstStar - m_tokens.begin();
         const auto lastStar = std::find_if(m_tokens.rbegin(), m_tokens.rend(), isStar);
         m_tailLength = lastStar - m_tokens.rbegin();
+        std::string run;
+        for (std::size_t i = m_headLength; i < m_tokens.size() - m_tailLength; ++i) {
+            const Token& token = m_tokens[i];
+            if (token.kind == Kind::Literal && token.value < 0x80) {
+                run += char(token.value);
+                if (run.size() > m_middleRun.size())
+                    m_middleRun = run;
+            } else {
+                run.clear();
+            }
+        }
     }
 }
 
@@ -125,6 +136,59 @@ bool WildcardPattern::canEndWith(char32_t c) const {
         return false;
     const Token& last = m_tokens.back();
     return last.kind == Kind::Star || tokenMatches(last, c);
+}
+
+namespace {
+
+char32_t asciiUpper(unsigned char byte) {
+    return (byte >= 'a' && byte <= 'z') ? char32_t(byte - ('a' - 'A')) : char32_t(byte);
+}
+
+}  // namespace
+
+// A byte below 128 is a character of its own in UTF-8 and folds to an ASCII character; the
+// bytes of any other character are 128 or more, and such a character may fold to anything
+// (the dotless i folds to I). So the fixed ends are compared byte for byte up to the first
+// byte of 128 or more seen from that end, and no further. A name has no more characters than
+// bytes, so one shorter in bytes than the pattern's fixed characters cannot match either.
+bool WildcardPattern::mayMatchNative(std::string_view name) const {
+    if (!m_valid || name.size() < m_minimumLength)
+        return false;
+    const std::size_t size = name.size();
+    const std::size_t tail = m_hasStar ? m_tailLength : m_tokens.size();
+    const std::size_t head = m_hasStar ? m_headLength : m_tokens.size();
+    for (std::size_t i = 0; i < tail; ++i) {
+        const auto byte = static_cast<unsigned char>(name[size - 1 - i]);
+        if (byte >= 0x80)
+            break;
+        if (!tokenMatches(m_tokens[m_tokens.size() - 1 - i], asciiUpper(byte)))
+            return false;
+        if (!m_hasStar && i + 1 == tail && size > tail) {
+            // Every byte from the end was a character of its own: the name is longer.
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < head && i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte >= 0x80)
+            break;
+        if (!tokenMatches(m_tokens[i], asciiUpper(byte)))
+            return false;
+    }
+    if (m_middleRun.empty())
+        return true;
+    // Between the fixed ends, a name of ASCII bytes folds byte for byte.
+    const std::string_view middle = name.substr(head, size - head - tail);
+    if (middle.size() < m_middleRun.size())
+        return false;
+    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (!std::all_of(name.begin(), name.end(), isAscii))
+        return true;
+    const auto sameFolded = [](char a, char b) {
+        return asciiUpper(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+    };
+    return std::search(middle.begin(), middle.end(), m_middleRun.begin(), m_middleRun.end(),
+                       sameFolded) != middle.end();
 }
 
 bool WildcardPattern::matches(QStringView name) const {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,13 @@ class WildcardPattern {
     bool canStartWith(char32_t c) const;
     bool canEndWith(char32_t c) const;
 
+    // A quick look at a name as the file system stores it (UTF-8 bytes), before it is folded:
+    // false only where the whole match is sure to fail too. It checks the length and the
+    // characters the pattern fixes at either end ("*.TMP" fixes the last four) as far as they
+    // are plain ASCII bytes; whatever it cannot tell there is left to the whole match. Most
+    // names of a drive fail it, so that they are never folded at all.
+    bool mayMatchNative(std::string_view name) const;
+
   private:
     enum class Kind : std::uint8_t { Literal, AnyOne, Digit, List, Star };
     struct Token {
@@ -65,4 +73,7 @@ class WildcardPattern {
     std::size_t m_headLength = 0;
     std::size_t m_tailLength = 0;
     std::size_t m_minimumLength = 0;  // tokens other than stars
+    // The longest run of plain ASCII characters between the first and the last star ("~" of
+    // "*.~*" is ".~"): a name of ASCII bytes can match only where it holds the run.
+    std::string m_middleRun;
 };

@@ -1,6 +1,5 @@
 #include "shredding/DriveWalker.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -25,7 +24,7 @@ DriveWalker::DriveWalker(const QStringList& driveRoots, const PatternList& patte
     : m_roots(driveRoots),
       m_patterns(patterns),
       m_listener(listener),
-      m_folderWalk(FolderWalk::Entries::FilesAndLinks, FolderWalk::TopEntries::LeftOut) {}
+      m_folderWalk(*this, FolderWalk::Entries::FilesAndLinks, FolderWalk::TopEntries::LeftOut) {}
 
 void DriveWalker::walk() {
     m_cancelled = false;
@@ -63,29 +62,33 @@ void DriveWalker::entriesAhead(const WalkFolder& folder) {
 
 void DriveWalker::entry(const WalkFolder& folder, std::string_view name) {
     m_listener.yieldPoint(WalkPosition(folder.path, name));
-    const int patternIndex = m_patterns.firstMatchNative(name);
-    if (patternIndex >= 0)
-        report(folder, name, patternIndex);
 }
 
-void DriveWalker::report(const WalkFolder& folder, std::string_view name, int patternIndex) {
-    struct stat status {};
-    if (fstatat(folder.fd, name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+int DriveWalker::tag(std::string_view name) const {
+    thread_local FoldedText folded;
+    return m_patterns.firstMatchNative(name, folded);
+}
+
+void DriveWalker::sieved(const WalkFolder& folder, std::string_view name,
+                         const SievedEntry& entry) {
+    if (entry.error != 0) {
         // Gone since the folder was listed, or the folder lets its names be read but not
         // its files be reached.
-        if (errno != ENOENT && !m_folderCounted) {
+        if (entry.error != ENOENT && !m_folderCounted) {
             m_folderCounted = true;
             ++m_unreadableFolders;
         }
         return;
     }
+    const struct stat& status = entry.status;
     MatchedFile file;
     file.path = decode(NativePath::join(folder.path, name));
     file.name = decode(name);
     file.size = status.st_size;
     file.lastModified = QDateTime::fromMSecsSinceEpoch(qint64(status.st_mtim.tv_sec) * 1000 +
                                                        status.st_mtim.tv_nsec / 1000000);
-    file.patternIndex = patternIndex;
+    file.patternIndex = entry.tag;
+    file.identity = {status.st_dev, status.st_ino};
     file.folderDescriptor = folder.fd;
     file.nativeFolder = folder.path;
     file.nativeName = name;

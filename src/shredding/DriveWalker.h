@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "fs/FolderWalk.h"
+#include "fs/ReadAheadWalk.h"
+#include "shredding/ListedFile.h"
 
 class PatternList;
 
@@ -34,6 +35,7 @@ struct MatchedFile {
     qint64 size = 0;
     QDateTime lastModified;
     int patternIndex = -1;  // the first pattern it matched
+    FileIdentity identity;  // which file the entry was when it was looked at
     // The open folder that holds the file and the name's bytes there, valid only during the
     // call: a shredder working on them cannot be led elsewhere by a folder swapped meanwhile.
     int folderDescriptor = -1;
@@ -67,8 +69,10 @@ class DriveWalkListener {
 // Each such folder is counted as unreadable. A folder that is gone,
 // or is no folder of this drive any more, when its turn comes is passed over without counting.
 // A drive whose root is not there is skipped; one whose root cannot be opened or listed counts.
-// The folders are gone through by the one FolderWalk.
-class DriveWalker : private FolderWalkVisitor {
+// The folders are gone through in the order of the one FolderWalk, read ahead and their names
+// matched on the machine's cores (ReadAheadWalk); each match is looked at once, and the
+// listener hears of everything on the calling thread.
+class DriveWalker : private SievedWalkVisitor, private EntrySieve {
   public:
     DriveWalker(const QStringList& driveRoots, const PatternList& patterns,
                 DriveWalkListener& listener);
@@ -83,6 +87,8 @@ class DriveWalker : private FolderWalkVisitor {
     // Folders deeper than this below a drive's root count as unreadable. The default stays
     // well inside the process's allowance of open descriptors (one is open per level).
     void setMaximumDepth(std::size_t depth) { m_folderWalk.setMaximumDepth(depth); }
+    // How many threads read ahead (0: the default; 1: none, all on the calling thread).
+    void setWorkers(unsigned workers) { m_folderWalk.setWorkers(workers); }
 
   private:
     // FolderWalkVisitor
@@ -91,10 +97,12 @@ class DriveWalker : private FolderWalkVisitor {
     void folderOpened(const WalkFolder& folder) override;
     void entriesAhead(const WalkFolder& folder) override;
     void entry(const WalkFolder& folder, std::string_view name) override;
+    void sieved(const WalkFolder& folder, std::string_view name, const SievedEntry& entry) override;
     void folderUnreadable(std::string_view) override { ++m_unreadableFolders; }
+    // EntrySieve: the walk's threads match the names.
+    int tag(std::string_view name) const override;
 
     void walkDrive(const QString& root);
-    void report(const WalkFolder& folder, std::string_view name, int patternIndex);
 
     QStringList m_roots;
     const PatternList& m_patterns;
@@ -103,5 +111,5 @@ class DriveWalker : private FolderWalkVisitor {
     int m_unreadableFolders = 0;
     // Whether the folder whose files are being examined already counts as unreadable.
     bool m_folderCounted = false;
-    FolderWalk m_folderWalk;
+    ReadAheadWalk m_folderWalk;
 };

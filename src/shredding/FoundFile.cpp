@@ -9,8 +9,8 @@ FoundFile FoundFile::from(const MatchedFile& match, LinkFreeFolders& folders) {
     file.location = match.path;
     file.size = match.size;
     file.lastModified = match.lastModified;
-    file.listed = ListedFile::inFolder(match.folderDescriptor, folders.of(match.nativeFolder),
-                                       match.nativeName, match.path);
+    file.listed = ListedFile::seen(folders.of(match.nativeFolder), match.nativeName, match.path,
+                                   match.identity);
     return file;
 }
 

@@ -20,7 +20,7 @@ struct FoundFile {
     // following a link and goes ahead only while it is still that file.
     ListedFile listed;
 
-    // From a walk's report; the file is looked at through the walk's open folder.
+    // From a walk's report, as the walk looked at the file.
     static FoundFile from(const MatchedFile& match, LinkFreeFolders& folders);
 };
 

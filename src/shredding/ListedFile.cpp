@@ -54,6 +54,17 @@ ListedFile ListedFile::inFolder(int folderFd, QByteArray linkFreeFolder, std::st
     return file;
 }
 
+ListedFile ListedFile::seen(QByteArray linkFreeFolder, std::string_view name, QString path,
+                            FileIdentity identity) {
+    ListedFile file;
+    file.path = std::move(path);
+    file.folder = std::move(linkFreeFolder);
+    file.name = QByteArray(name.data(), qsizetype(name.size()));
+    file.identified = true;
+    file.identity = identity;
+    return file;
+}
+
 const QByteArray& LinkFreeFolders::of(std::string_view folder) {
     if (!m_any || folder != m_lastFolder) {
         m_lastFolder.assign(folder);

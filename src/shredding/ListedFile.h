@@ -32,6 +32,9 @@ struct ListedFile {
     // link in it, path the entry's path as shown.
     static ListedFile inFolder(int folderFd, QByteArray linkFreeFolder, std::string_view name,
                                QString path);
+    // The same for an entry a walk has just looked at and found to be the file identity.
+    static ListedFile seen(QByteArray linkFreeFolder, std::string_view name, QString path,
+                           FileIdentity identity);
 };
 
 // The path with no link in it of each folder a walk reports its files in, looked up once per

@@ -365,6 +365,41 @@ class CommandLineTest : public QObject {
         QVERIFY(!outcome.json["summary"].toString().isEmpty());
     }
 
+    // The search writes each file as it finds it: with --json the document comes out exactly
+    // as one written whole would, for no file, one and many, found or shredded; without it,
+    // one line per file and the summary.
+    void searchWritesTheDocumentAsItGoes_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("files");
+        QTest::newRow("none") << QStringList{"search", "*.none"} << 0;
+        QTest::newRow("one") << QStringList{"search", "b.txt"} << 1;
+        QTest::newRow("several") << QStringList{"search", "*.tmp", "*.txt"} << 4;
+        QTest::newRow("shredded") << QStringList{"search", "*.tmp", "--clean"} << 3;
+    }
+
+    void searchWritesTheDocumentAsItGoes() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, files);
+        for (const bool json : {true, false}) {
+            TestWorld world;
+            fill(world);
+            const Outcome outcome =
+                runCli(world, json ? arguments + QStringList{"--json"} : arguments);
+            QVERIFY2(outcome.exitCode >= 0, outcome.err.constData());
+            if (!json) {
+                const QList<QByteArray> lines = outcome.out.trimmed().split('\n');
+                // A clean adds its count lines before the summary.
+                if (!arguments.contains("--clean"))
+                    QCOMPARE(lines.size(), files + 1);
+                QVERIFY(lines.last().startsWith("Found " + QByteArray::number(files) + " file"));
+                continue;
+            }
+            QVERIFY2(outcome.jsonParsed, outcome.out.constData());
+            QCOMPARE(outcome.json["files"].toArray().size(), files);
+            QCOMPARE(outcome.out, QJsonDocument(outcome.json).toJson(QJsonDocument::Indented));
+        }
+    }
+
     // Whatever is named, only what was named changes: a link goes without what it points to,
     // what is not a regular file or cannot be overwritten stays where it is, and the line, the
     // JSON and the exit status say so.

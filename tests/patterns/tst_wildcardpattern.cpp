@@ -87,6 +87,9 @@ class tst_WildcardPattern : public QObject {
     void listAgreesWithReferenceOnGeneratedNames();
     void listAnswersFirstMatchingPattern();
     void nativeNamesWithBrokenUtf8StillMatchWildcards();
+    void nativeListAgreesWithReferenceOnGeneratedNames();
+    void quickLookPassesWhatFoldsIntoAscii_data();
+    void quickLookPassesWhatFoldsIntoAscii();
     void literalMatchesItsTextOnly_data();
     void literalMatchesItsTextOnly();
 };
@@ -311,6 +314,67 @@ void tst_WildcardPattern::nativeNamesWithBrokenUtf8StillMatchWildcards() {
     QCOMPARE(PatternList({"[a-z]*"}).firstMatchNative(broken), -1);
     // A valid two-byte sequence is one character.
     QCOMPARE(PatternList({"?.tmp"}).firstMatchNative("\xc3\xa9.tmp"), 0);
+}
+
+// A name as the file system stores it gets a quick look at its bytes before it is folded: the
+// list still answers as the reference, whatever characters the name is made of.
+void tst_WildcardPattern::nativeListAgreesWithReferenceOnGeneratedNames() {
+    QRandomGenerator random(78);
+    QStringList pieces = kNamePieces;
+    pieces << QString::fromUtf8("\u0131") << QString::fromUtf8("\u017f") << "s"
+           << "S"
+           << "."
+           << "tmp";
+    for (int i = 0; i < 300; ++i) {
+        QStringList patterns;
+        const int count = 1 + random.bounded(30);
+        for (int k = 0; k < count; ++k)
+            patterns.append(randomText(random, kPatternPieces, 5));
+        const PatternList list(patterns);
+        for (int j = 0; j < 20; ++j) {
+            const QString name = randomText(random, pieces, 7);
+            int expected = -1;
+            for (int k = 0; k < count && expected < 0; ++k) {
+                if (referenceMatch(patterns[k], name))
+                    expected = k;
+            }
+            if (list.firstMatchNative(name.toUtf8().toStdString()) != expected)
+                QFAIL(qPrintable(
+                    QString("name \"%1\", patterns \"%2\"").arg(name, patterns.join("\", \""))));
+        }
+    }
+}
+
+// Characters beyond ASCII that fold to an ASCII letter (the dotless i to I, the long s to S)
+// stand where the quick look compares bytes.
+void tst_WildcardPattern::quickLookPassesWhatFoldsIntoAscii_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("long s at the end") << "*.TMS" << QString::fromUtf8("a.tm\u017f");
+    QTest::newRow("dotless i at the start") << "I*.txt" << QString::fromUtf8("\u0131x.txt");
+    QTest::newRow("dotless i, no star") << "AI" << QString::fromUtf8("a\u0131");
+    QTest::newRow("long s in a list") << "[!a-z]*" << QString::fromUtf8("\u017fx");
+    QTest::newRow("one character of two bytes") << "?.tmp" << QString::fromUtf8("\u00e9.tmp");
+    QTest::newRow("digits, exact length") << "core.###"
+                                          << "core.123";
+    QTest::newRow("digits, one too many") << "core.###"
+                                          << "core.1234";
+    QTest::newRow("shorter than the pattern") << "*.tmp" << QString("tmp");
+    QTest::newRow("run in the middle") << "*.~*" << QString("x.~y");
+    QTest::newRow("run in the middle, other order") << "*.~*" << QString("x~.y");
+    QTest::newRow("run in the middle, folded") << "*.TM*" << QString("x.tmy");
+    QTest::newRow("dotless i in the middle") << "*.I*" << QString::fromUtf8("a.\u0131b");
+    QTest::newRow("run overlapping the fixed end") << "*AB*B" << QString("xAB");
+}
+
+void tst_WildcardPattern::quickLookPassesWhatFoldsIntoAscii() {
+    QFETCH(QString, pattern);
+    QFETCH(QString, name);
+    const bool expected = referenceMatch(pattern, name);
+    const std::string bytes = name.toUtf8().toStdString();
+    QCOMPARE(PatternList({pattern}).firstMatchNative(bytes), expected ? 0 : -1);
+    if (expected)
+        QVERIFY(WildcardPattern(pattern).mayMatchNative(bytes));
 }
 
 QTEST_GUILESS_MAIN(tst_WildcardPattern)

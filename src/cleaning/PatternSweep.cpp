@@ -26,11 +26,13 @@ class ShreddingListener : public DriveWalkListener {
             return;
         const ListedFile seen =
             ListedFile::inFolder(file.folderDescriptor, {}, file.nativeName, file.path);
-        const std::string name(file.nativeName);
-        m_kept.note(file.path, seen.identified
-                                   ? m_shredder.shredAt(file.folderDescriptor, name, seen.identity)
-                                   : m_shredder.shredAt(file.folderDescriptor, name));
+        m_shredder.shredAt(
+            file.folderDescriptor, std::string(file.nativeName),
+            seen.identified ? &seen.identity : nullptr,
+            [this, path = file.path](const ShredResult& result) { m_kept.note(path, result); });
     }
+    // The files still held back, once the walk has ended.
+    void finishShredding() { m_shredder.finishBatch(); }
 
   private:
     EventPump& m_pump;
@@ -61,5 +63,6 @@ void PatternSweep::SweepPatternFiles() {
     DriveWalker walker(m_driveRoots(), patterns, listener);
     listener.setWalker(walker);
     walker.walk();
+    listener.finishShredding();
     m_unreadableFolders = walker.unreadableFolders();
 }

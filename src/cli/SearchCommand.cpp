@@ -50,12 +50,14 @@ class SearchListener : public DriveWalkListener {
         }
         const ListedFile seen =
             ListedFile::inFolder(file.folderDescriptor, {}, file.nativeName, file.path);
-        const std::string name(file.nativeName);
-        const ShredResult result =
-            seen.identified ? m_shredder.shredAt(file.folderDescriptor, name, seen.identity)
-                            : m_shredder.shredAt(file.folderDescriptor, name);
-        m_output.line(m_outcomes.note(file.path, result, entry, shown));
+        m_shredder.shredAt(file.folderDescriptor, std::string(file.nativeName),
+                           seen.identified ? &seen.identity : nullptr,
+                           [this, entry, shown, path = file.path](const ShredResult& result) {
+                               m_output.line(m_outcomes.note(path, result, entry, shown));
+                           });
     }
+    // The files whose lines are still held back, once the walk has ended.
+    void finishShredding() { m_shredder.finishBatch(); }
 
     // Every file found, with what became of it when it was shredded.
     const QJsonArray& found() const { return m_shredFound ? m_outcomes.files() : m_found; }
@@ -96,6 +98,7 @@ ExitStatus SearchCommand::run(const CliRequest& request) {
     listener.setWalker(walker);
     m_progress.setLabel(QStringLiteral("searching"));
     walker.walk();
+    listener.finishShredding();
 
     if (request.cleanFound)
         listener.outcomes().finish(m_output, document);

@@ -166,7 +166,7 @@ class OwnerWriteGrant {
 }  // namespace
 
 FileShredder::FileShredder(StatusReport& status, ShredObserver* observer)
-    : m_status(status), m_observer(observer), m_probe(&StorageProbe::kernel()) {}
+    : m_status(status), m_observer(observer), m_storage(StorageProbe::kernel()) {}
 
 FileShredder::~FileShredder() {
     finishBatch();
@@ -319,7 +319,7 @@ KeptReason FileShredder::overwrite(int folderFd, const char* name, const struct 
         return KeptReason::HardLinked;
 
     // Before the first pass: writing unshares the blocks of a reflinked copy.
-    result.reach = OverwriteReach::of(file.get(), opened, *m_probe);
+    result.reach = OverwriteReach::of(file.get(), opened, m_storage);
     const std::vector<Region> regions = regionsToOverwrite(file.get(), opened.st_size);
     std::int64_t bytes = 0;
     for (const auto& [first, end] : regions)
@@ -419,6 +419,7 @@ void FileShredder::finishBatch() {
     std::vector<HeldResult> held = std::exchange(m_held, {});
     const FileDescriptor folder = std::move(m_batchFolder);
     m_removing = 0;
+    m_storage.forget();
     if (held.empty())
         return;
     removeNames(folder.get(), held);

@@ -15,9 +15,9 @@
 #include "shredding/OverwritePass.h"
 #include "shredding/OverwriteReach.h"
 #include "shredding/ReadBack.h"
+#include "shredding/StorageProbe.h"
 
 class StatusReport;
-class StorageProbe;
 
 // Sees a shred as it goes. The window uses the passes to process its events; tests use them to
 // look at the file between passes.
@@ -111,7 +111,7 @@ class FileShredder {
 
     void setVerification(bool readBack) { m_readBack = readBack; }
     // Replaces the kernel as the source of what the storage is.
-    void setStorageProbe(const StorageProbe& probe) { m_probe = &probe; }
+    void setStorageProbe(const StorageProbe& probe) { m_storage.setProbe(probe); }
     // Replaces fsync as the flush of a folder (a test's failing device); answers whether the
     // folder's changes reached the disk.
     void setFolderFlush(std::function<bool(int folderFd)> flush) {
@@ -168,7 +168,7 @@ class FileShredder {
 
     StatusReport& m_status;
     ShredObserver* m_observer;
-    const StorageProbe* m_probe;
+    RememberingStorageProbe m_storage;  // forgets what it was told when a batch is finished
     bool m_readBack = false;
     std::function<bool(int)> m_flushFolder;
 

@@ -93,7 +93,9 @@ struct ShredResult {
 // folder is flushed, the temporary names removed and the folder flushed again only once for a
 // batch of files in that folder. A file's result is handed on only after that, so that nothing
 // is said to be gone whose removal has not reached the disk; when a flush fails, every file of
-// the batch is said to keep its name.
+// the batch is said to keep its name. A hard-linked file's name finishes its batch at once, so
+// that its last other name, when it comes, is overwritten; a folder is removed only after the
+// batch before it.
 //
 // Before the passes, the storage under the file is assessed (see OverwriteReach), so that the
 // result can say whether overwriting in place reached the data. With verification on, the file
@@ -140,7 +142,8 @@ class FileShredder {
     void finishBatch();
 
   private:
-    // A file renamed to its temporary name, whose name is removed when the batch is finished.
+    // A shred's result until it is handed on; for a file renamed to its temporary name, what
+    // removing that name when the batch is finished needs.
     struct HeldResult {
         ShredResult result;
         Done done;

@@ -9,8 +9,19 @@
 //   dorvane-bench-tool makehistory WORLD      (a Chromium profile with a long history)
 //   dorvane-bench-tool cleanhistory PROFILE   (typed, then visited history of that profile)
 //   dorvane-bench-tool listhistory PROFILE    (what cleanhistory would take, listed)
+//   dorvane-bench-tool syncfloor [--direct] FILE...
+//                                             (each file written over fifteen times with
+//                                             random bytes, each write flushed: the least that
+//                                             shredding small files can cost)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTextStream>
+#include <cstdlib>
 
 #include "BenchBrowserProfile.h"
 #include "BenchHistoryProfile.h"
@@ -71,6 +82,33 @@ int listHistory(const QString& profile) {
                                                                                               : 1;
 }
 
+// Fifteen writes of random bytes over each file's whole length, each flushed to the device
+// before the next: what fifteen passes must cost at the least, without the removal. With
+// direct, the writes go past the page cache (the length must then be a multiple of 4096).
+int syncFloor(const QStringList& files, bool direct) {
+    constexpr int kPasses = 15;
+    for (const QString& path : files) {
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_CLOEXEC | (direct ? O_DIRECT : 0));
+        struct stat status {};
+        if (fd < 0 || fstat(fd, &status) != 0)
+            return 1;
+        const auto length = std::size_t(status.st_size);
+        void* memory = nullptr;
+        if (posix_memalign(&memory, 4096, std::max<std::size_t>(length, 1)) != 0)
+            return 1;
+        auto* bytes = static_cast<quint32*>(memory);
+        QRandomGenerator::global()->fillRange(bytes, length / sizeof(quint32));
+        bool written = true;
+        for (int pass = 0; pass < kPasses && written; ++pass)
+            written = pwrite(fd, bytes, length, 0) == ssize_t(length) && fdatasync(fd) == 0;
+        std::free(memory);
+        if (::close(fd) != 0 || !written)
+            return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,8 +145,13 @@ int main(int argc, char** argv) {
         return cleanHistory(arguments[1]);
     if (arguments.size() == 2 && arguments[0] == "listhistory")
         return listHistory(arguments[1]);
+    if (arguments.size() >= 2 && arguments[0] == "syncfloor") {
+        const bool direct = arguments[1] == "--direct";
+        return syncFloor(arguments.mid(direct ? 2 : 1), direct);
+    }
     QTextStream(stderr) << "usage: dorvane-bench-tool maketree DIR | walk DIR PATTERN... | "
                            "shred [--verify] FILE | makeprofile WORLD | cleanbrowsers | "
-                           "makehistory WORLD | cleanhistory PROFILE | listhistory PROFILE\n";
+                           "makehistory WORLD | cleanhistory PROFILE | listhistory PROFILE | "
+                           "syncfloor [--direct] FILE...\n";
     return 2;
 }

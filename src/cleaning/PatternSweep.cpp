@@ -24,9 +24,13 @@ class ShreddingListener : public DriveWalkListener {
         // The walker finishes the folder it is in after a cancel.
         if (m_pump.stopRequested())
             return;
-        const std::string name(file.nativeName);
-        m_kept.note(file.path, m_shredder.shredAt(file.folderDescriptor, name, file.identity));
+        // Shredded only as the very file the walk looked at.
+        m_shredder.shredAt(
+            file.folderDescriptor, std::string(file.nativeName), &file.identity,
+            [this, path = file.path](const ShredResult& result) { m_kept.note(path, result); });
     }
+    // The files still held back, once the walk has ended.
+    void finishShredding() { m_shredder.finishBatch(); }
 
   private:
     EventPump& m_pump;
@@ -57,5 +61,6 @@ void PatternSweep::SweepPatternFiles() {
     DriveWalker walker(m_driveRoots(), patterns, listener);
     listener.setWalker(walker);
     walker.walk();
+    listener.finishShredding();
     m_unreadableFolders = walker.unreadableFolders();
 }

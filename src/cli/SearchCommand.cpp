@@ -49,15 +49,19 @@ class SearchListener : public DriveWalkListener {
                 m_output.line(shown);
             return;
         }
-        // Shredded only as the very file the walk looked at.
-        const std::string name(file.nativeName);
-        const ShredResult result = m_shredder.shredAt(file.folderDescriptor, name, file.identity);
-        const QString line = m_outcomes.note(file.path, result, entry, shown);
-        if (m_output.isJson())
-            m_output.arrayEntry(m_outcomes.lastFile());
-        else
-            m_output.line(line);
+        // Shredded only as the very file the walk looked at; the line comes once its batch is
+        // finished.
+        m_shredder.shredAt(file.folderDescriptor, std::string(file.nativeName), &file.identity,
+                           [this, entry, shown, path = file.path](const ShredResult& result) {
+                               const QString line = m_outcomes.note(path, result, entry, shown);
+                               if (m_output.isJson())
+                                   m_output.arrayEntry(m_outcomes.lastFile());
+                               else
+                                   m_output.line(line);
+                           });
     }
+    // The files whose lines are still held back, once the walk has ended.
+    void finishShredding() { m_shredder.finishBatch(); }
 
     qint64 foundCount() const { return m_foundCount; }
     qint64 bytes() const { return m_bytes; }
@@ -96,6 +100,7 @@ ExitStatus SearchCommand::run(const CliRequest& request) {
     m_progress.setLabel(QStringLiteral("searching"));
     m_output.startArray(document, QStringLiteral("files"));
     walker.walk();
+    listener.finishShredding();
 
     if (request.cleanFound)
         listener.outcomes().finish(m_output, document);

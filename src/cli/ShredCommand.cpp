@@ -57,20 +57,23 @@ ExitStatus ShredCommand::run(const CliRequest& request) {
     for (const QString& path : request.paths)
         list.AddPathToDeleteList(wholePath(path));
 
-    FileShredder shredder(m_progress);
-    shredder.setVerification(request.verify);
     ShredOutcomes outcomes;
     const std::vector<ListedFile>& listed = list.files();
     m_progress.setTotal(int(listed.size()));
     int done = 0;
+    FileShredder shredder(m_progress);
+    shredder.setVerification(request.verify);
     for (const ListedFile& file : listed) {
         if (m_services.workStop().isRequested())
             break;
         m_progress.setLabel(file.path);
-        const ShredResult result = shredder.shredListed(file);
-        m_progress.setDone(++done);
-        m_output.line(outcomes.note(file.path, result));
+        // A file's line comes once its removal has reached the disk.
+        shredder.shredListed(file, [&, path = file.path](const ShredResult& result) {
+            m_progress.setDone(++done);
+            m_output.line(outcomes.note(path, result));
+        });
     }
+    shredder.finishBatch();
 
     outcomes.finish(m_output, document);
     if (list.unreadableFolders() > 0)

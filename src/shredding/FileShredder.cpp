@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,13 @@
 namespace {
 
 constexpr int kCycles = 5;
+// A batch of a folder's files is finished after this many removals or this long after the
+// first: long enough that two folder flushes cost little against the files' own, short enough
+// that what is said of each file is not held back for long.
+constexpr int kBatchFiles = 64;
+constexpr auto kBatchAge = std::chrono::milliseconds(250);
+// A file whose passes take long enough that the files held back are handed on before them.
+constexpr off_t kBatchedFileBytes = off_t(1) << 20;
 constexpr PassKind kCycle[] = {PassKind::Ones, PassKind::Zeros, PassKind::Mixed};
 
 using Region = FileRegion;
@@ -158,17 +166,48 @@ class OwnerWriteGrant {
 }  // namespace
 
 FileShredder::FileShredder(StatusReport& status, ShredObserver* observer)
-    : m_status(status), m_observer(observer), m_probe(&StorageProbe::kernel()) {}
+    : m_status(status), m_observer(observer), m_storage(StorageProbe::kernel()) {}
+
+FileShredder::~FileShredder() {
+    finishBatch();
+}
 
 ShredResult FileShredder::shred(const QString& path) {
     return shredListed(ListedFile::atPath(path));
 }
 
 ShredResult FileShredder::shredListed(const ListedFile& file) {
-    m_status.countDeletedFile();
-    if (!isValidName(file.name.constData()))
-        return missing();  // names no entry of a folder
     ShredResult result;
+    shredListed(file, [&result](const ShredResult& final) { result = final; });
+    finishBatch();
+    return result;
+}
+
+ShredResult FileShredder::shredAt(int folderFd, const std::string& name) {
+    ShredResult result;
+    shredAt(folderFd, name, nullptr, [&result](const ShredResult& final) { result = final; });
+    finishBatch();
+    return result;
+}
+
+ShredResult FileShredder::shredAt(int folderFd, const std::string& name,
+                                  const FileIdentity& listed) {
+    ShredResult result;
+    shredAt(folderFd, name, &listed, [&result](const ShredResult& final) { result = final; });
+    finishBatch();
+    return result;
+}
+
+void FileShredder::shredListed(const ListedFile& file, Done done) {
+    m_status.countDeletedFile();
+    HeldResult held;
+    held.done = std::move(done);
+    ShredResult& result = held.result;
+    if (!isValidName(file.name.constData())) {
+        result = missing();  // names no entry of a folder
+        hold(-1, std::move(held));
+        return;
+    }
     const FileDescriptor folder = LinkFreePath::openFolder(file.folder);
     if (!folder.isValid()) {
         if (errno == ENOENT || (!file.identified && errno == ENOTDIR))
@@ -176,7 +215,8 @@ ShredResult FileShredder::shredListed(const ListedFile& file) {
         else
             result.kept = errno == ELOOP || errno == ENOTDIR ? KeptReason::NotAsListed
                                                              : KeptReason::Unreachable;
-        return result;
+        hold(-1, std::move(held));
+        return;
     }
     if (!file.identified) {
         // Nothing was there when it was listed: whatever is there now was never asked about.
@@ -187,28 +227,28 @@ ShredResult FileShredder::shredListed(const ListedFile& file) {
             result.missing = true;
         else
             result.kept = KeptReason::Unreachable;
-        return result;
+        hold(-1, std::move(held));
+        return;
     }
-    return destroy(folder.get(), file.name.constData(), &file.identity);
+    destroy(folder.get(), file.name.constData(), &file.identity, held);
+    hold(folder.get(), std::move(held));
 }
 
-ShredResult FileShredder::shredAt(int folderFd, const std::string& name) {
+void FileShredder::shredAt(int folderFd, const std::string& name, const FileIdentity* listed,
+                           Done done) {
     m_status.countDeletedFile();
-    if (!isValidName(name.c_str()))
-        return missing();
-    return destroy(folderFd, name.c_str(), nullptr);
+    HeldResult held;
+    held.done = std::move(done);
+    if (isValidName(name.c_str()))
+        destroy(folderFd, name.c_str(), listed, held);
+    else
+        held.result = missing();
+    hold(folderFd, std::move(held));
 }
 
-ShredResult FileShredder::shredAt(int folderFd, const std::string& name,
-                                  const FileIdentity& listed) {
-    m_status.countDeletedFile();
-    if (!isValidName(name.c_str()))
-        return missing();
-    return destroy(folderFd, name.c_str(), &listed);
-}
-
-ShredResult FileShredder::destroy(int folderFd, const char* name, const FileIdentity* listed) {
-    ShredResult result;
+void FileShredder::destroy(int folderFd, const char* name, const FileIdentity* listed,
+                           HeldResult& held) {
+    ShredResult& result = held.result;
     struct stat seen {};
     if (fstatat(folderFd, name, &seen, AT_SYMLINK_NOFOLLOW) != 0) {
         // Nothing is created where nothing is.
@@ -216,51 +256,51 @@ ShredResult FileShredder::destroy(int folderFd, const char* name, const FileIden
             result.missing = true;
         else
             result.kept = KeptReason::Unreachable;
-        return result;
+        return;
     }
     if (listed && identityOf(seen) != *listed) {
         result.kept = KeptReason::NotAsListed;
-        return result;
+        return;
     }
     if (S_ISDIR(seen.st_mode)) {
+        // Files held back in it would keep it from being empty.
+        finishBatch();
         result.removed = unlinkat(folderFd, name, AT_REMOVEDIR) == 0;
         if (!result.removed && (errno == ENOTEMPTY || errno == EEXIST))
             result.kept = KeptReason::FolderNotEmpty;
         fsync(folderFd);
-        return result;
+        return;
     }
-    // The last name of a large file goes with all its blocks, which takes a while.
-    const auto removeSeen = [&] {
-        const auto remove = [&] { return removeName(folderFd, name, identityOf(seen)); };
-        return m_observer ? m_observer->runLongStep(std::int64_t(seen.st_size), remove) : remove();
-    };
+    // Files held back are handed on before a large file's passes, not after them.
+    joinBatch(folderFd, seen);
+    // The name goes when the batch is finished; whether it went is said then.
+    const auto removeSeen = [&] { renameSeen(folderFd, name, seen, held); };
     if (S_ISLNK(seen.st_mode)) {
         // The link is the entry that was named; what it points to is never opened.
         result.symbolicLink = true;
-        result.removed = removeSeen();
-        if (!result.removed)
+        removeSeen();
+        if (!held.removing)
             result.kept = KeptReason::SymbolicLink;
-        return result;
+        return;
     }
     if (!S_ISREG(seen.st_mode)) {
         // A device node, a pipe or a socket: its name is all there is to remove, and removing it
         // destroys nothing but takes it from whoever uses it.
         result.kept = KeptReason::NotRegularFile;
-        return result;
+        return;
     }
     if (seen.st_nlink > 1) {
         // Overwriting would destroy what the other names hold; this name goes, so that the
         // last of them is overwritten when it comes.
         result.kept = KeptReason::HardLinked;
-        result.removed = removeSeen();
-        return result;
+        removeSeen();
+        return;
     }
     result.kept = overwrite(folderFd, name, seen, result);
     result.overwritten = result.kept == KeptReason::None;
     // A file whose content is still there keeps its name: removing it would only hide it.
     if (result.overwritten)
-        result.removed = removeSeen();
-    return result;
+        removeSeen();
 }
 
 KeptReason FileShredder::overwrite(int folderFd, const char* name, const struct stat& seen,
@@ -279,7 +319,7 @@ KeptReason FileShredder::overwrite(int folderFd, const char* name, const struct 
         return KeptReason::HardLinked;
 
     // Before the first pass: writing unshares the blocks of a reflinked copy.
-    result.reach = OverwriteReach::of(file.get(), opened, *m_probe);
+    result.reach = OverwriteReach::of(file.get(), opened, m_storage);
     const std::vector<Region> regions = regionsToOverwrite(file.get(), opened.st_size);
     std::int64_t bytes = 0;
     for (const auto& [first, end] : regions)
@@ -316,30 +356,112 @@ KeptReason FileShredder::overwrite(int folderFd, const char* name, const struct 
     return KeptReason::None;
 }
 
-bool FileShredder::removeName(int folderFd, const char* name, const FileIdentity& seen) {
-    const std::string temporary = renameToTemporary(folderFd, name);
+bool FileShredder::renameSeen(int folderFd, const char* name, const struct stat& seen,
+                              HeldResult& held) {
+    std::string temporary = renameToTemporary(folderFd, name);
     if (temporary.empty())
         return false;
-    fsync(folderFd);
     // What was renamed must be what was looked at; anything swapped in meanwhile gets its own
     // name back untouched.
     struct stat renamed {};
     if (fstatat(folderFd, temporary.c_str(), &renamed, AT_SYMLINK_NOFOLLOW) != 0 ||
-        identityOf(renamed) != seen) {
+        identityOf(renamed) != identityOf(seen)) {
         renameat2(folderFd, temporary.c_str(), folderFd, name, RENAME_NOREPLACE);
-        fsync(folderFd);
+        flushFolder(folderFd);
         return false;
     }
     if (m_observer)
         m_observer->renamed(QString::fromLatin1(temporary));
-    if (unlinkat(folderFd, temporary.c_str(), 0) == 0) {
-        fsync(folderFd);
-        return true;
+    held.removing = true;
+    held.temporary = std::move(temporary);
+    held.name = name;
+    held.bytes = std::int64_t(seen.st_size);
+    return true;
+}
+
+void FileShredder::joinBatch(int folderFd, const struct stat& file) {
+    struct stat folder {};
+    const bool known = fstat(folderFd, &folder) == 0;
+    if (m_batchFolder.isValid() && (!known || identityOf(folder) != m_batchFolderIdentity ||
+                                    (!m_held.empty() && file.st_size >= kBatchedFileBytes)))
+        finishBatch();
+    if (!m_batchFolder.isValid() && known) {
+        // The walk that holds the folder open may have left it by the time the batch is done.
+        m_batchFolder.reset(fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+        m_batchFolderIdentity = identityOf(folder);
     }
-    // Not left behind under a name the user never chose.
-    renameat2(folderFd, temporary.c_str(), folderFd, name, RENAME_NOREPLACE);
-    fsync(folderFd);
-    return false;
+}
+
+void FileShredder::hold(int folderFd, HeldResult held) {
+    if (held.removing && !m_batchFolder.isValid()) {
+        // No batch could be had for its folder (no descriptor to spare): the file is finished
+        // on its own.
+        removeNames(folderFd, std::span(&held, 1));
+        held.removing = false;
+    }
+    if (!held.removing && m_held.empty()) {
+        if (held.done)
+            held.done(held.result);
+        return;
+    }
+    if (held.removing && m_removing++ == 0)
+        m_batchStarted = std::chrono::steady_clock::now();
+    // Another name of a hard-linked file is the last one only once this name is gone.
+    const bool otherNamesWait = held.removing && held.result.kept == KeptReason::HardLinked;
+    m_held.push_back(std::move(held));
+    if (otherNamesWait || m_removing >= kBatchFiles ||
+        std::chrono::steady_clock::now() - m_batchStarted >= kBatchAge)
+        finishBatch();
+}
+
+void FileShredder::finishBatch() {
+    // Taken out first: handing the results on may let events through.
+    std::vector<HeldResult> held = std::exchange(m_held, {});
+    const FileDescriptor folder = std::move(m_batchFolder);
+    m_removing = 0;
+    m_storage.forget();
+    if (held.empty())
+        return;
+    removeNames(folder.get(), held);
+    for (HeldResult& each : held) {
+        if (each.done)
+            each.done(each.result);
+    }
+}
+
+void FileShredder::removeNames(int folderFd, std::span<HeldResult> held) {
+    std::int64_t bytes = 0;
+    for (const HeldResult& each : held)
+        bytes += each.removing ? each.bytes : 0;
+    const auto remove = [&] {
+        // The temporary names reach the disk before the names under them go.
+        bool flushed = flushFolder(folderFd);
+        for (HeldResult& each : held) {
+            if (!each.removing)
+                continue;
+            each.result.removed = unlinkat(folderFd, each.temporary.c_str(), 0) == 0;
+            // Not left behind under a name the user never chose.
+            if (!each.result.removed)
+                renameat2(folderFd, each.temporary.c_str(), folderFd, each.name.c_str(),
+                          RENAME_NOREPLACE);
+        }
+        return flushFolder(folderFd) && flushed;
+    };
+    // Freeing the blocks of large files takes a while.
+    const bool flushed = m_observer ? m_observer->runLongStep(bytes, remove) : remove();
+    for (HeldResult& each : held) {
+        if (!each.removing)
+            continue;
+        // A removal that may not have reached the disk may come back: the name is not said to
+        // be gone.
+        each.result.removed = each.result.removed && flushed;
+        if (!each.result.removed && each.result.symbolicLink)
+            each.result.kept = KeptReason::SymbolicLink;
+    }
+}
+
+bool FileShredder::flushFolder(int folderFd) {
+    return m_flushFolder ? m_flushFolder(folderFd) : fsync(folderFd) == 0;
 }
 
 void ShredFile(const QString& path, StatusReport& status) {

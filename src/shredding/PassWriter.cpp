@@ -56,10 +56,14 @@ PassWriter::PassWriter(int fd) : m_fd(fd) {}
 bool PassWriter::write(PassKind kind, const std::vector<FileRegion>& regions) {
     const OverwritePass& pass = OverwritePass::of(kind);
     m_wentDirect = false;
+    // No larger than the largest body: a small file's passes need no megabytes of buffer.
+    off_t largestBody = 0;
+    for (const auto& [first, end] : regions)
+        largestBody = std::max(largestBody, alignDown(end) - alignUp(first));
     for (const auto& [first, end] : regions) {
         off_t body = alignUp(first);
         const off_t bodyEnd = alignDown(end);
-        if (body >= bodyEnd || !openDirect()) {
+        if (body >= bodyEnd || !openDirect(std::size_t(largestBody))) {
             if (!writeThroughCache(pass, first, end))
                 return false;
             continue;
@@ -113,13 +117,13 @@ bool PassWriter::writeDirect(const OverwritePass& pass, off_t first, off_t end, 
     return true;
 }
 
-bool PassWriter::openDirect() {
+bool PassWriter::openDirect(std::size_t bodyBytes) {
     if (m_direct.isValid())
         return true;
     if (m_directRefused)
         return false;
     if (!m_buffer.isValid())
-        m_buffer = DirectIo::AlignedBuffer(kDirectChunk);
+        m_buffer = DirectIo::AlignedBuffer(std::min(kDirectChunk, bodyBytes));
     m_direct = DirectIo::reopen(m_fd, O_WRONLY | O_DIRECT);
     m_directRefused = !m_direct.isValid() || !m_buffer.isValid();
     return !m_directRefused;

@@ -32,7 +32,8 @@ class PassWriter {
     // Answers false when a write failed; stops early, leaving *done short of end, when the file
     // system refused a direct write.
     bool writeDirect(const OverwritePass& pass, off_t first, off_t end, off_t* done);
-    bool openDirect();
+    // bodyBytes: the largest block-aligned body of the regions, which sizes the buffer.
+    bool openDirect(std::size_t bodyBytes);
 
     int m_fd;
     FileDescriptor m_direct;

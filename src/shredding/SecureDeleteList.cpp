@@ -176,16 +176,21 @@ void SecureDeleteList::DeleteNow() {
     const std::vector<ListedFile> files = m_files;
     EventPump pump = windowEventPump(m_stop);
     PumpingShredObserver observer(pump);
+    ShredReport kept;
     FileShredder shredder(m_status, &observer);
     shredder.setVerification(m_verify);
-    ShredReport kept;
     for (const ListedFile& file : files) {
         pump.maybe();
-        if (pump.stopRequested())
+        if (pump.stopRequested()) {
+            shredder.finishBatch();  // the files under way are finished
             return;
+        }
         m_status.showCleanStatus(QStringLiteral("Permanently deleting file : ") + file.path);
-        kept.note(file.path, shredder.shredListed(file));
+        shredder.shredListed(file, [&kept, path = file.path](const ShredResult& result) {
+            kept.note(path, result);
+        });
     }
+    shredder.finishBatch();
     tell(m_status, m_dialogs,
          UnreadableFolders::appendedTo(QStringLiteral("Finished Deleting ") +
                                            QString::number(qsizetype(files.size())) +

@@ -146,3 +146,21 @@ const StorageProbe& StorageProbe::kernel() {
     static const KernelStorageProbe probe;
     return probe;
 }
+
+MountFacts RememberingStorageProbe::mountOf(int fd, dev_t fileDevice) const {
+    if (m_remembered.device != fileDevice)
+        m_remembered = Remembered{fileDevice, std::nullopt, std::nullopt};
+    if (!m_remembered.mount)
+        m_remembered.mount = m_probe->mountOf(fd, fileDevice);
+    return *m_remembered.mount;
+}
+
+DeviceFacts RememberingStorageProbe::deviceOf(dev_t fileDevice, const MountFacts& mount) const {
+    // The device is told by the file's device number, or else by the mount that was asked
+    // about for it.
+    if (m_remembered.device != fileDevice || !m_remembered.mount)
+        return m_probe->deviceOf(fileDevice, mount);
+    if (!m_remembered.queue)
+        m_remembered.queue = m_probe->deviceOf(fileDevice, mount);
+    return *m_remembered.queue;
+}

@@ -40,3 +40,34 @@ class StorageProbe {
     // The one that asks the running kernel.
     static const StorageProbe& kernel();
 };
+
+// Asks another probe, and keeps what it said of a device's mount and queue, which is the same
+// for every file on that device, until it is told to forget it: the files of a batch are
+// assessed without reading the mount table and sysfs for each of them.
+class RememberingStorageProbe : public StorageProbe {
+  public:
+    explicit RememberingStorageProbe(const StorageProbe& probe) : m_probe(&probe) {}
+
+    void setProbe(const StorageProbe& probe) {
+        m_probe = &probe;
+        forget();
+    }
+    void forget() { m_remembered = Remembered(); }
+
+    std::optional<std::int64_t> fileSystemMagic(int fd) const override {
+        return m_probe->fileSystemMagic(fd);
+    }
+    MountFacts mountOf(int fd, dev_t fileDevice) const override;
+    bool hasSharedExtents(int fd) const override { return m_probe->hasSharedExtents(fd); }
+    DeviceFacts deviceOf(dev_t fileDevice, const MountFacts& mount) const override;
+
+  private:
+    struct Remembered {
+        dev_t device = 0;
+        std::optional<MountFacts> mount;
+        std::optional<DeviceFacts> queue;
+    };
+
+    const StorageProbe* m_probe;
+    mutable Remembered m_remembered;
+};

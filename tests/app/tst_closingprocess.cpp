@@ -81,7 +81,10 @@ class TestClosingProcess : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return folder.entryList(QDir::Files).size() < kFiles - 3; },
                                 120000));
         ::kill(pid_t(program.processId()), SIGTERM);
-        const qsizetype leftAtSignal = folder.entryList(QDir::Files).size();
+        // Under their own names: a file under a temporary name is overwritten already, and its
+        // name goes with the rest of its batch.
+        const qsizetype leftAtSignal =
+            folder.entryList({QStringLiteral("*.dat")}, QDir::Files).size();
 
         // No event of the test runs meanwhile, so the ended program stays a zombie until
         // waitForFinished reaps it: a lock found free while it is still alive is a fault.

@@ -140,7 +140,11 @@ class tst_FileShredder : public QObject {
     void passTextsAreQuotedDigits();
     void fifteenSyncedPassesOverTheWholeLength_data();
     void fifteenSyncedPassesOverTheWholeLength();
+    void systemCallsWriteAndFlushEveryPass_data();
     void systemCallsWriteAndFlushEveryPass();
+    void failedFolderFlushIsToldForEveryFileOfTheBatch_data();
+    void failedFolderFlushIsToldForEveryFileOfTheBatch();
+    void seriesHandsOnResultsInOrder();
     void renamesWithinItsFolderThenDeletes();
     void sparseFileKeepsItsHoles();
     void whatIsNotOneRegularFileIsNeverOverwritten_data();
@@ -210,67 +214,186 @@ void tst_FileShredder::fifteenSyncedPassesOverTheWholeLength() {
     QCOMPARE(report.deleted, 1);
 }
 
+void tst_FileShredder::systemCallsWriteAndFlushEveryPass_data() {
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QString>("removal");  // r rename, f folder flush, u removal, o report line
+
+    QTest::newRow("one file") << 1 << "rfufo";
+    // The renames come as each file's passes end; the folder is flushed once for all of them
+    // before the names go and once after, and only then is any file said to be gone.
+    QTest::newRow("a series in one folder") << 3 << "rrrfuuufooo";
+}
+
 // The same seen from the kernel's side: the shredding runs in a child process under strace.
 void tst_FileShredder::systemCallsWriteAndFlushEveryPass() {
+    QFETCH(int, files);
+    QFETCH(QString, removal);
     const QString strace = QStandardPaths::findExecutable("strace");
     if (strace.isEmpty())
         QSKIP("strace is not installed");
     TestWorld world;
-    world.writeFile("drive/top/secret.tmp", QByteArray(5000, 's'));
+    QStringList paths;
+    for (int i = 0; i < files; ++i) {
+        world.writeFile(QString("drive/top/secret%1.tmp").arg(i), QByteArray(5000, 's'));
+        paths << world.path(QString("drive/top/secret%1.tmp").arg(i));
+    }
     const QString log = world.path("trace.log");
     QProcess child;
     QProcessEnvironment environment = world.environment();
     environment.insert("ASAN_OPTIONS", "detect_leaks=0");  // leak checking cannot run traced
     child.setProcessEnvironment(environment);
-    child.start(
-        strace,
-        {"-f", "-qq", "-o", log, "-e", "trace=openat,pwrite64,fdatasync,renameat2,unlinkat",
-         QCoreApplication::applicationFilePath(), "--shred", world.path("drive/top/secret.tmp")});
+    child.start(strace,
+                QStringList{"-f", "-qq", "-o", log, "-e",
+                            "trace=openat,pwrite64,fdatasync,fsync,renameat2,unlinkat,write",
+                            QCoreApplication::applicationFilePath(), "--shred"} +
+                    paths);
     QVERIFY(child.waitForFinished(60000));
     if (child.exitCode() != 0)
         QSKIP(qPrintable("strace cannot trace here: " + child.readAllStandardError()));
 
-    QString fd;
-    QString directFd;  // the same file opened anew to write past the page cache
-    QString calls;     // w for a pass's writes, s for its flush
+    QStringList fds;        // each file's descriptor, in order
+    QStringList directFds;  // the same files opened anew to write past the page cache
+    QString calls;          // w for a pass's writes, s for its flush, then the removal's letters
     QStringList kinds;
     qint64 written = 0;
-    QStringList lastCalls;
-    const QRegularExpression open(R"(openat\(.*secret\.tmp", O_WRONLY.*\) = (\d+))");
+    QStringList renames;
+    QStringList removals;
+    const QRegularExpression open(R"(openat\(.*secret\d\.tmp", O_WRONLY.*\) = (\d+))");
     const QRegularExpression reopen(
         R"re(openat\(.*"/proc/self/fd/(\d+)", O_WRONLY.*O_DIRECT.*\) = (\d+))re");
     const QRegularExpression write(R"re(pwrite64\((\d+), "(.*)"\.*, (\d+), (\d+)\) = (\d+))re");
     const QRegularExpression flush(R"(fdatasync\((\d+)\)\s+= 0)");
+    const QRegularExpression folderFlush(R"(fsync\((\d+)\)\s+= 0)");
+    const QRegularExpression reportLine(R"re(write\(1, "overwritten 1 removed 1)re");
     for (const QString& line : QString::fromUtf8(world.readFile("trace.log")).split('\n')) {
         if (const auto m = open.match(line); m.hasMatch())
-            fd = m.captured(1);
-        else if (const auto m = reopen.match(line); m.hasMatch() && m.captured(1) == fd)
-            directFd = m.captured(2);
+            fds << m.captured(1);
+        else if (const auto m = reopen.match(line); m.hasMatch() && fds.contains(m.captured(1)))
+            directFds << m.captured(2);
         else if (const auto m = write.match(line);
-                 m.hasMatch() && (m.captured(1) == fd || m.captured(1) == directFd)) {
+                 m.hasMatch() &&
+                 (fds.contains(m.captured(1)) || directFds.contains(m.captured(1)))) {
             // The pass's kind shows in its first bytes: a quote, then a digit.
             if (m.captured(4) == "0")
                 kinds.append(m.captured(2).mid(2, 1));
             if (!calls.endsWith('w'))
                 calls += 'w';
             written += m.captured(5).toLongLong();
-        } else if (const auto m = flush.match(line); m.hasMatch() && m.captured(1) == fd)
+        } else if (const auto m = flush.match(line); m.hasMatch() && fds.contains(m.captured(1)))
             calls += 's';
-        else if (line.contains("renameat2(") || line.contains("unlinkat("))
-            lastCalls.append(line.section(' ', 1).simplified());
+        else if (folderFlush.match(line).hasMatch())
+            calls += 'f';
+        else if (line.contains("renameat2(")) {
+            calls += 'r';
+            renames << line.section(' ', 1).simplified();
+        } else if (line.contains("unlinkat(")) {
+            calls += 'u';
+            removals << line.section(' ', 1).simplified();
+        } else if (reportLine.match(line).hasMatch())
+            calls += 'o';
     }
-    QVERIFY(!fd.isEmpty());
-    QCOMPARE(calls, QString("ws").repeated(15));
-    QCOMPARE(kinds.join(""), QString("101").repeated(5));
-    QCOMPARE(written, 15 * 5000);
-    QCOMPARE(lastCalls.size(), 2);
-    QVERIFY2(
-        lastCalls[0].contains(QRegularExpression(
-            R"(renameat2\(\d+, "secret\.tmp", \d+, "[B-Z\[]{10}\.TMP", RENAME_NOREPLACE\) = 0)")),
-        qPrintable(lastCalls[0]));
-    QVERIFY2(
-        lastCalls[1].contains(QRegularExpression(R"(unlinkat\(\d+, "[B-Z\[]{10}\.TMP", 0\) = 0)")),
-        qPrintable(lastCalls[1]));
+    QCOMPARE(fds.size(), files);
+    // Every pass of a file written and flushed before its rename.
+    QString expected;
+    for (const QChar step : removal) {
+        if (step == 'r')
+            expected += QString("ws").repeated(15);
+        expected += step;
+    }
+    QCOMPARE(calls, expected);
+    QCOMPARE(kinds.join(""), QString("101").repeated(5 * files));
+    QCOMPARE(written, 15 * 5000 * files);
+    QCOMPARE(renames.size(), files);
+    QCOMPARE(removals.size(), files);
+    for (int i = 0; i < files; ++i) {
+        const QRegularExpression renamed(
+            QString(R"re(renameat2\(\d+, "secret%1\.tmp", \d+, "([B-Z\[]{10}\.TMP)", )re"
+                    R"re(RENAME_NOREPLACE\) = 0)re")
+                .arg(i));
+        const auto m = renamed.match(renames[i]);
+        QVERIFY2(m.hasMatch(), qPrintable(renames[i]));
+        QVERIFY2(removals[i].contains(QRegularExpression(R"(unlinkat\(\d+, ")" +
+                                                         QRegularExpression::escape(m.captured(1)) +
+                                                         R"(", 0\) = 0)")),
+                 qPrintable(removals[i]));
+    }
+}
+
+void tst_FileShredder::failedFolderFlushIsToldForEveryFileOfTheBatch_data() {
+    QTest::addColumn<int>("failingFlush");  // counted from 0; -1: none fails
+    QTest::newRow("every flush reaches the disk") << -1;
+    QTest::newRow("the flush after the renames fails") << 0;
+    QTest::newRow("the flush after the removals fails") << 1;
+}
+
+// No file of a batch is said to be gone before its folder's flushes, and none of them when one
+// of those failed.
+void tst_FileShredder::failedFolderFlushIsToldForEveryFileOfTheBatch() {
+    QFETCH(int, failingFlush);
+    TestWorld world;
+    CountingReport report;
+    FileShredder shredder(report);
+    QString events;  // f a folder flush, a number a file's result
+    int flushes = 0;
+    shredder.setFolderFlush([&](int folderFd) {
+        events += 'f';
+        return fsync(folderFd) == 0 && flushes++ != failingFlush;
+    });
+    QList<ShredResult> results;
+    for (int i = 0; i < 3; ++i) {
+        world.writeFile(QString("drive/top/file%1.tmp").arg(i), "data");
+        shredder.shredListed(ListedFile::atPath(world.path(QString("drive/top/file%1.tmp").arg(i))),
+                             [&, i](const ShredResult& result) {
+                                 events += QString::number(i);
+                                 results << result;
+                             });
+    }
+    QCOMPARE(events, QString());
+    shredder.finishBatch();
+    QCOMPARE(events, QString("ff012"));
+    for (const ShredResult& result : results) {
+        QVERIFY(result.overwritten);
+        QCOMPARE(result.kept, KeptReason::None);
+        QCOMPARE(result.removed, failingFlush < 0);
+    }
+    QCOMPARE(entriesOf(world.path("drive/top")), QStringList());
+    QCOMPARE(report.deleted, 3);
+}
+
+// A series across folders, with a folder after its own files, a link and a path where nothing
+// is: every result in the order of the calls, each as a single shred would have it.
+void tst_FileShredder::seriesHandsOnResultsInOrder() {
+    TestWorld world;
+    const QStringList files = {"drive/one/a.tmp", "drive/one/b.tmp", "drive/two/c.tmp",
+                               "drive/one/d.tmp", "drive/both/e.tmp"};
+    for (const QString& file : files)
+        world.writeFile(file, "data");
+    QVERIFY(QFile::link(world.path("drive/one/a.tmp"), world.path("drive/two/link.tmp")));
+    const QStringList series =
+        files + QStringList{"drive/both", "drive/two/link.tmp", "drive/two/none.tmp"};
+    CountingReport report;
+    FileShredder shredder(report);
+    QList<int> order;
+    QList<ShredResult> results;
+    for (int i = 0; i < series.size(); ++i) {
+        shredder.shredListed(ListedFile::atPath(world.path(series[i])),
+                             [&, i](const ShredResult& result) {
+                                 order << i;
+                                 results << result;
+                             });
+    }
+    shredder.finishBatch();
+    QCOMPARE(order, QList<int>({0, 1, 2, 3, 4, 5, 6, 7}));
+    for (int i = 0; i < files.size(); ++i)
+        QVERIFY(results[i].overwritten && results[i].removed && !results[i].missing);
+    QVERIFY(results[5].removed && !results[5].overwritten);  // empty once its file was gone
+    QCOMPARE(results[5].kept, KeptReason::None);
+    QVERIFY(results[6].symbolicLink && results[6].removed);
+    QVERIFY(results[7].missing && !results[7].removed);
+    QCOMPARE(entriesOf(world.path("drive")), QStringList({"one", "two"}));
+    QCOMPARE(entriesOf(world.path("drive/one")), QStringList());
+    QCOMPARE(entriesOf(world.path("drive/two")), QStringList());
+    QCOMPARE(report.deleted, series.size());
 }
 
 void tst_FileShredder::renamesWithinItsFolderThenDeletes() {
@@ -633,14 +756,22 @@ void tst_FileShredder::folderHeldOpenIsNotRedirectedBySwappedPath() {
     QCOMPARE(report.deleted, 1);
 }
 
-// With --shred PATH the test program shreds one file and ends, to be traced from outside.
+// With --shred PATH... the test program shreds the files as a series, says what became of each
+// as soon as it is told, and ends, to be traced from outside.
 int main(int argc, char** argv) {
-    if (argc == 3 && qstrcmp(argv[1], "--shred") == 0) {
+    if (argc >= 3 && qstrcmp(argv[1], "--shred") == 0) {
         CountingReport report;
-        const ShredResult result = FileShredder(report).shred(QString::fromLocal8Bit(argv[2]));
-        printf("overwritten %d removed %d kept %d\n", int(result.overwritten), int(result.removed),
-               int(result.kept));
-        return report.deleted == 1 ? 0 : 1;
+        FileShredder shredder(report);
+        for (int i = 2; i < argc; ++i) {
+            shredder.shredListed(
+                ListedFile::atPath(QString::fromLocal8Bit(argv[i])), [](const ShredResult& result) {
+                    printf("overwritten %d removed %d kept %d\n", int(result.overwritten),
+                           int(result.removed), int(result.kept));
+                    fflush(stdout);
+                });
+        }
+        shredder.finishBatch();
+        return report.deleted == argc - 2 ? 0 : 1;
     }
     QCoreApplication application(argc, argv);
     tst_FileShredder test;

@@ -29,10 +29,19 @@ class FakeProbe : public StorageProbe {
     bool shared = false;
     DeviceFacts device;
 
+    mutable int mountsAsked = 0;
+    mutable int devicesAsked = 0;
+
     std::optional<std::int64_t> fileSystemMagic(int) const override { return magic; }
-    MountFacts mountOf(int, dev_t) const override { return mount; }
+    MountFacts mountOf(int, dev_t) const override {
+        ++mountsAsked;
+        return mount;
+    }
     bool hasSharedExtents(int) const override { return shared; }
-    DeviceFacts deviceOf(dev_t, const MountFacts&) const override { return device; }
+    DeviceFacts deviceOf(dev_t, const MountFacts&) const override {
+        ++devicesAsked;
+        return device;
+    }
 };
 
 // Writes other bytes over the file behind the shredder's back once the last pass is flushed.
@@ -329,6 +338,36 @@ class tst_ShredReport : public QObject {
         RecordingStatus status;
         QCOMPARE(FileShredder(status).shred(m_world->path("a.bin")).verification,
                  Verification::NotAsked);
+    }
+
+    // The files of a series on one device share what is known of its mount and its queue;
+    // a single shred asks afresh.
+    void seriesAsksAboutTheStorageOnce() {
+        FakeProbe probe;
+        probe.magic = 0xEF53;
+        probe.mount = {"ext4", "/dev/sdz1", "rw"};
+        probe.device = {true, false, true};
+        RecordingStatus status;
+        FileShredder shredder(status);
+        shredder.setStorageProbe(probe);
+        QList<ShredResult> results;
+        for (int i = 0; i < 3; ++i) {
+            const QString name = QStringLiteral("docs/%1.txt").arg(i);
+            m_world->writeFile(name, "secret");
+            shredder.shredListed(ListedFile::atPath(m_world->path(name)),
+                                 [&](const ShredResult& result) { results << result; });
+        }
+        shredder.finishBatch();
+        QCOMPARE(results.size(), 3);
+        for (const ShredResult& result : results) {
+            QCOMPARE(result.reach.fileSystem, QStringLiteral("ext4"));
+            QVERIFY(result.reach.has(Doubt::RemappingDevice) && result.reach.discard);
+        }
+        QCOMPARE(probe.mountsAsked, 1);
+        QCOMPARE(probe.devicesAsked, 1);
+        m_world->writeFile("docs/alone.txt", "secret");
+        QVERIFY(shredder.shred(m_world->path("docs/alone.txt")).overwritten);
+        QCOMPARE(probe.mountsAsked, 2);
     }
 
     // Real file systems, mounted for the test: what the kernel says about each, a reflinked

@@ -26,7 +26,6 @@ constexpr int kCycles = 5;
 // first: long enough that two folder flushes cost little against the files' own, short enough
 // that what is said of each file is not held back for long.
 constexpr int kBatchFiles = 64;
-constexpr auto kBatchAge = std::chrono::milliseconds(250);
 // A file whose passes take long enough that the files held back are handed on before them.
 constexpr off_t kBatchedFileBytes = off_t(1) << 20;
 constexpr PassKind kCycle[] = {PassKind::Ones, PassKind::Zeros, PassKind::Mixed};
@@ -410,7 +409,7 @@ void FileShredder::hold(int folderFd, HeldResult held) {
     const bool otherNamesWait = held.removing && held.result.kept == KeptReason::HardLinked;
     m_held.push_back(std::move(held));
     if (otherNamesWait || m_removing >= kBatchFiles ||
-        std::chrono::steady_clock::now() - m_batchStarted >= kBatchAge)
+        std::chrono::steady_clock::now() - m_batchStarted >= m_batchAge)
         finishBatch();
 }
 

@@ -119,6 +119,9 @@ class FileShredder {
     void setFolderFlush(std::function<bool(int folderFd)> flush) {
         m_flushFolder = std::move(flush);
     }
+    // How long a batch may gather files before it is finished (a quarter of a second): a test
+    // that counts on whole batches on a loaded machine gives it longer.
+    void setBatchAge(std::chrono::steady_clock::duration age) { m_batchAge = age; }
 
     // One file, finished before the call returns. The path as it is now (see
     // ListedFile::atPath).
@@ -181,6 +184,7 @@ class FileShredder {
     std::vector<HeldResult> m_held;
     int m_removing = 0;
     std::chrono::steady_clock::time_point m_batchStarted;
+    std::chrono::steady_clock::duration m_batchAge = std::chrono::milliseconds(250);
 };
 
 // Destroys the file at path as above.

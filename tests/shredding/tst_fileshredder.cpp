@@ -331,10 +331,11 @@ void tst_FileShredder::failedFolderFlushIsToldForEveryFileOfTheBatch_data() {
 void tst_FileShredder::failedFolderFlushIsToldForEveryFileOfTheBatch() {
     QFETCH(int, failingFlush);
     TestWorld world;
-    CountingReport report;
-    FileShredder shredder(report);
     QString events;  // f a folder flush, a number a file's result
     int flushes = 0;
+    CountingReport report;
+    FileShredder shredder(report);
+    shredder.setBatchAge(std::chrono::hours(1));  // the three in one batch, however slow
     shredder.setFolderFlush([&](int folderFd) {
         events += 'f';
         return fsync(folderFd) == 0 && flushes++ != failingFlush;
@@ -371,10 +372,11 @@ void tst_FileShredder::seriesHandsOnResultsInOrder() {
     QVERIFY(QFile::link(world.path("drive/one/a.tmp"), world.path("drive/two/link.tmp")));
     const QStringList series =
         files + QStringList{"drive/both", "drive/two/link.tmp", "drive/two/none.tmp"};
-    CountingReport report;
-    FileShredder shredder(report);
     QList<int> order;
     QList<ShredResult> results;
+    CountingReport report;
+    FileShredder shredder(report);
+    shredder.setBatchAge(std::chrono::hours(1));
     for (int i = 0; i < series.size(); ++i) {
         shredder.shredListed(ListedFile::atPath(world.path(series[i])),
                              [&, i](const ShredResult& result) {
@@ -762,6 +764,7 @@ int main(int argc, char** argv) {
     if (argc >= 3 && qstrcmp(argv[1], "--shred") == 0) {
         CountingReport report;
         FileShredder shredder(report);
+        shredder.setBatchAge(std::chrono::hours(1));  // traced, each call takes long
         for (int i = 2; i < argc; ++i) {
             shredder.shredListed(
                 ListedFile::atPath(QString::fromLocal8Bit(argv[i])), [](const ShredResult& result) {

@@ -350,6 +350,7 @@ class tst_ShredReport : public QObject {
         RecordingStatus status;
         FileShredder shredder(status);
         shredder.setStorageProbe(probe);
+        shredder.setBatchAge(std::chrono::hours(1));  // one batch, however slow the machine
         QList<ShredResult> results;
         for (int i = 0; i < 3; ++i) {
             const QString name = QStringLiteral("docs/%1.txt").arg(i);

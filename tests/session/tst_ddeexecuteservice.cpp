@@ -108,11 +108,7 @@ class TestDdeExecuteService : public QObject {
         // On a busy machine answering all of them can take longer than the bus's usual 25 seconds
         // a call waits.
         constexpr int kAnswerWaitMs = 120000;
-        // Five hundred are a flood for a box that stays open: one box a call would nest hundreds
-        // of them. (Three thousand from one process to itself lost a reply now and then on a
-        // loaded machine.)
-        constexpr int kCalls = 500;
-        for (int i = 0; i < kCalls; ++i)
+        for (int i = 0; i < 3000; ++i)
             calls << client.asyncCall(executeCall(QString::number(i)), kAnswerWaitMs);
         const auto allAnswered = [&] {
             return std::all_of(calls.begin(), calls.end(),
@@ -127,7 +123,7 @@ class TestDdeExecuteService : public QObject {
                      qPrintable(call.error().name() + ": " + call.error().message()));
         // The first box shows the newest text when it opened, the second the last of all.
         QVERIFY(dialogs.texts.first().startsWith("Got DDE CMD:"));
-        QCOMPARE(dialogs.texts.last(), QStringLiteral("Got DDE CMD:%1").arg(kCalls - 1));
+        QCOMPARE(dialogs.texts.last(), QStringLiteral("Got DDE CMD:2999"));
         QCOMPARE(dialogs.mostOpen, 1);
         // Later calls are shown again.
         QDBusPendingCallWatcher reply(client.asyncCall(executeCall("later")));

@@ -31,6 +31,12 @@ inline QString writeFuzzFile(const QString& name, const QByteArray& bytes) {
     return path;
 }
 
+// What a file holds now; "(none)" when it cannot be read, which no check takes for its bytes.
+inline QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
 inline QByteArray fuzzBytes(const std::uint8_t* data, std::size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }

@@ -23,11 +23,6 @@ void setAt(QJsonObject& object, const QStringList& path, const QJsonValue& value
     object.insert(path.first(), child);
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -23,11 +23,6 @@ QString plainText(FuzzedDataProvider& input, bool isName) {
     return text.isEmpty() ? QStringLiteral("k") : text;
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -64,6 +64,24 @@ QStringList prefixed(const QString& prefix, const QStringList& addresses) {
 
 }  // namespace
 
+// A clean run as the window makes one, over scripted services, with only the boxes given ticked.
+struct RunWorld {
+    CookieWindow window;
+    Options options;
+    ScriptedDialogs dialogs;
+    FakeRestart restart;
+    FakeClock clock;
+    WorkStop stop;
+    FakeCheckList scratch;
+    CleanRun run;
+
+    RunWorld(StatusReport& status, const QList<Options::Box>& ticked)
+        : run(window, options, status, dialogs, restart, clock, stop) {
+        tickOnly(options, ticked);
+        window.refill = [] {};
+    }
+};
+
 class TestUrlCacheCleaner : public QObject {
     Q_OBJECT
 
@@ -237,17 +255,13 @@ class TestUrlCacheCleaner : public QObject {
                           {"Cookie:me@keep.example/", kCookie},
                           {"Cookie:me@drop.example/", kCookie}};
         UrlCacheCleaner urlCache = cleaner();
-        FakeCheckList scratch;
-        CookieWindow window;
-        Options options;
-        tickOnly(options, {Options::Box::IeCache, Options::Box::IeCookies});
-        window.refill = [&] { urlCache.GetCacheURLList(m_list, UrlCacheCleaner::kCookiePrefix); };
-        ScriptedDialogs dialogs;
-        FakeRestart restart;
-        FakeClock clock;
-        WorkStop stop;
-        CleanRun run(window, options, m_status, dialogs, restart, clock, stop);
-        urlCache.plugInto(run, scratch, m_list);
+        RunWorld world(m_status, {Options::Box::IeCache, Options::Box::IeCookies});
+        world.window.refill = [&] {
+            urlCache.GetCacheURLList(m_list, UrlCacheCleaner::kCookiePrefix);
+        };
+        CleanRun& run = world.run;
+        ScriptedDialogs& dialogs = world.dialogs;
+        urlCache.plugInto(run, world.scratch, m_list);
 
         // The keep-cookies list was never filled: the first run deletes no cookie.
         dialogs.answerQuestion(true);
@@ -282,20 +296,11 @@ class TestUrlCacheCleaner : public QObject {
         QCOMPARE(listing.listing(CleanCategories::Step::Cookies).items.last(), item);
 
         UrlCacheCleaner urlCache = cleaner();
-        FakeCheckList scratch;
-        CookieWindow window;
-        window.refill = [] {};
-        Options options;
-        tickOnly(options, {Options::Box::IeCache, Options::Box::IeCookies});
-        ScriptedDialogs dialogs;
-        FakeRestart restart;
-        FakeClock clock;
-        WorkStop stop;
-        CleanRun run(window, options, m_status, dialogs, restart, clock, stop);
+        RunWorld world(m_status, {Options::Box::IeCache, Options::Box::IeCookies});
         LeftAloneStores leftAlone;
-        run.reportLeftAloneStores(leftAlone);
-        urlCache.plugInto(run, scratch, m_list);
-        run.RunCleaners();
+        world.run.reportLeftAloneStores(leftAlone);
+        urlCache.plugInto(world.run, world.scratch, m_list);
+        world.run.RunCleaners();
         QCOMPARE(m_cache.deleted, QStringList{"https://a.example/"});
         QCOMPARE(leftAlone.report(),
                  QString("Left as they were in the browsers:\r\nThe profile list \"Local State\" "
@@ -305,21 +310,13 @@ class TestUrlCacheCleaner : public QObject {
     void cacheCategoryAloneLeavesCookies() {
         m_cache.stored = {{"https://a.example/", kNormal}, {"Cookie:me@a.example/", kCookie}};
         UrlCacheCleaner urlCache = cleaner();
-        FakeCheckList scratch;
         m_list.setLines({"Cookie:me@a.example/"});
-        CookieWindow window;
-        Options options;
-        tickOnly(options, {Options::Box::IeCache});
-        window.refill = [] {};
-        ScriptedDialogs dialogs;
-        FakeRestart restart;
-        FakeClock clock;
-        WorkStop stop;
-        CleanRun run(window, options, m_status, dialogs, restart, clock, stop);
-        urlCache.plugInto(run, scratch, m_list);
-        run.RunCleaners();
+        RunWorld world(m_status, {Options::Box::IeCache});
+        urlCache.plugInto(world.run, world.scratch, m_list);
+        world.run.RunCleaners();
         QCOMPARE(m_cache.addresses(), QStringList{"Cookie:me@a.example/"});
-        QCOMPARE(scratch.texts(), QStringList({"https://a.example/", "Cookie:me@a.example/"}));
+        QCOMPARE(world.scratch.texts(),
+                 QStringList({"https://a.example/", "Cookie:me@a.example/"}));
         QCOMPARE(m_status.lines,
                  QStringList({"Getting :https://a.example/", "Getting :Cookie:me@a.example/",
                               "Deleting : https://a.example/"}));
@@ -332,21 +329,12 @@ class TestUrlCacheCleaner : public QObject {
         m_cache.leftAlone = {{"/p", "/p/Cookies", true, StoreOutcome::Damaged},
                              {"/p", "/c/0000000000000001_0", false, StoreOutcome::Link}};
         UrlCacheCleaner urlCache = cleaner();
-        FakeCheckList scratch;
-        CookieWindow window;
-        window.refill = [] {};
-        Options options;
-        tickOnly(options, {Options::Box::IeCache, Options::Box::IeCookies});
-        ScriptedDialogs dialogs;
-        FakeRestart restart;
-        FakeClock clock;
-        WorkStop stop;
+        RunWorld world(m_status, {Options::Box::IeCache, Options::Box::IeCookies});
         LeftAloneStores leftAlone;
-        CleanRun run(window, options, m_status, dialogs, restart, clock, stop);
-        run.reportLeftAloneStores(leftAlone);
-        urlCache.plugInto(run, scratch, m_list);
-        dialogs.answerQuestion(true);
-        run.CleanNow();
+        world.run.reportLeftAloneStores(leftAlone);
+        urlCache.plugInto(world.run, world.scratch, m_list);
+        world.dialogs.answerQuestion(true);
+        world.run.CleanNow();
         QCOMPARE(leftAlone.entries().size(), 2);
         const QString closing = m_status.lines.last();
         QVERIFY2(closing.contains("Left as they were in the browsers:\r\n"), qPrintable(closing));
